@@ -1,0 +1,63 @@
+#include "Dialogs.h"
+#include "Paths.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace host {
+
+namespace {
+
+QWidget *parentWindow() { return QApplication::activeWindow(); }
+
+class WidgetDialogs final : public Dialogs {
+public:
+    void message(const QString &text) override {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok, parentWindow());
+        box.exec();
+    }
+    bool confirm(const QString &text) override {
+        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Yes | QMessageBox::No, parentWindow());
+        return box.exec() == QMessageBox::Yes;
+    }
+    void error(const QString &text) override {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok, parentWindow());
+        box.exec();
+    }
+    QString openFile(const QString &folder, const QString &filter) override {
+        const QString chosen =
+            QFileDialog::getOpenFileName(parentWindow(), QString(), hostPath(folder), filter);
+        return chosen.isEmpty() ? QString() : windowsPath(chosen);
+    }
+};
+
+Dialogs *installed = nullptr;
+
+} // namespace
+
+Dialogs &dialogs() {
+    static WidgetDialogs widgets;
+    return installed ? *installed : widgets;
+}
+
+void setDialogs(Dialogs *dialogs) { installed = dialogs; }
+
+void closeModalDialogs() {
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        QPointer<QWidget> guard(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (guard && guard == QApplication::activeModalWidget()) break; // refuses to close
+    }
+}
+
+} // namespace host

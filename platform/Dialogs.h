@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+// Message boxes, Yes/No questions and the file-open dialog go through this one
+// interface, so tests can answer them from a script.
+namespace host {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A plain message box with an OK button.
+    virtual void message(const QString &text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool confirm(const QString &text) = 0;
+    // The general error report for an error that nothing else handles.
+    virtual void error(const QString &text) = 0;
+    // Asks for an existing file; `folder` and the result are Windows paths, the result
+    // empty when the user cancels.
+    virtual QString openFile(const QString &folder, const QString &filter) = 0;
+};
+
+// The dialogs in force: the widget implementation unless one was installed.
+Dialogs &dialogs();
+
+// Installs `dialogs` (not owned); nullptr restores the widget implementation.
+void setDialogs(Dialogs *dialogs);
+
+// Closes every modal window that is open now (used when the program must leave while
+// a message box is still waiting for an answer).
+void closeModalDialogs();
+
+} // namespace host

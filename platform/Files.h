@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// File operations on Windows paths (see Paths.h). Files are read and written whole;
+// every write goes through QSaveFile, so a crash or a full disk never leaves a
+// half-written file behind. Failures raise host::IoError with the path in its text.
+namespace host {
+
+bool fileExists(const QString &path);
+bool dirExists(const QString &path);
+
+// Creates one directory level; false when it could not be created (callers that may
+// ignore the failure do so).
+bool makeDir(const QString &path);
+
+// Deleting a file that does not exist is no error; one that exists and cannot be
+// deleted raises IoError.
+void removeFile(const QString &path);
+
+// Copies with overwrite; raises IoError on failure.
+void copyFile(const QString &from, const QString &to);
+
+QByteArray readBytes(const QString &path);
+void writeBytes(const QString &path, const QByteArray &bytes);
+
+// Text files: decoded as host::decodeText, split at CR LF, LF or CR; a final line end
+// does not make an extra empty line.
+QString readText(const QString &path);
+QStringList readLines(const QString &path);
+
+// Writes each line followed by CR LF, encoded with host::toCodePage.
+void writeLines(const QString &path, const QStringList &lines);
+
+// Flag files: present means on. Created empty (replacing any file), switched off by
+// deleting.
+void createFlag(const QString &path);
+
+// The first whole number of a text file: leading blanks and line breaks are skipped,
+// then an optional sign and decimal digits. Anything else raises IoError.
+int readFirstInt(const QString &path);
+
+// Parses a whole line as a decimal integer (blanks around it allowed); raises IoError
+// naming `what` when it is not one.
+int parseInt(const QString &text, const QString &what);
+
+} // namespace host

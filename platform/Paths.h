@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// Every path the programs store, show, join or compare is Windows text
+// ("C:\WooKxDaz9\COM_Nr.dat"); it becomes a host path only here, at the moment of a
+// file operation. On Windows the mapping is the identity. Elsewhere drive C: is a
+// folder ($ZRT_DRIVE_C, else $XDG_DATA_HOME/zrtherapy/drive_c, else
+// ~/.local/share/zrtherapy/drive_c) and drive Z: is the host's root.
+namespace host {
+
+// Host folder that stands for drive C: (no trailing slash). Read from the environment
+// at every call, so a test can point it at a fresh temporary folder.
+QString driveCRoot();
+
+// Windows path -> host path. Both '\' and '/' separate. Where a component does not exist
+// under its exact name but one entry differs only in letter case, that entry is used.
+// A path without a drive letter is taken relative to the current directory.
+QString hostPath(const QString &windowsPath);
+
+// Host path -> Windows path: below the drive C folder it is "C:\...", anything else is
+// "Z:\..." (Z: is the host's root). On Windows the identity (with '\' separators).
+QString windowsPath(const QString &hostPath);
+
+// Joins a Windows folder path and a name with exactly one '\' between them.
+QString joinPath(const QString &folder, const QString &name);
+
+} // namespace host

@@ -1,0 +1,46 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// The serial link to the device, write-only: 9600 8N1, no flow control, DTR and RTS off.
+// Port number n names \\.\COMn on Windows; elsewhere <drive C>/../dosdevices/comn when
+// that entry exists (a link to /dev/ttyUSB0, a pseudo-terminal, ...), else
+// /dev/ttyS<n-1>, the convention Wine uses. Every failure raises host::PortError.
+// Once the program is leaving, open() and write() raise host::Leaving instead of
+// touching the device.
+namespace host {
+
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialPort(QObject *parent = nullptr);
+    ~SerialPort() override;
+
+    void setPortNumber(int number);
+    int portNumber() const { return m_number; }
+
+    // The host device path for a port number, as open() will use it.
+    static QString devicePathFor(int number);
+
+    // Claims the port; raises PortError when it cannot be opened or is already open.
+    void open();
+    // Hands the bytes to the port as given, nothing added, and returns once the port
+    // has taken them all.
+    void write(const QByteArray &bytes);
+    // Releases the port and returns after the 300 ms settle pause; closing a closed
+    // port does nothing.
+    void close();
+    bool isOpen() const;
+
+private:
+    void failed(const QString &what);
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+    int m_number = 3;
+    QString m_pendingError; // a device that vanished while open, reported once
+};
+
+} // namespace host
