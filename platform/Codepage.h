@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QChar>
 #include <QString>
 
 // 8-bit text of the program's users is Windows-1250. Conversions never depend on the
@@ -21,5 +22,8 @@ QString decodeText(const QByteArray &bytes);
 // The same folding rule towards US-ASCII: letters lose their diacritics, any other
 // character outside ASCII becomes '?'.
 QString foldToAscii(const QString &text);
+
+// The built-in table behind the conversions where the system has no Windows-1250 codec.
+QChar builtinCodePageChar(uchar byte);
 
 } // namespace host

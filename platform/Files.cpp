@@ -1,0 +1,190 @@
+#include "Files.h"
+#include "Codepage.h"
+#include "Errors.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace host {
+
+namespace {
+
+[[noreturn]] void fail(const QString &text) {
+    throw IoError(text.toStdString());
+}
+
+[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason) {
+    fail(QStringLiteral("%1 %2: %3").arg(what, path, reason));
+}
+
+// Writes through a file beside the target that is renamed over it; `fill` writes the
+// content (and cancels the writing before it raises).
+template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
+    QSaveFile file(hostPath(path));
+#ifndef Q_OS_WIN
+    // Never fall back to writing into the target itself: a failed write must leave the old
+    // content whole.
+    file.setDirectWriteFallback(false);
+#endif
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("Cannot write"), path, file.errorString());
+    fill(file);
+    if (!file.commit()) fail(QStringLiteral("Cannot write"), path, file.errorString());
+}
+
+void writeAll(QSaveFile &file, const QByteArray &bytes, const QString &path) {
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(QStringLiteral("Cannot write"), path, reason);
+    }
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\n');
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads an optional sign and decimal digits from `text` at `pos`; false when there is no
+// digit or the value does not fit in 32 bits. `pos` ends after the last digit.
+bool scanInt(const QString &text, qsizetype &pos, int &value) {
+    bool negative = false;
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+')))
+        negative = text.at(pos++) == QLatin1Char('-');
+    const qsizetype first = pos;
+    qint64 magnitude = 0;
+    const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min())
+                                  : qint64(std::numeric_limits<int>::max());
+    for (; pos < text.size() && isDigit(text.at(pos)); ++pos) {
+        magnitude = magnitude * 10 + (text.at(pos).unicode() - '0');
+        if (magnitude > limit) return false;
+    }
+    if (pos == first) return false;
+    value = int(negative ? -magnitude : magnitude);
+    return true;
+}
+
+} // namespace
+
+bool fileExists(const QString &path) {
+    const QFileInfo info(hostPath(path));
+    return info.exists() && !info.isDir();
+}
+
+bool dirExists(const QString &path) {
+    return QFileInfo(hostPath(path)).isDir();
+}
+
+bool makeDir(const QString &path) {
+    return QDir().mkdir(hostPath(path));
+}
+
+void removeFile(const QString &path) {
+    const QString host = hostPath(path);
+    const QFileInfo info(host);
+    if (!info.exists() && !info.isSymLink()) return;
+    QFile file(host);
+    if (!file.remove()) fail(QStringLiteral("Cannot delete"), path, file.errorString());
+}
+
+void copyFile(const QString &from, const QString &to) {
+    const QString source = hostPath(from);
+    if (QFileInfo(source).isDir())
+        fail(QStringLiteral("Cannot read"), from, QStringLiteral("Is a folder"));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read"), from, in.errorString());
+    writeAtomically(to, [&](QSaveFile &out) {
+        // In pieces: the installer copies programs and manuals, not only small text files.
+        constexpr qint64 chunk = 1 << 20;
+        while (!in.atEnd()) {
+            const QByteArray piece = in.read(chunk);
+            if (piece.isEmpty() && in.error() != QFileDevice::NoError) {
+                const QString reason = in.errorString();
+                out.cancelWriting();
+                fail(QStringLiteral("Cannot read"), from, reason);
+            }
+            writeAll(out, piece, to);
+        }
+    });
+    // A copied program must stay executable.
+    QFile::setPermissions(hostPath(to), in.permissions());
+}
+
+QByteArray readBytes(const QString &path) {
+    const QString host = hostPath(path);
+    if (QFileInfo(host).isDir())
+        fail(QStringLiteral("Cannot read"), path, QStringLiteral("Is a folder"));
+    QFile file(host);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot read"), path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("Cannot read"), path, file.errorString());
+    return bytes;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    writeAtomically(path, [&](QSaveFile &file) { writeAll(file, bytes, path); });
+}
+
+QString readText(const QString &path) {
+    return decodeText(readBytes(path));
+}
+
+QStringList readLines(const QString &path) {
+    const QString text = readText(path);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.append(text.mid(start));
+    return lines;
+}
+
+void writeLines(const QString &path, const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    writeBytes(path, toCodePage(text));
+}
+
+void createFlag(const QString &path) {
+    writeBytes(path, QByteArray());
+}
+
+int readFirstInt(const QString &path) {
+    const QString text = readText(path);
+    qsizetype pos = 0;
+    while (pos < text.size() && isBlank(text.at(pos)))
+        ++pos;
+    int value = 0;
+    if (!scanInt(text, pos, value))
+        fail(QStringLiteral("%1 does not begin with a whole number").arg(path));
+    return value;
+}
+
+int parseInt(const QString &text, const QString &what) {
+    const QString trimmed = text.trimmed();
+    qsizetype pos = 0;
+    int value = 0;
+    if (!scanInt(trimmed, pos, value) || pos != trimmed.size())
+        fail(QStringLiteral("%1: \"%2\" is not a whole number").arg(what, text));
+    return value;
+}
+
+} // namespace host

@@ -1,0 +1,212 @@
+#include "Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace host {
+
+namespace {
+
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+#ifndef Q_OS_WIN
+
+bool hasDriveLetter(const QString &path) {
+    return path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter() &&
+           path.at(0).unicode() < 0x80;
+}
+
+QStringList splitComponents(const QString &path) {
+    QStringList components;
+    QString current;
+    for (const QChar c : path) {
+        if (isSeparator(c)) {
+            if (!current.isEmpty()) components.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty()) components.append(current);
+    return components;
+}
+
+QString joinHost(const QString &folder, const QString &name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool entryExists(const QString &hostPath) {
+    const QFileInfo info(hostPath);
+    return info.exists() || info.isSymLink(); // a dangling link still occupies the name
+}
+
+// The entry of `folder` to use for `name`: the exact one when it exists, else the only one
+// (or the first in code-point order) that differs in letter case; empty when none.
+QString matchEntry(const QString &folder, const QString &name) {
+    if (entryExists(joinHost(folder, name))) return name;
+    QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Sorted here rather than by QDir, whose name order may follow the locale.
+    std::sort(entries.begin(), entries.end());
+    for (const QString &entry : std::as_const(entries))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    return {};
+}
+
+// The host path of a host folder taken as a drive root, followed by Windows components.
+// ".." never climbs above the drive root, as on Windows.
+QString resolveBelow(const QString &root, const QStringList &components) {
+    QStringList resolved;
+    bool existing = true; // once a component is missing, nothing below it can exist
+    for (const QString &component : components) {
+        if (component.isEmpty() || component == QLatin1String(".")) continue;
+        if (component == QLatin1String("..")) {
+            if (!resolved.isEmpty()) resolved.removeLast();
+            existing = true;
+            continue;
+        }
+        QString name = component;
+        if (existing) {
+            const QString folder =
+                resolved.isEmpty() ? root : joinHost(root, resolved.join(QLatin1Char('/')));
+            const QString match = matchEntry(folder, component);
+            if (match.isEmpty())
+                existing = false;
+            else
+                name = match;
+        }
+        resolved.append(name);
+    }
+    return resolved.isEmpty() ? root : joinHost(root, resolved.join(QLatin1Char('/')));
+}
+
+// `path` with symbolic links resolved in the part that exists; the rest kept as it is.
+QString canonicalized(const QString &path) {
+    QString head = path;
+    QString tail;
+    while (!head.isEmpty()) {
+        const QString canonical = QFileInfo(head).canonicalFilePath();
+        if (!canonical.isEmpty()) return QDir::cleanPath(canonical + tail);
+        const qsizetype cut = head.lastIndexOf(QLatin1Char('/'));
+        if (cut <= 0) break;
+        tail.prepend(head.mid(cut));
+        head.truncate(cut);
+    }
+    return path;
+}
+
+// The rest of `path` below `root` ("" for the root itself, "a/b" below it); nothing when
+// `path` lies elsewhere.
+std::optional<QString> below(const QString &path, const QString &root) {
+    if (path == root) return QString();
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (path.startsWith(prefix)) return path.mid(prefix.size());
+    return std::nullopt;
+}
+
+QString dosdevicesRoot() {
+    return QDir::cleanPath(driveCRoot() + QLatin1String("/../dosdevices"));
+}
+
+QString toWindows(QChar drive, const QString &rest) {
+    QString out = QString(drive.toUpper()) + QLatin1String(":\\") + rest;
+    out.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return out;
+}
+
+// The Windows form of an absolute, clean host path; nothing when it lies neither on drive C
+// nor on a drive of the dosdevices folder.
+std::optional<QString> mappedDrive(const QString &path, const QString &driveC,
+                                   const QString &dosdevices) {
+    if (const auto onC = below(path, driveC)) return toWindows(QLatin1Char('C'), *onC);
+    if (const auto onDevice = below(path, dosdevices)) {
+        const QString device = onDevice->section(QLatin1Char('/'), 0, 0);
+        if (device.size() == 2 && hasDriveLetter(device))
+            return toWindows(device.at(0), onDevice->section(QLatin1Char('/'), 1));
+    }
+    return std::nullopt;
+}
+
+#endif
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+QString driveCRoot() {
+    return QStringLiteral("C:");
+}
+
+QString hostPath(const QString &windowsPath) {
+    return QDir::fromNativeSeparators(windowsPath);
+}
+
+QString windowsPath(const QString &hostPath) {
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath()));
+}
+
+#else
+
+QString driveCRoot() {
+    QString root = qEnvironmentVariable("ZRT_DRIVE_C");
+    if (root.isEmpty()) {
+        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        // A relative XDG_DATA_HOME is to be ignored.
+        if (data.isEmpty() || QDir::isRelativePath(data))
+            data = QDir::homePath() + QLatin1String("/.local/share");
+        root = data + QLatin1String("/zrtherapy/drive_c");
+    }
+    return QDir::cleanPath(QDir::current().absoluteFilePath(root));
+}
+
+QString hostPath(const QString &windowsPath) {
+    if (hasDriveLetter(windowsPath)) {
+        const QChar drive = windowsPath.at(0).toLower();
+        QString root;
+        if (drive == QLatin1Char('c'))
+            root = driveCRoot();
+        else if (drive == QLatin1Char('z'))
+            root = QStringLiteral("/");
+        else
+            root = dosdevicesRoot() + QLatin1Char('/') + drive + QLatin1Char(':');
+        // There is no current folder per drive: "C:x" is taken from the drive's root.
+        return resolveBelow(root, splitComponents(windowsPath.mid(2)));
+    }
+    // "\x" is rooted on the current drive, and the host's current folder lies on Z:.
+    if (!windowsPath.isEmpty() && isSeparator(windowsPath.at(0)))
+        return resolveBelow(QStringLiteral("/"), splitComponents(windowsPath));
+    return resolveBelow(QStringLiteral("/"),
+                        splitComponents(QDir::currentPath()) + splitComponents(windowsPath));
+}
+
+QString windowsPath(const QString &hostPath) {
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(hostPath));
+    const QString driveC = driveCRoot();
+    const QString dosdevices = dosdevicesRoot();
+    auto mapped = mappedDrive(path, driveC, dosdevices);
+    // The same place may be reached through a symbolic link (a linked temporary folder).
+    if (!mapped)
+        mapped = mappedDrive(canonicalized(path), canonicalized(driveC), canonicalized(dosdevices));
+    if (mapped) return *mapped;
+    return toWindows(QLatin1Char('Z'), path.mid(1));
+}
+
+#endif
+
+QString joinPath(const QString &folder, const QString &name) {
+    qsizetype end = folder.size();
+    while (end > 0 && isSeparator(folder.at(end - 1)))
+        --end;
+    qsizetype start = 0;
+    while (start < name.size() && isSeparator(name.at(start)))
+        ++start;
+    return folder.left(end) + QLatin1Char('\\') + name.mid(start);
+}
+
+} // namespace host

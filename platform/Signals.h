@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+class QObject;
+
+namespace host {
+
+// Runs `onSignal` in the event loop (never inside the signal handler) when the process
+// receives SIGTERM or SIGINT, so that the program can leave in order. On Windows it
+// does nothing: there the window's close event covers the session's end.
+void onTerminationSignal(QObject *context, std::function<void()> onSignal);
+
+} // namespace host
