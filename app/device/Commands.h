@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The device's command vocabulary as values: frequency encoding and the choice of control codes.
+// Nothing here touches the port.
+namespace device {
+
+// Rounds to the nearest integer, halves to the even neighbour, whatever the FPU's rounding mode.
+qint64 roundHalfEven(long double x);
+
+// Unit factor `HzkHz`: "Hz" 1, "kHz" 1000, "MHz" 1e6, "GHz" 1e9, compared case included.
+// Any other text counts as Hz (factor 1).
+double unitFactor(const QString &unit);
+
+// A frequency in hundredths of a hertz. Hz and kHz scale linearly; for MHz and GHz the value
+// is the square root of the frequency in hertz.
+qint64 encodeFrequency(long double value, const QString &unit);
+
+// `FrqCOMHM`: an encoded frequency below 1.00 Hz is sent as 10.00 Hz.
+int mainValue(qint64 encoded);
+
+// `SunCOM`: a sweep step in hundredths of a hertz, never square-rooted. In Hz a step below
+// 0.01 is raised to 0.01 so that a sweep always moves.
+qint64 encodeStep(long double step, const QString &unit);
+
+// `FrqCOMInt`: a sweep value kept within [low, high], then at least 100 (1.00 Hz).
+int clampSweep(qint64 value, qint64 low, qint64 high);
+
+// The bytes sent for a frequency: decimal, no leading zeros.
+QByteArray wireText(qint64 value);
+
+// New-firmware light codes. An item index outside its table gives an empty string: no code
+// (a radio group whose stored index is below 0 has no choice selected).
+
+// A run is blending when `Colortype` is 1, or 0 (predefined) with a Zrtrin program.
+bool isBlending(int colortype, bool zrtrinPower);
+// Stand-by code from `R_Stadby` (0..2): "20".."22" with brightness control on, else "25".."27".
+QString standbyCode(int rStadby, bool jasLED);
+// Run code. Blending: "50".."53" from brightness control and slow colour change (`rPower` is
+// not used). Otherwise from `R_Power` (0..5): "30".."35" with brightness control on, else
+// "40".."45".
+QString runCode(bool blending, int rPower, bool jasLED, bool zpomalLED);
+// Night code from `R_Night` (0..2): "10".."12".
+QString nightCode(int rNight);
+
+// Old-firmware codes: each switch has an on and an off code.
+QString oldLightCode(bool on);      // "22" lighting on, "33" night mode
+QString oldBrightnessCode(bool on); // "66" / "77"
+QString oldSlowChangeCode(bool on); // "88" / "99"
+QString oldRunCode(bool blending);  // "55" blending, "44" constant light
+QString oldStandbyCode();           // "12"
+// The old firmware's greeting at start-up: lighting on, slow change on, brightness control on,
+// constant light, stand-by.
+QStringList oldGreeting();
+
+QString endOfRunCode(); // "13", new firmware
+QString maxCode();      // "98", both firmwares
+
+// A short English meaning of a command, for logs. The two firmwares reuse some codes ("22" is
+// "lighting on" for the old one and a stand-by light for the new one), hence the flag.
+QString codeMeaning(const QByteArray &command, bool newFirmware);
+
+} // namespace device
