@@ -1,0 +1,95 @@
+// The port transaction, the pacing waits and what happens when the link fails.
+#include "shell/Unit19.h"
+
+#include "Codepage.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Files.h"
+#include "Waits.h"
+#include "device/PortNumber.h"
+#include "shell/Settings.h"
+
+#include <QScopedValueRollback>
+
+#include <cstdio>
+
+void TForm19::ZapsatCOM() { host::waitTimer(TimerCOM); }
+
+void TForm19::TimenZapsat1() { host::waitTimer(Timer1); }
+
+void TForm19::TimenZapsat() {
+    showPicture(COMconct, QStringLiteral("2ORANGE.jpg"));
+    host::waitTimer(Timer3);
+    showPicture(COMconct, QStringLiteral("1RED.jpg"));
+    host::waitTimer(Timer5);
+    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
+}
+
+void TForm19::TimenZapsatPul() {
+    showPicture(COMconct, QStringLiteral("1RED.jpg"));
+    host::waitTimer(Timer2);
+    showPicture(COMconct, QStringLiteral("2ORANGE.jpg"));
+    host::waitTimer(Timer6);
+    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
+}
+
+void TForm19::TimenZapsatSTOP() {
+    showPicture(COMconct, QStringLiteral("2ORANGE.jpg"));
+    host::waitTimer(Timer4);
+    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
+}
+
+void TForm19::claimPort(bool waitWhileBusy) {
+    if (waitWhileBusy)
+        while (PortOpen->isChecked()) ZapsatCOM();
+    PortOpen->setChecked(true);
+    VaComm1.open();
+}
+
+// Commands are 8-bit text; a resent label goes out exactly as it shows.
+void TForm19::sendCommand(const QString &command) { VaComm1.write(host::toCodePage(command)); }
+
+void TForm19::releasePort() {
+    VaComm1.close();
+    PortOpen->setChecked(false);
+    // Another handler, run during one of the waits, may have claimed the port meanwhile.
+    while (PortOpen->isChecked()) ZapsatCOM();
+}
+
+void TForm19::HandleException(const std::exception &error) {
+    if (!dynamic_cast<const host::PortError *>(&error)) {
+        // Only port errors are reported; anything else just ends the handler it came from.
+        std::fprintf(stderr, "dropped error: %s\n", error.what());
+        return;
+    }
+    std::fprintf(stderr, "port error: %s\n", error.what());
+    if (Staruji) {
+        if (host::dialogs().confirm(FATisk(905))) {
+            const QString portSetting = settings::file(QStringLiteral("COM_Nr.dat"));
+            COM_Nr->setText(host::fileExists(portSetting) ? host::readLines(portSetting).value(0) : QString());
+            PanelSettigCOM->setVisible(true);
+            return;
+        }
+    } else {
+        host::dialogs().message(FATisk(902));
+    }
+    // A run in progress is stopped by the end of the program itself.
+    KonecClick();
+}
+
+void TForm19::COM_NrKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) COM_NrExit();
+}
+
+void TForm19::COM_NrExit() {
+    // The message box takes the focus away from the field; that must not check it twice.
+    if (m_checkingPortNumber) return;
+    const QScopedValueRollback<bool> checking(m_checkingPortNumber, true);
+    const auto check = device::checkPortNumberText(COM_Nr->text());
+    C_Max->setVisible(check == device::PortNumberText::ServiceCode);
+    if (check == device::PortNumberText::Invalid) {
+        host::dialogs().message(FATisk(122));
+        COM_Nr->clear();
+        COM_Nr->setFocus();
+    }
+}

@@ -1,0 +1,27 @@
+#include "Language.h"
+#include "Errors.h"
+#include "Files.h"
+#include "shell/Settings.h"
+
+#include <QtEndian>
+
+namespace i18n {
+
+namespace {
+const QString languageFile = QStringLiteral("dLangv.dat");
+}
+
+int languageFromBytes(const QByteArray &bytes) {
+    if (bytes.size() < 4) throw host::IoError("the language file is shorter than four bytes");
+    return qFromLittleEndian<qint32>(bytes.constData());
+}
+
+int readStartupLanguage() {
+    const QString own = settings::file(languageFile);
+    if (host::fileExists(own)) return languageFromBytes(host::readBytes(own));
+    const QString companion = settings::editorDir + QLatin1Char('\\') + languageFile;
+    if (host::fileExists(companion)) return host::readFirstInt(companion);
+    return 0;
+}
+
+} // namespace i18n

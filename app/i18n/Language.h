@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+
+namespace i18n {
+
+// The language index stored in a binary language file: its first four bytes as a
+// signed little-endian integer; further bytes are ignored. Fewer than four bytes raise
+// host::IoError. No range check: an index outside 0-4 selects no language.
+int languageFromBytes(const QByteArray &bytes);
+
+// The main window's language at start-up: C:\WooKxDaz9\dLangv.dat (binary), else the
+// companion editor's C:\DI_Zuru\dLangv.dat read as text (its first whole number), else
+// 0 (Czech).
+int readStartupLanguage();
+
+} // namespace i18n

@@ -1,0 +1,37 @@
+#include "Dialogs.h"
+#include "Signals.h"
+#include "Waits.h"
+#include "clients/Unit2.h"
+#include "i18n/Unit9.h"
+#include "shell/Unit19.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KXT GENER"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KXT Generator"));
+
+    // SIGTERM and SIGINT leave as closing the main window does, even in the middle of the
+    // start-up (which runs while the main window is being created).
+    host::onTerminationSignal(&app, [] {
+        host::closeModalDialogs();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("Form19")) window->close();
+        host::setLeaving(true);
+        QCoreApplication::quit();
+    });
+
+    auto Form19 = std::make_unique<TForm19>();
+    auto Form2 = std::make_unique<TForm2>();
+    auto Form9 = std::make_unique<TForm9>();
+
+    // The end of the desktop session is an orderly end as well.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, Form19.get(),
+                     [form = Form19.get()] { form->FormClose(); });
+
+    if (Form19->terminateRequested() || host::isLeaving()) return 0;
+    return app.exec();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// Where the program keeps its state, and the small rules for reading settings files.
+namespace settings {
+
+inline const QString settingsDir = QStringLiteral("C:\\WooKxDaz9");
+inline const QString dataRoot = QStringLiteral("C:\\ZRTherapy");
+inline const QString defaultDatabase = QStringLiteral("C:\\ZRTherapy\\QDBZ5");
+inline const QString editorDir = QStringLiteral("C:\\DI_Zuru");
+inline const QString picturesDir = QStringLiteral("C:\\WooKxDaz9\\PicWzrt");
+
+// A file of the settings directory, e.g. file("COM_Nr.dat").
+QString file(const QString &name);
+// A picture of the pictures folder, e.g. picture("1RED.jpg").
+QString picture(const QString &name);
+
+// Port number used when COM_Nr.dat is missing.
+constexpr int defaultPortNumber = 3;
+
+// The selected item of a radio group with `count` choices from a stored index: an index
+// beyond the last choice selects the last one, one below 0 selects none (-1).
+int radioIndexFromSetting(int stored, int count);
+
+} // namespace settings

@@ -1,0 +1,234 @@
+// Start-up, the three seconds after it, and the ways out of the program.
+#include "Unit19.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Files.h"
+#include "Guard.h"
+#include "Waits.h"
+#include "device/Commands.h"
+#include "i18n/Language.h"
+#include "shell/Controls.h"
+#include "shell/Settings.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QPalette>
+
+#include <cstdio>
+
+namespace {
+
+const QString markerFile = QStringLiteral("RunKXT.dat");
+
+void setCaption(QWidget *control, const QString &text) {
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+}
+
+void setBackground(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void TForm19::NastavClick() {
+    show();                                                                    // 1
+    PortOpen->setChecked(false);                                               // 2
+    host::removeFile(settings::file(QStringLiteral("Wisches.dat")));          // 3
+    playopakTl = false;                                                        // 4
+    TimerStrtVse.stop();
+    Open->setVisible(true);                                                    // 5
+    OpenKX->resize(100, OpenKX->height());
+    OpenSBZ->resize(40, OpenSBZ->height());
+    OpenKX->move(Open->x() + Open->width(), OpenKX->y());
+    OpenSBZ->move(OpenKX->x() + OpenKX->width(), OpenSBZ->y());
+    setColourScheme();                                                         // 6
+    VerzeSwKXT->setChecked(host::fileExists(settings::file(QStringLiteral("KXT_Color.dat")))); // 7
+    setVisibleAll(true, OpenKX, OpenSBZ, OpenPopis);                           // 8
+    UlozitDoPamet = false;
+    setVisibleAll(false, KXTWisch, Panel2);
+    PRSAdresaVOV.clear();                                                      // 9
+    PRSAdresaPresmerovani.clear();
+    PRSAdresKlentaData.clear();
+    const QString databaseSetting = settings::file(QStringLiteral("0cestaVOV.txt"));
+    PRSAdresaVOV = host::fileExists(databaseSetting) ? host::readLines(databaseSetting).value(0)
+                                                     : settings::defaultDatabase + QLatin1Char('\\');
+    const QString rootSetting = settings::file(QStringLiteral("0cestaEx.txt"));
+    PRSAdresaPresmerovani =
+        host::fileExists(rootSetting) ? host::readLines(rootSetting).value(0) : settings::dataRoot;
+    CasovLista.stop();                                                         // 10
+    if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png"))))
+        showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
+    setVisibleAll(false, Wishes1, Wishes1dole);                                // 11
+    Konec->setEnabled(true);
+    restoreIfMinimised();
+    CasWriteSUMA->clear();                                                     // 12
+    showPicture(COMconct, QStringLiteral("1RED.jpg"));
+    showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
+    for (const QString &dir : {settings::dataRoot, settings::defaultDatabase, settings::settingsDir}) // 13
+        if (!host::dirExists(dir)) host::makeDir(dir);
+    Languagem = i18n::readStartupLanguage();                                   // 14
+    if (host::fileExists(settings::file(markerFile)) && !host::dialogs().confirm(FATisk(100))) // 15
+        m_terminateRequested = true;
+    host::createFlag(settings::file(markerFile));                              // 16
+    Wishes->setVisible(host::fileExists(settings::file(QStringLiteral("Wisches.dat")))); // 17
+    MemoWish->clear();
+    // 18: font sizes come with window scaling.
+    setCaptions();                                                             // 19, 20, 22
+    Kikratebar->setValue(1);                                                   // 21
+    const bool repeatAll = host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat")));
+    Kikratebar->setVisible(repeatAll);
+    Kolikrate->setVisible(repeatAll);
+    Random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));   // 23
+    ZRTGener = false;
+    OpenDialogFolder = settings::dataRoot;                                     // 24
+    OpenDialogFilter = QStringLiteral("*.txt");
+    setEnabledAll(false, JasLED, VykonIR, ZpomalLED, Open, OpenKX, OpenSBZ, Wishes); // 25
+    ZrtrinPower = false;
+    setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
+    OpenSBZ->setVisible(host::fileExists(settings::file(QStringLiteral("VisVOV.dat")))); // 26
+    Timer1.stop();                                                             // 27
+    Timer2.stop();
+    Timer3.stop();
+    for (QLabel *state : {JasLED_Pc_Zn, VykonIR_Pc_Zn, ZpomalLED_Pc_Zn})
+        showPicture(state, QStringLiteral("4GREEN.jpg"));
+    JasLED_Pc_Swich = VykonIR_Pc_Swich = ZpomalLED_Pc_Swich = true;
+    Pause->setText(QStringLiteral("||"));                                      // 28
+    CasWrite->clear();
+    NacistMemo.clear();
+    Zakladmemo->clear();
+    MemoPlay.clear();
+    MemoPlayShow->clear();
+    Pozadplay = -1;
+    restoreIfMinimised();
+    Staruji = true;                                                            // 29
+    const QString portSetting = settings::file(QStringLiteral("COM_Nr.dat"));  // 30
+    VaComm1.setPortNumber(host::fileExists(portSetting) ? host::readFirstInt(portSetting)
+                                                        : settings::defaultPortNumber);
+    const QString lightSetting = settings::file(QStringLiteral("KXT_Sett.dat")); // 31
+    if (host::fileExists(lightSetting)) {
+        const QStringList lines = host::readLines(lightSetting);
+        RadioGroup *const groups[] = {R_Night, R_Stadby, R_Power};
+        for (int i = 0; i < 3; ++i)
+            groups[i]->setItemIndex(settings::radioIndexFromSetting(
+                host::parseInt(lines.value(i), lightSetting), groups[i]->count()));
+    }
+    host::setExceptionHook([this](const std::exception &error) { HandleException(error); }); // 32
+    claimPort(true);                                                           // 33
+    setEnabledAll(false, Stop, StopVse, Play, PlayVse, Pause);                 // 34
+    const bool oldFirmware = !VerzeSwKXT->isChecked();
+    if (oldFirmware) {                                                         // 35
+        sendCommand(device::oldLightCode(true));
+        TimenZapsatPul();
+        sendCommand(device::oldSlowChangeCode(true));
+        TimenZapsatPul();
+    }
+    showPicture(PlayUkaz, QStringLiteral("2ORANGE.jpg"));                      // 36
+    if (oldFirmware) {                                                         // 37
+        sendCommand(device::oldBrightnessCode(true));
+        TimenZapsatPul();
+        sendCommand(device::oldRunCode(false));
+        TimenZapsatPul();
+        sendCommand(device::oldStandbyCode());
+        WritedCom->setText(QLatin1Char('I') + device::oldStandbyCode());
+        TimenZapsatPul();
+    }
+    releasePort();                                                             // 38
+    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));                       // 39
+    showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
+    PRSAdresaAkt.clear();                                                      // 40
+    PRSAdresaProt.clear();
+    SoborJm = QStringLiteral("   ");
+    Z_ZRT = false;
+    Open1();                                                                   // 41
+    TimerColorByStart.start();                                                 // 42
+}
+
+void TForm19::TimerColorByStartTimer() {
+    TimerColorByStart.stop();                                                  // 43
+    claimPort();
+    Dododo = false;                                                            // 44
+    LightByPause();
+    host::waitUntil([this] { return Dododo; });
+    TimenZapsatPul();                                                          // 45
+    releasePort();
+    Staruji = false;                                                           // 46
+}
+
+void TForm19::Open1() {
+    // Loading the last client and reopening the last program file join here when the
+    // client panel and the program list exist.
+    setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes);
+}
+
+void TForm19::setColourScheme() {
+    const bool dark = host::fileExists(settings::file(QStringLiteral("DarkColor.dat")));
+    const QColor colour = dark ? QColor(0, 0, 255) : QColor(117, 184, 251);
+    for (QWidget *widget : std::initializer_list<QWidget *>{this, PanelZac, Panel6, PanelJmeno, PanelPlay, Panelprani})
+        setBackground(widget, colour);
+}
+
+void TForm19::setCaptions() {
+    const std::pair<QWidget *, int> captions[] = {
+        {KlientOpen, 202},      {PersonL, 158},       {Datum_popis, 150},     {Datum_den_popis, 151},
+        {Datum_mesic_popis, 152}, {Datum_rok_popis, 153}, {Bydliste_popis, 154}, {Poznamka_popis, 155},
+        {Aktualni_misto, 156},  {Telefon_popis, 2006}, {Email_Popis, 2007},   {Novy, 201},
+        {MemoryDel, 601},       {KXToolEdit, 2010},   {SettSave, 207},       {LightNight, 2011},
+        {LightStanBy, 2012},    {LightPower, 2013},   {CloseByStop, 2021}};
+    for (const auto &[control, id] : captions) setCaption(control, FATisk(id));
+    PopisPT1->clear();
+    PopisPT1->addItems({FATisk(2014), QString(), FATisk(2015), QString(), FATisk(2016)});
+    PopisPT2->clear();
+    PopisPT2->addItems({FATisk(2017), FATisk(2018), QString(), FATisk(2019), QString(), FATisk(2020)});
+    setCaption(OpenPopis, FATisk(202));
+    setCaption(Konec, FATisk(419));
+}
+
+void TForm19::restoreIfMinimised() {
+    host::processPendingEvents();
+    if (isMinimized()) showNormal();
+}
+
+void TForm19::KonecClick() {
+    leave();
+    CasovLista.stop();                                                         // 1
+    if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png")))) {
+        try {
+            showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
+        } catch (const host::IoError &) {
+            // A missing picture must not keep the program from ending.
+        }
+    }
+    setVisibleAll(false, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, // 2
+                  Panelprani);
+    MemoPlayShow->setVisible(true);
+    // 3 to 5: the port was closed and the marker deleted by leave(); nothing waits now.
+    Timer1.stop();                                                             // 4
+    Timer2.stop();
+    Timer3.stop();
+    close();                                                                   // 6
+    QCoreApplication::quit();
+}
+
+void TForm19::FormClose() { leave(); }
+
+// What every way out shares, whatever the order it comes in: from here on no wait waits
+// and nothing more is sent; the port is released and the single-instance marker goes.
+void TForm19::leave() {
+    host::setLeaving(true);
+    VaComm1.close();
+    PortOpen->setChecked(false);
+    try {
+        host::removeFile(settings::file(markerFile));
+    } catch (const host::IoError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+}

@@ -1,0 +1,97 @@
+#include "Unit19.h"
+
+#include "Errors.h"
+#include "Files.h"
+#include "Guard.h"
+#include "Waits.h"
+#include "i18n/Catalogue.h"
+#include "shell/Settings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+const QString webAddress = QStringLiteral("www.kxt-generator.example");
+}
+
+TForm19::TForm19(QWidget *parent) : QWidget(parent) {
+    // A new main window is a new run of the program.
+    host::setLeaving(false);
+    setupUi(this);
+    setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + webAddress);
+    setFixedSizeFromDesign();
+    setUpTimers();
+    connectHandlers();
+    // FormCreate: the whole start-up sequence runs while the window is being created.
+    host::guarded([this] { NastavClick(); });
+}
+
+TForm19::~TForm19() {
+    host::setExceptionHook(nullptr);
+    VaComm1.close();
+}
+
+void TForm19::setFixedSizeFromDesign() {
+    resize(1030, 617);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        move(desktop.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TForm19::setUpTimers() {
+    // Timer1, 3, 4, 5 and 6 start running and stop themselves at their first tick.
+    host::setUpTimer(TimerCOM, 100);
+    host::setUpTimer(Timer1, 1000, true);
+    host::setUpTimer(Timer2, 500);
+    host::setUpTimer(Timer3, 500, true);
+    host::setUpTimer(Timer4, 1500, true);
+    host::setUpTimer(Timer5, 500, true);
+    host::setUpTimer(Timer6, 500, true);
+    host::setUpTimer(TimerColorByStart, 3000);
+    host::setUpTimer(CasovLista, 2000);
+    CasovLista.setSingleShot(false);
+    host::setUpTimer(TimerStrtVse, 500);
+    connect(&TimerColorByStart, &QTimer::timeout, this,
+            [this] { host::guarded([this] { TimerColorByStartTimer(); }); });
+}
+
+void TForm19::connectHandlers() {
+    connect(Konec, &QPushButton::clicked, this, [this] { host::guarded([this] { KonecClick(); }); });
+    COM_Nr->installEventFilter(this);
+}
+
+bool TForm19::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == COM_Nr) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            host::guarded([this, key] { COM_NrKeyDown(key); });
+        } else if (event->type() == QEvent::FocusOut) {
+            host::guarded([this] { COM_NrExit(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TForm19::FATisk(int id) const { return i18n::FATisk(id, Languagem); }
+
+void TForm19::showPicture(QLabel *target, const QString &fileName) {
+    auto cached = m_pictures.constFind(fileName);
+    if (cached == m_pictures.constEnd()) {
+        const QString path = settings::picture(fileName);
+        if (!host::fileExists(path)) throw host::IoError(("missing picture " + path).toStdString());
+        QPixmap picture;
+        if (!picture.loadFromData(host::readBytes(path)))
+            throw host::IoError(("unreadable picture " + path).toStdString());
+        cached = m_pictures.insert(fileName, picture);
+    }
+    target->setPixmap(*cached);
+}
+
+void TForm19::closeEvent(QCloseEvent *event) {
+    host::guarded([this] { FormClose(); });
+    event->accept();
+}

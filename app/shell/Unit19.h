@@ -1,0 +1,112 @@
+#pragma once
+// The main window. The system keeps its state here: what were unit-level variables and
+// hidden holder controls are fields, hidden operation buttons are member functions of
+// the same names. Each subsystem defines its handlers in its own folder.
+#include "ui_Unit19.h"
+
+#include "SerialPort.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+
+class QLabel;
+
+class TForm19 : public QWidget, public Ui::TForm19 {
+    Q_OBJECT
+public:
+    explicit TForm19(QWidget *parent = nullptr);
+    ~TForm19() override;
+
+    // ---- Application shell: start-up and leaving (app/shell) ----
+    void NastavClick();
+    void TimerColorByStartTimer();
+    void KonecClick();
+    void FormClose();
+    // The start-up question was not answered Yes: the message loop must end at once.
+    bool terminateRequested() const { return m_terminateRequested; }
+
+    bool Staruji = false;
+    int Pozadplay = -1;
+    bool playopakTl = false;
+    bool UlozitDoPamet = false;
+    bool ZrtrinPower = false;
+    bool Z_ZRT = false;
+    QString SoborJm = QStringLiteral("   ");
+    int ScaleFontTXT = 10;
+    int ScaleFontTXTSec = 10;
+    QTimer TimerColorByStart;
+    QTimer CasovLista;
+    QTimer TimerStrtVse;
+    QRandomGenerator Random;
+    // The program file dialog: initial folder and filter.
+    QString OpenDialogFolder;
+    QString OpenDialogFilter;
+
+    // ---- Localization (app/i18n) ----
+    int Languagem = 0;
+    QString FATisk(int id) const;
+
+    // ---- Device link (app/device) ----
+    host::SerialPort VaComm1;
+    QTimer TimerCOM, Timer1, Timer2, Timer3, Timer4, Timer5, Timer6;
+    // Pacing waits.
+    void ZapsatCOM();
+    void TimenZapsat1();
+    void TimenZapsat();
+    void TimenZapsatPul();
+    void TimenZapsatSTOP();
+    // The port transaction: claim (optionally waiting while another sender holds the
+    // port), write commands, release.
+    void claimPort(bool waitWhileBusy = false);
+    void sendCommand(const QString &command);
+    void releasePort();
+    void HandleException(const std::exception &error);
+    void COM_NrExit();
+    void COM_NrKeyDown(int key);
+
+    bool JasLED_Pc_Swich = true;
+    bool VykonIR_Pc_Swich = true;
+    bool ZpomalLED_Pc_Swich = true;
+    bool Dododo = false;
+    void LightByPause();
+
+    // ---- Program files and playback (app/playback) ----
+    QStringList NacistMemo;
+    QStringList MemoPlay;
+    bool ZRTGener = false;
+
+    // ---- Clients (app/clients) ----
+    QString PRSAdresaAkt;
+    QString PRSAdresaVOV;
+    QString PRSAdresaPresmerovani;
+    QString PRSAdresKlentaData;
+    QString PRSAdresaProt;
+
+    // Shows a picture of the pictures folder; a missing picture raises host::IoError.
+    void showPicture(QLabel *target, const QString &fileName);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setFixedSizeFromDesign();
+    void setUpTimers();
+    void connectHandlers();
+    void Open1();
+    void setColourScheme();
+    void setCaptions();
+    void restoreIfMinimised();
+    void leave();
+
+    QHash<QString, QPixmap> m_pictures;
+    bool m_terminateRequested = false;
+    bool m_checkingPortNumber = false;
+};

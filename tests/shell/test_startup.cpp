@@ -1,0 +1,281 @@
+// The start-up sequence against a device on a real pseudo-terminal, and the ways out.
+#include "Files.h"
+#include "Guard.h"
+#include "PtyDevice.h"
+#include "ScriptedDialogs.h"
+#include "TestDrive.h"
+#include "Waits.h"
+#include "i18n/Catalogue.h"
+#include "shell/Unit19.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QTest>
+
+namespace {
+
+const QString marker = QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat");
+
+QByteArrayList commands(const PtyDevice &device) {
+    QByteArrayList result;
+    for (const auto &received : device.received()) result.append(received.bytes);
+    return result;
+}
+
+bool showsPicture(const QLabel *label, const QString &fileName) {
+    const QImage expected(qEnvironmentVariable("KXT_PICTURES") + QLatin1Char('/') + fileName);
+    return !expected.isNull() && label->pixmap().toImage() == expected.convertToFormat(label->pixmap().toImage().format());
+}
+
+// A port entry that exists but leads nowhere: opening it fails like an unplugged device.
+void unplug(const TestDrive &drive, int port) {
+    const QString link = drive.dosdevices() + QStringLiteral("/com%1").arg(port);
+    QFile::remove(link);
+    QFile::link(drive.dosdevices() + QStringLiteral("/no-such-device"), link);
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartGreetsTheOldFirmware();
+    void newFirmwareGreetingWritesNothing();
+    void markerAsksWhetherToRunAgain_data();
+    void markerAsksWhetherToRunAgain();
+    void noDeviceAtStartOffersThePortNumber_data();
+    void noDeviceAtStartOffersThePortNumber();
+    void deviceLostAfterStartupEndsTheProgram();
+    void badInputStopsStartupWithoutACrash_data();
+    void badInputStopsStartupWithoutACrash();
+    void portNumberIsCheckedOnEnterAndOnLeaving_data();
+    void portNumberIsCheckedOnEnterAndOnLeaving();
+};
+
+void StartupTest::firstStartGreetsTheOldFirmware() {
+    TestDrive drive;
+    drive.installPictures();
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+
+    TForm19 form;
+    for (const char *dir : {"C:\\ZRTherapy", "C:\\ZRTherapy\\QDBZ5", "C:\\WooKxDaz9"})
+        QVERIFY2(host::dirExists(QString::fromLatin1(dir)), dir);
+    QVERIFY(host::fileExists(marker));
+    QCOMPARE(commands(device), (QByteArrayList{"22", "88", "66", "44", "12"}));
+    const auto greeting = device.received();
+    const double wait = host::scaled(1000);
+    for (int i = 1; i < greeting.size(); ++i) {
+        const double gap = greeting[i].atMs - greeting[i - 1].atMs;
+        QVERIFY2(gap >= wait - 2 && gap < wait * 3, qPrintable(QString::number(gap)));
+    }
+    QCOMPARE(form.WritedCom->text(), QStringLiteral("I12"));
+    QVERIFY(form.Staruji);
+
+    // Three seconds after the sequence returned: the stand-by light.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
+    QCOMPARE(commands(device), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
+    QVERIFY(device.received().last().atMs - greeting.last().atMs >= host::scaled(3000));
+    QCOMPARE(form.WritedCom->text(), QStringLiteral("20"));
+    QVERIFY(showsPicture(form.COMconct, QStringLiteral("4GREEN.jpg")));
+    QVERIFY(!form.PortOpen->isChecked());
+    QVERIFY(form.Open->isEnabled() && form.JasLED->isEnabled());
+    QVERIFY(!form.Play->isEnabled());
+    QVERIFY(dialogs.shown().isEmpty());
+
+    form.KonecClick();
+    QVERIFY(!host::fileExists(marker));
+    QVERIFY(host::isLeaving());
+    QVERIFY(form.isHidden());
+}
+
+void StartupTest::newFirmwareGreetingWritesNothing() {
+    TestDrive drive;
+    drive.installPictures();
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat"), "0\r\n2\r\n1\r\n\r\n\r\n\r\n\r\n");
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+
+    TForm19 form;
+    QVERIFY(form.VerzeSwKXT->isChecked());
+    QVERIFY(commands(device).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
+    QCOMPARE(commands(device), (QByteArrayList{"22"})); // stand-by choice 2, brightness on
+    QVERIFY(!form.PortOpen->isChecked());
+    form.KonecClick();
+}
+
+void StartupTest::markerAsksWhetherToRunAgain_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes goes on") << true;
+    QTest::newRow("No ends the program") << false;
+}
+
+void StartupTest::markerAsksWhetherToRunAgain() {
+    QFETCH(bool, yes);
+    TestDrive drive;
+    drive.installPictures();
+    drive.put(marker, {});
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+    dialogs.answer(yes);
+
+    TForm19 form;
+    QCOMPARE(dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
+    QCOMPARE(form.terminateRequested(), !yes);
+    // Either way the rest of the sequence ran and the marker is in place.
+    QVERIFY(host::fileExists(marker));
+    QVERIFY(form.Open->isEnabled());
+    if (yes) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
+        form.KonecClick();
+        QVERIFY(!host::fileExists(marker));
+    }
+}
+
+void StartupTest::noDeviceAtStartOffersThePortNumber_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes shows the port number") << true;
+    QTest::newRow("No ends the program") << false;
+}
+
+void StartupTest::noDeviceAtStartOffersThePortNumber() {
+    QFETCH(bool, yes);
+    TestDrive drive;
+    drive.installPictures();
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7\r\n");
+    unplug(drive, 7);
+    ScriptedDialogs dialogs;
+    dialogs.answer(yes);
+
+    TForm19 form;
+    QCOMPARE(dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+    if (yes) {
+        QVERIFY(form.PanelSettigCOM->isVisible());
+        QVERIFY(!form.PanelSettig->isVisible());
+        QCOMPARE(form.COM_Nr->text(), QStringLiteral("7"));
+        QVERIFY(host::fileExists(marker));
+        QVERIFY(!host::isLeaving());
+    } else {
+        QVERIFY(host::isLeaving());
+        QVERIFY(!host::fileExists(marker));
+        QVERIFY(form.isHidden());
+    }
+}
+
+void StartupTest::deviceLostAfterStartupEndsTheProgram() {
+    TestDrive drive;
+    drive.installPictures();
+    auto device = std::make_unique<PtyDevice>();
+    QVERIFY(device->linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+    TForm19 form;
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
+
+    device.reset();
+    unplug(drive, 3);
+    // The next sender finds the device gone.
+    host::guarded([&form] {
+        form.claimPort();
+        form.sendCommand(QStringLiteral("98"));
+        form.TimenZapsatPul();
+        form.releasePort();
+    });
+    QCOMPARE(dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
+    QVERIFY(host::isLeaving());
+    QVERIFY(!host::fileExists(marker));
+}
+
+void StartupTest::badInputStopsStartupWithoutACrash_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QByteArrayList>("sent");
+    QTest::newRow("port number not a number")
+        << "C:\\WooKxDaz9\\COM_Nr.dat" << QByteArray("abc\r\n") << true << QByteArrayList{};
+    QTest::newRow("language file too short")
+        << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x01") << true << QByteArrayList{};
+    QTest::newRow("light settings not numbers")
+        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("x\r\n") << true << QByteArrayList{};
+    QTest::newRow("red lamp missing")
+        << "C:\\WooKxDaz9\\PicWzrt\\1RED.jpg" << QByteArray() << true << QByteArrayList{};
+    // From the moment the port is in use only port errors are reported.
+    QTest::newRow("orange lamp missing")
+        << "C:\\WooKxDaz9\\PicWzrt\\2ORANGE.jpg" << QByteArray() << false << QByteArrayList{"22"};
+}
+
+void StartupTest::badInputStopsStartupWithoutACrash() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, reported);
+    QFETCH(QByteArrayList, sent);
+    TestDrive drive;
+    drive.installPictures();
+    if (content.isEmpty())
+        QVERIFY(QFile::remove(drive.host(file)));
+    else
+        drive.put(file, content);
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+
+    TForm19 form;
+    QCOMPARE(dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
+    QVERIFY(dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
+    QTest::qWait(host::scaled(4000));
+    QCOMPARE(commands(device), sent);
+    QVERIFY(!form.Open->isEnabled());
+}
+
+void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<bool>("service");
+    for (const char *bad : {"0", "05", "123", "A1", "1A"}) {
+        QTest::addRow("%s by Enter", bad) << bad << true << true << false;
+        QTest::addRow("%s on leaving", bad) << bad << false << true << false;
+    }
+    for (const char *good : {"1", "9", "10", "99", ""})
+        QTest::addRow("'%s' accepted", good) << good << true << false << false;
+    QTest::newRow("service code") << "7316" << true << false << true;
+}
+
+void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving() {
+    QFETCH(QString, text);
+    QFETCH(bool, byEnter);
+    QFETCH(bool, rejected);
+    QFETCH(bool, service);
+    TestDrive drive;
+    drive.installPictures();
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+    TForm19 form;
+    form.PanelSettigCOM->show();
+    form.C_Max->show(); // any text but the service code hides it again
+
+    form.COM_Nr->setFocus();
+    form.COM_Nr->setText(text);
+    if (byEnter)
+        QTest::keyClick(form.COM_Nr, Qt::Key_Return);
+    else {
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form.COM_Nr, &leaving);
+    }
+
+    QCOMPARE(dialogs.texts(ScriptedDialogs::Message),
+             rejected ? QStringList{i18n::FATisk(122, 0)} : QStringList{});
+    QCOMPARE(form.COM_Nr->text(), rejected ? QString() : text);
+    QCOMPARE(form.C_Max->isVisibleTo(&form), service);
+}
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"

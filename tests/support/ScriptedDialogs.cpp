@@ -1,0 +1,29 @@
+#include "ScriptedDialogs.h"
+
+ScriptedDialogs::ScriptedDialogs() { host::setDialogs(this); }
+ScriptedDialogs::~ScriptedDialogs() { host::setDialogs(nullptr); }
+
+QStringList ScriptedDialogs::texts(Kind kind) const {
+    QStringList result;
+    for (const Shown &shown : m_shown)
+        if (shown.kind == kind) result.append(shown.text);
+    return result;
+}
+
+void ScriptedDialogs::message(const QString &text) { m_shown.append({Message, text}); }
+
+bool ScriptedDialogs::confirm(const QString &text) {
+    m_shown.append({Confirm, text});
+    if (m_answers.isEmpty()) {
+        ++m_unanswered;
+        return false;
+    }
+    return m_answers.takeFirst();
+}
+
+void ScriptedDialogs::error(const QString &text) { m_shown.append({Error, text}); }
+
+QString ScriptedDialogs::openFile(const QString &folder, const QString &) {
+    m_shown.append({OpenFile, folder});
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}

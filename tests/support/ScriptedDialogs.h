@@ -1,0 +1,41 @@
+#pragma once
+#include "Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Answers the program's dialogs from a script and records what was shown, in order.
+// Installed for its lifetime.
+class ScriptedDialogs : public host::Dialogs {
+public:
+    enum Kind { Message, Confirm, Error, OpenFile };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Queues the answer to the next Yes/No question.
+    void answer(bool yes) { m_answers.append(yes); }
+    // Queues the file chosen in the next file dialog (empty: cancelled).
+    void chooseFile(const QString &windowsPath) { m_files.append(windowsPath); }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList texts(Kind kind) const;
+    // Questions asked with no answer queued (answered No).
+    int unanswered() const { return m_unanswered; }
+
+    void message(const QString &text) override;
+    bool confirm(const QString &text) override;
+    void error(const QString &text) override;
+    QString openFile(const QString &folder, const QString &filter) override;
+
+private:
+    QList<Shown> m_shown;
+    QList<bool> m_answers;
+    QStringList m_files;
+    int m_unanswered = 0;
+};
