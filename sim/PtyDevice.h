@@ -1,0 +1,74 @@
+#pragma once
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+#include <thread>
+
+// The device end of a pseudo-terminal: the program under test writes to the slave as to a
+// serial port, this object reads the master side and records each command with its time.
+// Like the real device it never writes to the line.
+//
+// A command is what the program hands to the port in one write; bytes that arrive within
+// a few milliseconds of each other are taken as one command (real commands are at least
+// a second apart, those of tests some tens of milliseconds).
+//
+// One descriptor of the slave stays open for the object's whole life: otherwise the
+// master would see a hang-up each time the program closes the port between transactions.
+class PtyDevice : public QObject {
+    Q_OBJECT
+public:
+    struct Received {
+        QByteArray bytes;
+        double atMs; // since the device was opened
+    };
+
+    explicit PtyDevice(QObject *parent = nullptr);
+    ~PtyDevice() override;
+
+    bool isOpen() const { return m_master >= 0; }
+    // Why the pseudo-terminal could not be opened.
+    QString errorString() const { return m_error; }
+
+    // The slave device, e.g. /dev/pts/4.
+    QString slavePath() const { return m_slavePath; }
+
+    // Makes `linkPath` a symbolic link to the slave, replacing an existing link (never a
+    // file or folder). The link is removed again when the device goes away.
+    bool linkAs(const QString &linkPath);
+
+    // Every command so far, in order of arrival. Safe from any thread.
+    QList<Received> received() const;
+    int count() const;
+
+    // Serves Qt events of the calling thread (the program under test may run in it)
+    // until at least `n` commands have arrived; false when `timeoutMs` passes first.
+    bool waitForCount(int n, int timeoutMs);
+
+    // Milliseconds since the device was opened, on the clock of Received::atMs.
+    double elapsedMs() const;
+
+signals:
+    // Emitted in the object's thread for each command, in order.
+    void commandReceived(const QByteArray &bytes, double atMs);
+
+private:
+    void readLoop();
+    void record(const QByteArray &bytes, double atMs);
+
+    int m_master = -1;
+    int m_slave = -1; // held open, never read
+    int m_wake[2] = {-1, -1};
+    QString m_slavePath;
+    QString m_error;
+    QStringList m_links;
+    QElapsedTimer m_clock;
+
+    mutable std::mutex m_mutex;
+    QList<Received> m_received;
+    std::thread m_reader;
+};

@@ -1,0 +1,115 @@
+// DeviceSim [--port N] [--drive-c DIR] [--log FILE]
+// A virtual therapy device: a pseudo-terminal linked as dosdevices/comN beside drive C,
+// where the program finds port N. Prints each command it receives with the time since
+// the previous one and what it means. Ends on SIGINT or SIGTERM and removes the link.
+#include "PtyDevice.h"
+#include "device/Commands.h"
+
+#include "Files.h"
+#include "Paths.h"
+#include "Signals.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Commands are digits; anything else is shown escaped so that one command stays one line.
+QString printable(const QByteArray &bytes) {
+    QString text;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f)
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+int fail(const QString &text) {
+    std::fprintf(stderr, "DeviceSim: %s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("DeviceSim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Virtual therapy device: prints every command sent to its port."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port number the program uses (default 3)."),
+                                        QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption driveOption(QStringLiteral("drive-c"),
+                                         QStringLiteral("Folder that stands for drive C:."),
+                                         QStringLiteral("DIR"));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("Also append every line to FILE."),
+                                       QStringLiteral("FILE"));
+    parser.addOptions({portOption, driveOption, logOption});
+    parser.process(app);
+
+    bool numberOk = false;
+    const int port = parser.value(portOption).toInt(&numberOk);
+    if (!numberOk || port < 1 || port > 99)
+        return fail(QStringLiteral("the port number must be 1 to 99"));
+    if (parser.isSet(driveOption)) {
+        // Everything below, the flag file included, then resolves against this drive.
+        qputenv("ZRT_DRIVE_C", QDir(parser.value(driveOption)).absolutePath().toLocal8Bit());
+    }
+
+    const QString dosdevices =
+        QDir::cleanPath(host::driveCRoot() + QStringLiteral("/../dosdevices"));
+    if (!QDir().mkpath(dosdevices)) return fail(QStringLiteral("cannot create %1").arg(dosdevices));
+
+    QFile log;
+    if (parser.isSet(logOption)) {
+        log.setFileName(parser.value(logOption));
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+            return fail(
+                QStringLiteral("cannot open %1: %2").arg(log.fileName(), log.errorString()));
+    }
+    const auto print = [&log](const QString &line) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+        if (log.isOpen()) {
+            log.write(bytes);
+            log.flush();
+        }
+    };
+
+    PtyDevice device;
+    if (!device.isOpen()) return fail(device.errorString());
+    const QString link = dosdevices + QStringLiteral("/com%1").arg(port);
+    if (!device.linkAs(link)) return fail(QStringLiteral("cannot link %1").arg(link));
+
+    print(QStringLiteral("DeviceSim: COM%1 is %2").arg(port).arg(device.slavePath()));
+
+    double previousMs = 0;
+    QObject::connect(&device, &PtyDevice::commandReceived, &app,
+                     [&](const QByteArray &bytes, double atMs) {
+                         // The firmware mode is whatever the program's flag says right now.
+                         const bool newFirmware =
+                             host::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+                         const long long gap = std::llround(atMs - previousMs);
+                         previousMs = atMs;
+                         print(QStringLiteral("%1  +%2 ms  %3")
+                                   .arg(printable(bytes))
+                                   .arg(gap)
+                                   .arg(device::codeMeaning(bytes, newFirmware)));
+                     });
+    host::onTerminationSignal(&app, [] { QCoreApplication::quit(); });
+
+    return app.exec();
+}

@@ -1,0 +1,103 @@
+// The built DeviceSim, run as users run it: it links its port into the drive's
+// dosdevices, prints what the program sends with spacing and meaning, and cleans up on
+// SIGTERM.
+#include "SerialPort.h"
+#include "TestDrive.h"
+#include "device/Commands.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDeviceSim : public QObject {
+    Q_OBJECT
+private slots:
+    void printsCommandsWithTheirMeaning();
+};
+
+namespace {
+
+QString nextLine(QProcess &process, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!process.canReadLine()) {
+        if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
+            return QString();
+    }
+    QString line = QString::fromUtf8(process.readLine());
+    line.chop(1);
+    return line;
+}
+
+} // namespace
+
+void TestDeviceSim::printsCommandsWithTheirMeaning() {
+    TestDrive drive;
+    // DeviceSim makes the folder itself.
+    QVERIFY(QDir(drive.dosdevices()).removeRecursively());
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath(QStringLiteral("sim.log"));
+
+    QProcess sim;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZRT_DRIVE_C")); // --drive-c alone must lead it there
+    sim.setProcessEnvironment(environment);
+    sim.start(QStringLiteral(KXT_DEVICE_SIM),
+              {QStringLiteral("--port"), QStringLiteral("5"), QStringLiteral("--drive-c"),
+               drive.driveC(), QStringLiteral("--log"), logPath});
+    QVERIFY(sim.waitForStarted(5000));
+
+    const QString first = nextLine(sim, 5000);
+    const QRegularExpressionMatch opened =
+        QRegularExpression(QStringLiteral("^DeviceSim: COM5 is (/dev/\\S+)$")).match(first);
+    QVERIFY2(opened.hasMatch(), qPrintable(first + QString::fromUtf8(sim.readAllStandardError())));
+    const QString link = drive.dosdevices() + QStringLiteral("/com5");
+    QCOMPARE(QFileInfo(link).symLinkTarget(), opened.captured(1));
+
+    // "22" means one thing to the old firmware and another to the new one; the flag file is
+    // read when the command arrives.
+    QVERIFY(device::codeMeaning("22", true) != device::codeMeaning("22", false));
+    host::SerialPort port;
+    port.setPortNumber(5);
+    port.open();
+    port.write("72800");
+    QTest::qWait(150);
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), QByteArray());
+    port.write("22");
+    port.close();
+
+    const QRegularExpression shape(QStringLiteral("^(\\S+)  \\+(\\d+) ms  (.+)$"));
+    const QString frequencyLine = nextLine(sim, 5000);
+    const QRegularExpressionMatch frequency = shape.match(frequencyLine);
+    QVERIFY2(frequency.hasMatch(), qPrintable(frequencyLine));
+    QCOMPARE(frequency.captured(1), QStringLiteral("72800"));
+    QCOMPARE(frequency.captured(3), device::codeMeaning("72800", false));
+
+    const QString codeLine = nextLine(sim, 5000);
+    const QRegularExpressionMatch code = shape.match(codeLine);
+    QVERIFY2(code.hasMatch(), qPrintable(codeLine));
+    QCOMPARE(code.captured(1), QStringLiteral("22"));
+    const int gap = code.captured(2).toInt();
+    QVERIFY2(gap >= 140 && gap < 1000, qPrintable(codeLine));
+    QCOMPARE(code.captured(3), device::codeMeaning("22", true));
+
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(sim.readAllStandardOutput(), QByteArray());
+
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(log.readAll()), first + QLatin1Char('\n') + frequencyLine +
+                                                   QLatin1Char('\n') + codeLine +
+                                                   QLatin1Char('\n'));
+}
+
+QTEST_GUILESS_MAIN(TestDeviceSim)
+#include "test_device_sim.moc"

@@ -1,0 +1,111 @@
+// The recording end of the wire: what the program writes through host::SerialPort must
+// arrive as the same commands, in order, with their real spacing, however often the
+// program opens and closes the port.
+#include "PtyDevice.h"
+#include "SerialPort.h"
+#include "TestDrive.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+// One port transaction: the commands written between an open and a close.
+using Transactions = QList<QByteArrayList>;
+
+class TestPtyDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void recordsEveryCommand_data();
+    void recordsEveryCommand();
+    void linkReplacesOnlyLinksAndGoesAway();
+};
+
+void TestPtyDevice::recordsEveryCommand_data() {
+    QTest::addColumn<Transactions>("transactions");
+    QTest::newRow("one command") << Transactions{{"72800"}};
+    QTest::newRow("two commands in one transaction") << Transactions{{"22", "72800"}};
+    QTest::newRow("close and reopen between commands") << Transactions{{"22", "72800"}, {"13"}};
+    QTest::newRow("many short transactions")
+        << Transactions{{"55"}, {"100"}, {"2147483647"}, {"12"}, {"13"}};
+    QTest::newRow("a transaction without a write") << Transactions{{}, {"20"}, {}, {"21"}};
+}
+
+void TestPtyDevice::recordsEveryCommand() {
+    QFETCH(Transactions, transactions);
+    constexpr int spacingMs = 60;
+
+    TestDrive drive;
+    PtyDevice device;
+    QVERIFY2(device.isOpen(), qPrintable(device.errorString()));
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com7")));
+    QSignalSpy spy(&device, &PtyDevice::commandReceived);
+
+    host::SerialPort port;
+    port.setPortNumber(7);
+    QByteArrayList sent;
+    QList<double> sentAt;
+    for (const QByteArrayList &commands : transactions) {
+        port.open();
+        for (const QByteArray &command : commands) {
+            if (!sent.isEmpty()) QTest::qWait(spacingMs);
+            sentAt.append(device.elapsedMs());
+            port.write(command);
+            sent.append(command);
+        }
+        port.close();
+    }
+
+    QVERIFY(device.waitForCount(int(sent.size()), 3000));
+    // Nothing split or late: no further command turns up.
+    QVERIFY(!device.waitForCount(int(sent.size()) + 1, 200));
+
+    const QList<PtyDevice::Received> received = device.received();
+    QCOMPARE(received.size(), sent.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(received.at(i).bytes, sent.at(i));
+        // Arrival follows the write closely, and the spacing of the writes is kept.
+        QVERIFY2(received.at(i).atMs >= sentAt.at(i) && received.at(i).atMs < sentAt.at(i) + 100,
+                 qPrintable(QStringLiteral("command %1 written at %2 ms, arrived at %3 ms")
+                                .arg(i)
+                                .arg(sentAt.at(i))
+                                .arg(received.at(i).atMs)));
+        if (i > 0) QVERIFY(received.at(i).atMs - received.at(i - 1).atMs >= spacingMs / 2);
+    }
+
+    // The signal carries the same commands, in the same order.
+    QCOMPARE(spy.size(), sent.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(spy.at(i).at(0).toByteArray(), sent.at(i));
+        QCOMPARE(spy.at(i).at(1).toDouble(), received.at(i).atMs);
+    }
+}
+
+void TestPtyDevice::linkReplacesOnlyLinksAndGoesAway() {
+    TestDrive drive;
+    const QString stale = drive.dosdevices() + QStringLiteral("/com3");
+    const QString file = drive.dosdevices() + QStringLiteral("/com4");
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/ttyUSB0"), stale));
+    {
+        QFile plain(file);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    QString slave;
+    {
+        PtyDevice device;
+        QVERIFY2(device.isOpen(), qPrintable(device.errorString()));
+        slave = device.slavePath();
+        QVERIFY(QFileInfo::exists(slave));
+
+        QVERIFY(device.linkAs(stale));
+        QCOMPARE(QFileInfo(stale).symLinkTarget(), slave);
+        // A real file is not ours to replace.
+        QVERIFY(!device.linkAs(file));
+        QVERIFY(QFileInfo(file).isFile());
+    }
+    QVERIFY(!QFileInfo(stale).isSymLink());
+    QVERIFY(QFileInfo(file).isFile());
+}
+
+QTEST_GUILESS_MAIN(TestPtyDevice)
+#include "test_pty_device.moc"
