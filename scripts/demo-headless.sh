@@ -10,7 +10,8 @@ for _ in $(seq 150); do
     [ "$(grep -c '^[0-9]' "$log" 2>/dev/null || true)" -ge 6 ] && break
     sleep 0.1
 done
-sleep 0.5
+# The stand-by transaction ends one pacing wait and the close pause later.
+sleep 2
 "$build/bin/kxt_screenshot" "$build/demo/screenshot.png"
 kill -TERM "$app"
 wait "$app" || true

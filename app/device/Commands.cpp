@@ -173,11 +173,6 @@ QString oldStandbyCode() {
     return QStringLiteral("12");
 }
 
-QStringList oldGreeting() {
-    return {oldLightCode(true), oldSlowChangeCode(true), oldBrightnessCode(true), oldRunCode(false),
-            oldStandbyCode()};
-}
-
 QString endOfRunCode() {
     return QStringLiteral("13");
 }
@@ -190,8 +185,11 @@ QString codeMeaning(const QByteArray &command, bool newFirmware) {
     if (allDigits(command) && command.size() >= 3) return frequencyMeaning(command);
     if (allDigits(command) && command.size() == 2) {
         const int value = command.toInt();
+        // The light-mode operations choose their codes from the newer set in both modes, so
+        // an old-firmware device also sees those.
         const QString meaning = newFirmware ? newFirmwareMeaning(value) : oldFirmwareMeaning(value);
         if (!meaning.isEmpty()) return meaning;
+        if (!newFirmware && !newFirmwareMeaning(value).isEmpty()) return newFirmwareMeaning(value);
     }
     return QStringLiteral("unknown command");
 }

@@ -52,9 +52,6 @@ QString oldBrightnessCode(bool on); // "66" / "77"
 QString oldSlowChangeCode(bool on); // "88" / "99"
 QString oldRunCode(bool blending);  // "55" blending, "44" constant light
 QString oldStandbyCode();           // "12"
-// The old firmware's greeting at start-up: lighting on, slow change on, brightness control on,
-// constant light, stand-by.
-QStringList oldGreeting();
 
 QString endOfRunCode(); // "13", new firmware
 QString maxCode();      // "98", both firmwares

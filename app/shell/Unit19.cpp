@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -23,6 +24,7 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     setupUi(this);
     setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + webAddress);
     setFixedSizeFromDesign();
+    setWindowPictures();
     setUpTimers();
     connectHandlers();
     // FormCreate: the whole start-up sequence runs while the window is being created.
@@ -40,6 +42,19 @@ void TForm19::setFixedSizeFromDesign() {
         const QRect desktop = screen->availableGeometry();
         move(desktop.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+// The window's own pictures travel inside the program; the lamps and the progress strip
+// are read from the pictures folder at the moment they are shown.
+void TForm19::setWindowPictures() {
+    Setting->setIcon(QIcon(QStringLiteral(":/pictures/Setting.png")));
+    Setting->setIconSize(QSize(28, 28));
+    const std::pair<QLabel *, const char *> pictures[] = {
+        {Image8, "Image8"},           {Image1, "Image1"},       {JasLED_Pc, "JasLED_Pc"},
+        {VykonIR_Pc, "VykonIR_Pc"},   {ZpomalLED_Pc, "ZpomalLED_Pc"},
+        {ZrtrinPowerPc, "ZrtrinPowerPc"}};
+    for (const auto &[label, name] : pictures)
+        label->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name))));
 }
 
 void TForm19::setUpTimers() {

@@ -98,6 +98,7 @@ protected:
 
 private:
     void setFixedSizeFromDesign();
+    void setWindowPictures();
     void setUpTimers();
     void connectHandlers();
     void Open1();

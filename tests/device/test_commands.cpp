@@ -253,7 +253,6 @@ void TestCommands::oldFirmwareCodes() {
     QCOMPARE(device::oldSlowChangeCode(false), QStringLiteral("99"));
     QCOMPARE(device::oldRunCode(true), QStringLiteral("55"));
     QCOMPARE(device::oldRunCode(false), QStringLiteral("44"));
-    QCOMPARE(device::oldGreeting(), (QStringList{"22", "88", "66", "44", "12"}));
     QCOMPARE(device::endOfRunCode(), QStringLiteral("13"));
     QCOMPARE(device::maxCode(), QStringLiteral("98"));
 }
@@ -279,7 +278,10 @@ void TestCommands::codeMeaning_data() {
                             << QStringLiteral(
                                    "run light: constant, R_Power item 1, brightness control off");
     QTest::newRow("new 13") << QByteArray("13") << true << QStringLiteral("end of run");
-    QTest::newRow("old 13") << QByteArray("13") << false << QStringLiteral("unknown command");
+    // The light-mode operations send the newer stand-by codes to an old device too.
+    QTest::newRow("old 20") << QByteArray("20") << false
+                            << QStringLiteral("stand-by, R_Stadby item 0, brightness control on");
+    QTest::newRow("old 19") << QByteArray("19") << false << QStringLiteral("unknown command");
     QTest::newRow("old 77") << QByteArray("77") << false
                             << QStringLiteral("brightness control off");
     QTest::newRow("new 77") << QByteArray("77") << true << QStringLiteral("unknown command");
@@ -301,7 +303,7 @@ void TestCommands::codeMeaning() {
 void TestCommands::everyCodeSentHasAMeaning() {
     const QString unknown = QStringLiteral("unknown command");
     QStringList newCodes = {device::endOfRunCode(), device::maxCode()};
-    QStringList oldCodes = device::oldGreeting();
+    QStringList oldCodes = {device::oldStandbyCode()};
     for (bool on : {true, false}) {
         for (int i = 0; i < 3; ++i)
             newCodes << device::standbyCode(i, on) << device::nightCode(i);
