@@ -9,6 +9,7 @@
 #include "device/Commands.h"
 #include "i18n/Language.h"
 #include "shell/Controls.h"
+#include "shell/Scaling.h"
 #include "shell/Settings.h"
 
 #include <QAbstractButton>
@@ -81,7 +82,7 @@ void TForm19::NastavClick() {
     host::createFlag(settings::file(markerFile));                              // 16
     Wishes->setVisible(host::fileExists(settings::file(QStringLiteral("Wisches.dat")))); // 17
     MemoWish->clear();
-    // 18: font sizes come with window scaling.
+    applyFontSizes();                                                          // 18
     setCaptions();                                                             // 19, 20, 22
     Kikratebar->setValue(1);                                                   // 21
     const bool repeatAll = host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat")));
@@ -167,6 +168,31 @@ void TForm19::Open1() {
     // Loading the last client and reopening the last program file join here when the
     // client panel and the program list exist.
     setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes);
+}
+
+void TForm19::applyFontSizes() {
+    const scaling::FontSizes sizes = scaling::fontSizes(scaling::readBaseFontSize(), scaling::compactFonts());
+    ScaleFontTXT = sizes.base;
+    ScaleFontTXTSec = sizes.secondary;
+    auto setSize = [](QWidget *control, int points) {
+        QFont font = control->font();
+        // A size of 0 is left to the platform: Qt refuses it and keeps the design size.
+        if (points > 0) font.setPointSize(points);
+        control->setFont(font);
+    };
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             ComLabel, OpenPopis, PersonL, Datum_popis, Bydliste_popis, Datum_den_popis, Datum_mesic_popis,
+             Datum_rok_popis, Poznamka_popis, Telefon_popis, Email_Popis, Aktualni_misto, Zakladmemo,
+             MemoPlayShow, KXTWisch, CasWrite, CasWriteSUMA})
+        setSize(control, ScaleFontTXTSec);
+    setSize(MemoWish, ScaleFontTXT);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, Bydliste1,
+             Bydliste2, Poznamka1, Poznamka2, Poznamka3, Telefon, Email, DeleteJm, KlientOpen, Novy, OpenKX,
+             OpenSBZ, Open, KXToolEdit, Play, Stop, StopVse, Pause, Wishes, ZR_Tlac, Wishes1, Wishes1dole,
+             Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel})
+        setSize(control, ScaleFontTXTSec);
+    setSize(Konec, ScaleFontTXT);
 }
 
 void TForm19::setColourScheme() {

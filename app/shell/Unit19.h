@@ -102,6 +102,7 @@ private:
     void setUpTimers();
     void connectHandlers();
     void Open1();
+    void applyFontSizes();
     void setColourScheme();
     void setCaptions();
     void restoreIfMinimised();

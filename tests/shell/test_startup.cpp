@@ -49,6 +49,10 @@ private slots:
     void deviceLostAfterStartupEndsTheProgram();
     void badInputStopsStartupWithoutACrash_data();
     void badInputStopsStartupWithoutACrash();
+    void fontScaleSizesTheControls_data();
+    void fontScaleSizesTheControls();
+    void captionsComeFromTheLanguageFile_data();
+    void captionsComeFromTheLanguageFile();
     void portNumberIsCheckedOnEnterAndOnLeaving_data();
     void portNumberIsCheckedOnEnterAndOnLeaving();
 };
@@ -231,6 +235,66 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QTest::qWait(host::scaled(4000));
     QCOMPARE(commands(device), sent);
     QVERIFY(!form.Open->isEnabled());
+}
+
+void StartupTest::fontScaleSizesTheControls_data() {
+    QTest::addColumn<QByteArray>("scale"); // empty: no font scale file
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("large");
+    QTest::addColumn<int>("secondary");
+    QTest::newRow("defaults") << QByteArray() << false << 10 << 10;
+    QTest::newRow("base 14") << QByteArray("\x0e") << false << 14 << 10;
+    QTest::newRow("base 14, compact") << QByteArray("\x0e") << true << 10 << 8;
+}
+
+void StartupTest::fontScaleSizesTheControls() {
+    QFETCH(QByteArray, scale);
+    QFETCH(bool, compact);
+    QFETCH(int, large);
+    QFETCH(int, secondary);
+    TestDrive drive;
+    drive.installPictures();
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    if (!scale.isEmpty()) drive.put(QStringLiteral("C:\\WooKxDaz9\\datFontScale.dat"), scale);
+    if (compact) drive.put(QStringLiteral("C:\\WooKxDaz9\\ScaleWindows.dat"), {});
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+    TForm19 form;
+    QCOMPARE(form.MemoWish->font().pointSize(), large);
+    QCOMPARE(form.Konec->font().pointSize(), large);
+    for (QWidget *control : std::initializer_list<QWidget *>{form.Zakladmemo, form.Jmeno, form.Play, form.ComLabel})
+        QCOMPARE(control->font().pointSize(), secondary);
+}
+
+void StartupTest::captionsComeFromTheLanguageFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("language");
+    QTest::newRow("none: Czech") << QString() << QByteArray() << 0;
+    QTest::newRow("Swedish") << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x03\0\0\0", 4) << 3;
+    QTest::newRow("companion file as text") << "C:\\DI_Zuru\\dLangv.dat" << QByteArray(" 2\r\n") << 2;
+    QTest::newRow("no such language") << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x07\0\0\0", 4) << 7;
+}
+
+void StartupTest::captionsComeFromTheLanguageFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, language);
+    TestDrive drive;
+    drive.installPictures();
+    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    if (!file.isEmpty()) drive.put(file, content);
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    ScriptedDialogs dialogs;
+    TForm19 form;
+    QCOMPARE(form.Languagem, language);
+    QCOMPARE(form.Konec->text(), i18n::FATisk(419, language));
+    QCOMPARE(form.LightStanBy->text(), i18n::FATisk(2012, language));
+    QCOMPARE(form.PopisPT2->count(), 6);
+    QCOMPARE(form.PopisPT2->item(5)->text(), i18n::FATisk(2020, language));
+    QVERIFY(form.PopisPT2->item(2)->text().isEmpty());
 }
 
 void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving_data() {
