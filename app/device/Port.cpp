@@ -17,27 +17,21 @@ void TForm19::ZapsatCOM() { host::waitTimer(TimerCOM); }
 
 void TForm19::TimenZapsat1() { host::waitTimer(Timer1); }
 
-void TForm19::TimenZapsat() {
-    showPicture(COMconct, QStringLiteral("2ORANGE.jpg"));
-    host::waitTimer(Timer3);
-    showPicture(COMconct, QStringLiteral("1RED.jpg"));
-    host::waitTimer(Timer5);
+// A pacing wait in parts: each part shows its lamp and runs its own timer; the link
+// lamp is green again afterwards.
+void TForm19::pacedWait(std::initializer_list<std::pair<QTimer *, const char *>> parts) {
+    for (const auto &[timer, lamp] : parts) {
+        showPicture(COMconct, QString::fromLatin1(lamp));
+        host::waitTimer(*timer);
+    }
     showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
 }
 
-void TForm19::TimenZapsatPul() {
-    showPicture(COMconct, QStringLiteral("1RED.jpg"));
-    host::waitTimer(Timer2);
-    showPicture(COMconct, QStringLiteral("2ORANGE.jpg"));
-    host::waitTimer(Timer6);
-    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
-}
+void TForm19::TimenZapsat() { pacedWait({{&Timer3, "2ORANGE.jpg"}, {&Timer5, "1RED.jpg"}}); }
 
-void TForm19::TimenZapsatSTOP() {
-    showPicture(COMconct, QStringLiteral("2ORANGE.jpg"));
-    host::waitTimer(Timer4);
-    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
-}
+void TForm19::TimenZapsatPul() { pacedWait({{&Timer2, "1RED.jpg"}, {&Timer6, "2ORANGE.jpg"}}); }
+
+void TForm19::TimenZapsatSTOP() { pacedWait({{&Timer4, "2ORANGE.jpg"}}); }
 
 void TForm19::claimPort(bool waitWhileBusy) {
     if (waitWhileBusy)

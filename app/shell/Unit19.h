@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <exception>
+#include <initializer_list>
+#include <utility>
 
 class QLabel;
 
@@ -62,6 +64,7 @@ public:
     void TimenZapsat();
     void TimenZapsatPul();
     void TimenZapsatSTOP();
+    void pacedWait(std::initializer_list<std::pair<QTimer *, const char *>> parts);
     // The port transaction: claim (optionally waiting while another sender holds the
     // port), write commands, release.
     void claimPort(bool waitWhileBusy = false);

@@ -35,6 +35,21 @@ void unplug(const TestDrive &drive, int port) {
     QFile::link(drive.dosdevices() + QStringLiteral("/no-such-device"), link);
 }
 
+// A fresh drive with the pictures, a device on COM3 and dialogs answered from a script.
+struct Rig {
+    Rig() {
+        drive.installPictures();
+        linked = device.linkAs(drive.dosdevices() + QStringLiteral("/com3"));
+    }
+    void put(const QString &windowsPath, const QByteArray &bytes = {}) const { drive.put(windowsPath, bytes); }
+    QByteArrayList sent() const { return commands(device); }
+
+    TestDrive drive;
+    PtyDevice device;
+    ScriptedDialogs dialogs;
+    bool linked = false;
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -58,18 +73,15 @@ private slots:
 };
 
 void StartupTest::firstStartGreetsTheOldFirmware() {
-    TestDrive drive;
-    drive.installPictures();
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+    Rig rig;
+    QVERIFY(rig.linked);
 
     TForm19 form;
     for (const char *dir : {"C:\\ZRTherapy", "C:\\ZRTherapy\\QDBZ5", "C:\\WooKxDaz9"})
         QVERIFY2(host::dirExists(QString::fromLatin1(dir)), dir);
     QVERIFY(host::fileExists(marker));
-    QCOMPARE(commands(device), (QByteArrayList{"22", "88", "66", "44", "12"}));
-    const auto greeting = device.received();
+    QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12"}));
+    const auto greeting = rig.device.received();
     const double wait = host::scaled(1000);
     for (int i = 1; i < greeting.size(); ++i) {
         const double gap = greeting[i].atMs - greeting[i - 1].atMs;
@@ -80,14 +92,14 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
 
     // Three seconds after the sequence returned: the stand-by light.
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
-    QCOMPARE(commands(device), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
-    QVERIFY(device.received().last().atMs - greeting.last().atMs >= host::scaled(3000));
+    QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
+    QVERIFY(rig.device.received().last().atMs - greeting.last().atMs >= host::scaled(3000));
     QCOMPARE(form.WritedCom->text(), QStringLiteral("20"));
     QVERIFY(showsPicture(form.COMconct, QStringLiteral("4GREEN.jpg")));
     QVERIFY(!form.PortOpen->isChecked());
     QVERIFY(form.Open->isEnabled() && form.JasLED->isEnabled());
     QVERIFY(!form.Play->isEnabled());
-    QVERIFY(dialogs.shown().isEmpty());
+    QVERIFY(rig.dialogs.shown().isEmpty());
 
     form.KonecClick();
     QVERIFY(!host::fileExists(marker));
@@ -96,19 +108,16 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
 }
 
 void StartupTest::newFirmwareGreetingWritesNothing() {
-    TestDrive drive;
-    drive.installPictures();
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat"), "0\r\n2\r\n1\r\n\r\n\r\n\r\n\r\n");
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat"), "0\r\n2\r\n1\r\n\r\n\r\n\r\n\r\n");
 
     TForm19 form;
     QVERIFY(form.VerzeSwKXT->isChecked());
-    QVERIFY(commands(device).isEmpty());
+    QVERIFY(rig.sent().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
-    QCOMPARE(commands(device), (QByteArrayList{"22"})); // stand-by choice 2, brightness on
+    QCOMPARE(rig.sent(), (QByteArrayList{"22"})); // stand-by choice 2, brightness on
     QVERIFY(!form.PortOpen->isChecked());
     form.KonecClick();
 }
@@ -121,17 +130,14 @@ void StartupTest::markerAsksWhetherToRunAgain_data() {
 
 void StartupTest::markerAsksWhetherToRunAgain() {
     QFETCH(bool, yes);
-    TestDrive drive;
-    drive.installPictures();
-    drive.put(marker, {});
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
-    dialogs.answer(yes);
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(marker, {});
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    rig.dialogs.answer(yes);
 
     TForm19 form;
-    QCOMPARE(dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
     QCOMPARE(form.terminateRequested(), !yes);
     // Either way the rest of the sequence ran and the marker is in place.
     QVERIFY(host::fileExists(marker));
@@ -151,15 +157,14 @@ void StartupTest::noDeviceAtStartOffersThePortNumber_data() {
 
 void StartupTest::noDeviceAtStartOffersThePortNumber() {
     QFETCH(bool, yes);
-    TestDrive drive;
-    drive.installPictures();
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7\r\n");
-    unplug(drive, 7);
-    ScriptedDialogs dialogs;
-    dialogs.answer(yes);
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7\r\n");
+    unplug(rig.drive, 7);
+    rig.dialogs.answer(yes);
 
     TForm19 form;
-    QCOMPARE(dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
     if (yes) {
         QVERIFY(form.PanelSettigCOM->isVisible());
         QVERIFY(!form.PanelSettig->isVisible());
@@ -174,16 +179,12 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
 }
 
 void StartupTest::deviceLostAfterStartupEndsTheProgram() {
-    TestDrive drive;
-    drive.installPictures();
-    auto device = std::make_unique<PtyDevice>();
-    QVERIFY(device->linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+    Rig rig;
+    QVERIFY(rig.linked);
     TForm19 form;
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
 
-    device.reset();
-    unplug(drive, 3);
+    unplug(rig.drive, 3);
     // The next sender finds the device gone.
     host::guarded([&form] {
         form.claimPort();
@@ -191,7 +192,7 @@ void StartupTest::deviceLostAfterStartupEndsTheProgram() {
         form.TimenZapsatPul();
         form.releasePort();
     });
-    QCOMPARE(dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
     QVERIFY(host::isLeaving());
     QVERIFY(!host::fileExists(marker));
 }
@@ -219,21 +220,18 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QFETCH(QByteArray, content);
     QFETCH(bool, reported);
     QFETCH(QByteArrayList, sent);
-    TestDrive drive;
-    drive.installPictures();
+    Rig rig;
+    QVERIFY(rig.linked);
     if (content.isEmpty())
-        QVERIFY(QFile::remove(drive.host(file)));
+        QVERIFY(QFile::remove(rig.drive.host(file)));
     else
-        drive.put(file, content);
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+        rig.put(file, content);
 
     TForm19 form;
-    QCOMPARE(dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
-    QVERIFY(dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
+    QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
     QTest::qWait(host::scaled(4000));
-    QCOMPARE(commands(device), sent);
+    QCOMPARE(rig.sent(), sent);
     QVERIFY(!form.Open->isEnabled());
 }
 
@@ -252,14 +250,11 @@ void StartupTest::fontScaleSizesTheControls() {
     QFETCH(bool, compact);
     QFETCH(int, large);
     QFETCH(int, secondary);
-    TestDrive drive;
-    drive.installPictures();
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
-    if (!scale.isEmpty()) drive.put(QStringLiteral("C:\\WooKxDaz9\\datFontScale.dat"), scale);
-    if (compact) drive.put(QStringLiteral("C:\\WooKxDaz9\\ScaleWindows.dat"), {});
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    if (!scale.isEmpty()) rig.put(QStringLiteral("C:\\WooKxDaz9\\datFontScale.dat"), scale);
+    if (compact) rig.put(QStringLiteral("C:\\WooKxDaz9\\ScaleWindows.dat"), {});
     TForm19 form;
     QCOMPARE(form.MemoWish->font().pointSize(), large);
     QCOMPARE(form.Konec->font().pointSize(), large);
@@ -281,13 +276,10 @@ void StartupTest::captionsComeFromTheLanguageFile() {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
     QFETCH(int, language);
-    TestDrive drive;
-    drive.installPictures();
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
-    if (!file.isEmpty()) drive.put(file, content);
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    if (!file.isEmpty()) rig.put(file, content);
     TForm19 form;
     QCOMPARE(form.Languagem, language);
     QCOMPARE(form.Konec->text(), i18n::FATisk(419, language));
@@ -316,12 +308,9 @@ void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving() {
     QFETCH(bool, byEnter);
     QFETCH(bool, rejected);
     QFETCH(bool, service);
-    TestDrive drive;
-    drive.installPictures();
-    drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
-    PtyDevice device;
-    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
-    ScriptedDialogs dialogs;
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
     TForm19 form;
     form.PanelSettigCOM->show();
     form.C_Max->show(); // any text but the service code hides it again
@@ -335,7 +324,7 @@ void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving() {
         QCoreApplication::sendEvent(form.COM_Nr, &leaving);
     }
 
-    QCOMPARE(dialogs.texts(ScriptedDialogs::Message),
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message),
              rejected ? QStringList{i18n::FATisk(122, 0)} : QStringList{});
     QCOMPARE(form.COM_Nr->text(), rejected ? QString() : text);
     QCOMPARE(form.C_Max->isVisibleTo(&form), service);
