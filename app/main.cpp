@@ -27,6 +27,7 @@ int main(int argc, char *argv[]) {
     auto Form19 = std::make_unique<TForm19>();
     auto Form2 = std::make_unique<TForm2>();
     auto Form9 = std::make_unique<TForm9>();
+    Form19->setLanguageChooser(Form9.get());
 
     // The end of the desktop session is an orderly end as well.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, Form19.get(),

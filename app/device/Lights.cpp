@@ -1,7 +1,17 @@
-// The light-mode operations that every run and the start-up use.
+// The three light switches and the light-mode operations that every run uses.
 #include "shell/Unit19.h"
 
+#include "Waits.h"
 #include "device/Commands.h"
+#include "shell/Controls.h"
+
+#include <QScopeGuard>
+
+void TForm19::runLightMode(void (TForm19::*operation)()) {
+    Dododo = false;
+    (this->*operation)();
+    host::waitUntil([this] { return Dododo; });
+}
 
 void TForm19::LightByPause() {
     const QString code = device::standbyCode(R_Stadby->itemIndex(), JasLED_Pc_Swich);
@@ -11,4 +21,106 @@ void TForm19::LightByPause() {
         WritedCom->setText(code);
     }
     Dododo = true;
+}
+
+void TForm19::LightByRun() {
+    const bool blending = device::isBlending(Colortype->itemIndex(), ZrtrinPower);
+    const QString code =
+        device::runCode(blending, R_Power->itemIndex(), JasLED_Pc_Swich, ZpomalLED_Pc_Swich);
+    if (!code.isEmpty()) {
+        if (VykonIR_Pc_Swich) sendCommand(code);
+        WritedCom->setText(code);
+    }
+    TimenZapsat();
+    host::waitUntil([this] { return !Timer3.isActive() && !Timer5.isActive(); });
+    Dododo = true;
+}
+
+void TForm19::lightTransaction(const QString &code, bool echo) {
+    claimPort();
+    if (!code.isEmpty()) sendCommand(code);
+    if (echo) WritedCom->setText(QLatin1Char('I') + code);
+    TimenZapsatPul();
+    releasePort();
+}
+
+// The light code the device should show now: stand-by while no program runs, the run's
+// light mode during a run.
+void TForm19::lightModeTransaction() {
+    claimPort();
+    runLightMode(Konec->isEnabled() ? &TForm19::LightByPause : &TForm19::LightByRun);
+    TimenZapsatPul();
+    releasePort();
+}
+
+void TForm19::switchLight(LightSwitch which) {
+    setVisibleAll(false, JasLED, VykonIR, ZpomalLED);
+    const auto showAgain = qScopeGuard([this] { setVisibleAll(true, JasLED, VykonIR, ZpomalLED); });
+    // Another operation's transaction is pacing the device: the click changes nothing.
+    if (Timer2.isActive() || Timer6.isActive()) return;
+    host::waitUntil([this] {
+        return !Timer1.isActive() && !Timer3.isActive() && !Timer4.isActive() && !Timer5.isActive();
+    });
+
+    bool &flag = which == LightSwitch::Brightness ? JasLED_Pc_Swich
+                 : which == LightSwitch::Lighting ? VykonIR_Pc_Swich
+                                                  : ZpomalLED_Pc_Swich;
+    QLabel *state = which == LightSwitch::Brightness ? JasLED_Pc_Zn
+                    : which == LightSwitch::Lighting ? VykonIR_Pc_Zn
+                                                     : ZpomalLED_Pc_Zn;
+    flag = !flag;
+    showPicture(state, flag ? QStringLiteral("4GREEN.jpg") : QStringLiteral("1RED.jpg"));
+
+    const bool newFirmware = VerzeSwKXT->isChecked();
+    switch (which) {
+    case LightSwitch::Lighting:
+        if (!newFirmware)
+            lightTransaction(device::oldLightCode(flag), true);
+        else if (!flag)
+            lightTransaction(device::nightCode(R_Night->itemIndex()), false);
+        else
+            // The code remembered while the lighting was off takes effect now, as shown.
+            lightTransaction(WritedCom->text(), false);
+        break;
+    case LightSwitch::Brightness:
+        if (!newFirmware) {
+            lightTransaction(device::oldBrightnessCode(flag), true);
+            TimenZapsatPul();
+            break;
+        }
+        [[fallthrough]];
+    case LightSwitch::SlowChange:
+        if (!newFirmware) {
+            lightTransaction(device::oldSlowChangeCode(flag), false);
+            TimenZapsatPul();
+            lightTransaction(device::oldSlowChangeCode(flag), false);
+        } else {
+            lightModeTransaction();
+            TimenZapsatPul();
+            lightModeTransaction();
+        }
+        break;
+    }
+}
+
+void TForm19::switchLightDuringRun(LightSwitch which) {
+    setVisibleAll(true, StopPrekryv, PausePrekryv);
+    setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom, JasLED, VykonIR, ZpomalLED);
+    host::processPendingEvents();
+    const bool wasPlaying = Pause->text() == QLatin1String("||");
+    if (wasPlaying) {
+        Pause->click();
+        TimenZapsatPul();
+        TimenZapsatPul();
+    }
+    if (Pause->text() == QLatin1String(">")) {
+        TimenZapsatPul();
+        VaComm1.close();
+        PortOpen->setChecked(false);
+    }
+    switchLight(which);
+    host::waitUntil([this] { return !Timer2.isActive() && !Timer6.isActive(); });
+    if (wasPlaying) Pause->click();
+    setVisibleAll(true, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
+    setVisibleAll(false, StopPrekryv, PausePrekryv);
 }

@@ -59,8 +59,7 @@ void TForm19::HandleException(const std::exception &error) {
     std::fprintf(stderr, "port error: %s\n", error.what());
     if (Staruji) {
         if (host::dialogs().confirm(FATisk(905))) {
-            const QString portSetting = settings::file(QStringLiteral("COM_Nr.dat"));
-            COM_Nr->setText(host::fileExists(portSetting) ? host::readLines(portSetting).value(0) : QString());
+            COM_Nr->setText(storedPortNumberText());
             PanelSettigCOM->setVisible(true);
             return;
         }
@@ -79,7 +78,7 @@ void TForm19::COM_NrExit() {
     // The message box takes the focus away from the field; that must not check it twice.
     if (m_checkingPortNumber) return;
     const QScopedValueRollback<bool> checking(m_checkingPortNumber, true);
-    const auto check = device::checkPortNumberText(COM_Nr->text());
+    const auto check = device::checkPortNumberText(COM_Nr->text(), settings::serviceCode());
     C_Max->setVisible(check == device::PortNumberText::ServiceCode);
     if (check == device::PortNumberText::Invalid) {
         host::dialogs().message(FATisk(122));

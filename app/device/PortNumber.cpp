@@ -2,7 +2,7 @@
 
 namespace device {
 
-PortNumberText checkPortNumberText(const QString &text) {
+PortNumberText checkPortNumberText(const QString &text, const QString &serviceCode) {
     if (text == serviceCode) return PortNumberText::ServiceCode;
     if (text.isEmpty()) return PortNumberText::Empty;
     if (text.size() > 2) return PortNumberText::Invalid;

@@ -24,4 +24,10 @@ int readStartupLanguage() {
     return 0;
 }
 
+void writeLanguage(int index) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(index, bytes.data());
+    host::writeBytes(settings::file(languageFile), bytes);
+}
+
 } // namespace i18n

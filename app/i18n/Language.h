@@ -13,4 +13,7 @@ int languageFromBytes(const QByteArray &bytes);
 // 0 (Czech).
 int readStartupLanguage();
 
+// Writes C:\WooKxDaz9\dLangv.dat as exactly four bytes: the index, little-endian.
+void writeLanguage(int index);
+
 } // namespace i18n

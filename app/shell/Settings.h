@@ -15,6 +15,10 @@ QString file(const QString &name);
 // A picture of the pictures folder, e.g. picture("1RED.jpg").
 QString picture(const QString &name);
 
+// The text that, typed as the port number, reveals the service button: the first line of
+// C:\WooKxDaz9\ServiceCode.dat, "7316" when that file is missing or its line is empty.
+QString serviceCode();
+
 // Port number used when COM_Nr.dat is missing.
 constexpr int defaultPortNumber = 3;
 

@@ -114,14 +114,7 @@ void TForm19::NastavClick() {
     const QString portSetting = settings::file(QStringLiteral("COM_Nr.dat"));  // 30
     VaComm1.setPortNumber(host::fileExists(portSetting) ? host::readFirstInt(portSetting)
                                                         : settings::defaultPortNumber);
-    const QString lightSetting = settings::file(QStringLiteral("KXT_Sett.dat")); // 31
-    if (host::fileExists(lightSetting)) {
-        const QStringList lines = host::readLines(lightSetting);
-        RadioGroup *const groups[] = {R_Night, R_Stadby, R_Power};
-        for (int i = 0; i < 3; ++i)
-            groups[i]->setItemIndex(settings::radioIndexFromSetting(
-                host::parseInt(lines.value(i), lightSetting), groups[i]->count()));
-    }
+    loadLightSettings();                                                       // 31
     host::setExceptionHook([this](const std::exception &error) { HandleException(error); }); // 32
     claimPort(true);                                                           // 33
     setEnabledAll(false, Stop, StopVse, Play, PlayVse, Pause);                 // 34
@@ -156,9 +149,7 @@ void TForm19::NastavClick() {
 void TForm19::TimerColorByStartTimer() {
     TimerColorByStart.stop();                                                  // 43
     claimPort();
-    Dododo = false;                                                            // 44
-    LightByPause();
-    host::waitUntil([this] { return Dododo; });
+    runLightMode(&TForm19::LightByPause);                                      // 44
     TimenZapsatPul();                                                          // 45
     releasePort();
     Staruji = false;                                                           // 46

@@ -5,8 +5,10 @@
 #include "Guard.h"
 #include "Waits.h"
 #include "i18n/Catalogue.h"
+#include "i18n/Unit9.h"
 #include "shell/Settings.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -23,7 +25,7 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     host::setLeaving(false);
     setupUi(this);
     setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + webAddress);
-    setFixedSizeFromDesign();
+    centreOnDesktop();
     setWindowPictures();
     setUpTimers();
     connectHandlers();
@@ -36,8 +38,7 @@ TForm19::~TForm19() {
     VaComm1.close();
 }
 
-void TForm19::setFixedSizeFromDesign() {
-    resize(1030, 617);
+void TForm19::centreOnDesktop() {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect desktop = screen->availableGeometry();
         move(desktop.center() - QPoint(width() / 2, height() / 2));
@@ -74,12 +75,46 @@ void TForm19::setUpTimers() {
             [this] { host::guarded([this] { TimerColorByStartTimer(); }); });
 }
 
+// Every click runs its handler guarded: no exception crosses Qt's event dispatch.
+void TForm19::onClick(QAbstractButton *button, void (TForm19::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+}
+
 void TForm19::connectHandlers() {
-    connect(Konec, &QPushButton::clicked, this, [this] { host::guarded([this] { KonecClick(); }); });
+    onClick(Konec, &TForm19::KonecClick);
+    onClick(Setting, &TForm19::SettingClick);
+    onClick(SettSave, &TForm19::SettSaveClick);
+    onClick(CloseSett, &TForm19::CloseSettClick);
+    onClick(VerzeSwKXT, &TForm19::VerzeSwKXTClick);
+    onClick(CloseByStop, &TForm19::VerzeSwKXTClick);
+    onClick(C_Max, &TForm19::C_MaxClick);
+    onClick(JasLED, &TForm19::JasLEDClick);
+    onClick(VykonIR, &TForm19::VykonIRClick);
+    onClick(ZpomalLED, &TForm19::ZpomalLEDClick);
+    onClick(JasLED_Pom, &TForm19::JasLED_PomClick);
+    onClick(VykonIR_Pom, &TForm19::VykonIR_PomClick);
+    onClick(ZpomalLED_Pom, &TForm19::ZpomalLED_PomClick);
     COM_Nr->installEventFilter(this);
+    Image8->installEventFilter(this);
+}
+
+void TForm19::setLanguageChooser(TForm9 *chooser) {
+    m_languageChooser = chooser;
+    connect(chooser, &TForm9::languageChosen, this, [this] { host::guarded([this] { KonecClick(); }); });
+}
+
+void TForm19::Image8Click() {
+    if (!m_languageChooser) return;
+    m_languageChooser->show();
+    m_languageChooser->raise();
+    m_languageChooser->activateWindow();
 }
 
 bool TForm19::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Image8 && event->type() == QEvent::MouseButtonRelease) {
+        host::guarded([this] { Image8Click(); });
+        return true;
+    }
     if (watched == COM_Nr) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 #include <initializer_list>
 #include <utility>
 
+class QAbstractButton;
+class TForm9;
 class QLabel;
 
 class TForm19 : public QWidget, public Ui::TForm19 {
@@ -31,6 +34,7 @@ public:
     void TimerColorByStartTimer();
     void KonecClick();
     void FormClose();
+    void FormResize();
     // The start-up question was not answered Yes: the message loop must end at once.
     bool terminateRequested() const { return m_terminateRequested; }
 
@@ -78,7 +82,27 @@ public:
     bool VykonIR_Pc_Swich = true;
     bool ZpomalLED_Pc_Swich = true;
     bool Dododo = false;
+    enum class LightSwitch { Brightness, Lighting, SlowChange };
+    void JasLEDClick() { switchLight(LightSwitch::Brightness); }
+    void VykonIRClick() { switchLight(LightSwitch::Lighting); }
+    void ZpomalLEDClick() { switchLight(LightSwitch::SlowChange); }
+    void JasLED_PomClick() { switchLightDuringRun(LightSwitch::Brightness); }
+    void VykonIR_PomClick() { switchLightDuringRun(LightSwitch::Lighting); }
+    void ZpomalLED_PomClick() { switchLightDuringRun(LightSwitch::SlowChange); }
     void LightByPause();
+    void LightByRun();
+    // Unchecks Dododo, runs the light-mode operation and waits until it is done.
+    void runLightMode(void (TForm19::*operation)());
+
+    // ---- Settings panel (app/shell) ----
+    void SettingClick();
+    void SettSaveClick();
+    void CloseSettClick();
+    void VerzeSwKXTClick();
+    void C_MaxClick();
+    void Image8Click();
+    // The language chooser that Image8 opens (not owned); a choice ends the program.
+    void setLanguageChooser(TForm9 *chooser);
 
     // ---- Program files and playback (app/playback) ----
     QStringList NacistMemo;
@@ -97,13 +121,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setFixedSizeFromDesign();
+    void switchLight(LightSwitch which);
+    void switchLightDuringRun(LightSwitch which);
+    void lightTransaction(const QString &code, bool echo);
+    void lightModeTransaction();
+    void loadLightSettings();
+    QString storedPortNumberText() const;
+    void closeSettingsPanel();
+    void centreOnDesktop();
     void setWindowPictures();
     void setUpTimers();
     void connectHandlers();
+    void onClick(QAbstractButton *button, void (TForm19::*handler)());
     void Open1();
     void applyFontSizes();
     void setColourScheme();
@@ -114,4 +147,5 @@ private:
     QHash<QString, QPixmap> m_pictures;
     bool m_terminateRequested = false;
     bool m_checkingPortNumber = false;
+    QPointer<TForm9> m_languageChooser;
 };

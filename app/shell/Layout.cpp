@@ -1,0 +1,110 @@
+#include "shell/Layout.h"
+
+namespace layout {
+
+namespace {
+
+// numerator / denominator rounded to the nearest integer, halves to the even neighbour.
+// Done in integers because the factors are decimal fractions: in binary floating point
+// 0.67 * 750 comes out just above 502.5 and would round up.
+int roundHalfEven(qint64 numerator, qint64 denominator) {
+    qint64 quotient = numerator / denominator;
+    qint64 remainder = numerator % denominator;
+    if (remainder < 0) { // floor division for negative numerators
+        quotient -= 1;
+        remainder += denominator;
+    }
+    if (2 * remainder > denominator || (2 * remainder == denominator && quotient % 2 != 0))
+        ++quotient;
+    return static_cast<int>(quotient);
+}
+
+} // namespace
+
+Geometry designGeometry() {
+    Geometry g;
+    g.Open = QRect(84, 38, 98, 34);
+    g.OpenKX = QRect(173, 38, 88, 34);
+    g.OpenSBZ = QRect(260, 38, 51, 34);
+    g.Zakladmemo = QRect(356, 27, 160, 545);
+    g.CasWriteSUMA = QRect(356, 8, 160, 21);
+    g.KXToolEdit = QRect(356, 578, 162, 33);
+    g.MemoPlayShow = QRect(535, 286, 420, 343);
+    g.MemoWish = QRect(547, 286, 420, 323);
+    g.KXTWisch = QRect(406, 266, 420, 21);
+    g.TherapyL1Pan = QRect(999, 3, 14, 614);
+    g.Wishes1dole = QRect(779, 586, 110, 22);
+    g.PanelPlay = QRect(538, 8, 192, 144);
+    g.ZrtrinPowerPcPanel = QRect(537, 162, 419, 98);
+    g.Panelprani = QRect(761, 8, 193, 144);
+    g.Setting = QRect(5, 575, 42, 37);
+    g.Konec = QRect(53, 577, 311, 33);
+    g.PanelJmeno = QRect(8, 264, 354, 305);
+    return g;
+}
+
+Geometry resized(const Geometry &current, int outerWidth, int outerHeight, bool memoWishVisible) {
+    const qint64 W = outerWidth;
+    const qint64 H = outerHeight;
+    Geometry g = current;
+    if (W <= 880) return g;
+
+    // Each step reads what the steps before it have set; keep the order.
+    const int u = roundHalfEven(W, 100);
+    const int R = int(W) - g.TherapyL1Pan.width() - 3 * u;
+
+    g.OpenKX.moveLeft(g.Open.left() + g.Open.width());
+    g.OpenSBZ.moveLeft(g.OpenKX.left() + g.OpenKX.width());
+
+    const int v = roundHalfEven(38 * W, 100);
+    g.Zakladmemo.moveLeft(v);
+    g.CasWriteSUMA.moveLeft(v);
+    g.KXToolEdit.moveLeft(v - 1);
+
+    g.MemoPlayShow.moveLeft(R - g.MemoPlayShow.width());
+    g.MemoWish.moveLeft(R - g.MemoWish.width());
+    g.KXTWisch.moveLeft(R - g.MemoWish.width());
+
+    g.TherapyL1Pan.moveLeft(int(W) - g.TherapyL1Pan.width() - roundHalfEven(15 * u, 10));
+
+    g.Wishes1dole.moveLeft(g.MemoWish.left() + g.MemoWish.width() - g.Wishes1dole.width());
+
+    g.PanelPlay.moveLeft(R - g.MemoWish.width());
+    g.ZrtrinPowerPcPanel.moveLeft(R - g.MemoWish.width());
+
+    g.Panelprani.moveLeft(g.PanelPlay.left() + g.PanelPlay.width() + 2 * u);
+
+    const int h = roundHalfEven(5 * H, 100);
+    g.Setting.moveTop(int(H) - roundHalfEven(25 * h, 10));
+    g.Konec.moveTop(int(H) - roundHalfEven(24 * h, 10));
+
+    g.ZrtrinPowerPcPanel.setHeight(memoWishVisible ? roundHalfEven(15 * H, 100)
+                                                   : roundHalfEven(67 * H, 100));
+
+    g.PanelJmeno.moveTop(roundHalfEven(4 * H, 10));
+
+    g.TherapyL1Pan.setHeight(int(H) - 7 * roundHalfEven(H, 100));
+
+    const int s = roundHalfEven(25 * H, 1000);
+    g.ZrtrinPowerPcPanel.moveTop(int(H) - 30 * s);
+    g.MemoPlayShow.moveTop(int(H) - roundHalfEven(245 * s, 10));
+
+    g.KXTWisch.moveTop(g.MemoPlayShow.top());
+    g.MemoWish.moveTop(g.KXTWisch.top() + g.KXTWisch.height());
+
+    g.KXToolEdit.moveTop(g.Konec.top());
+
+    g.Zakladmemo.setHeight(g.KXToolEdit.top() - g.Zakladmemo.top());
+
+    // Both memos end level with the bottom of KXToolEdit.
+    const int bottom = g.KXToolEdit.top() + g.KXToolEdit.height();
+    g.MemoPlayShow.setHeight(bottom - g.MemoPlayShow.top());
+    g.MemoWish.setHeight(bottom - g.MemoWish.top());
+    return g;
+}
+
+QSize outerSize(QSize clientSize, QMargins frame) {
+    return clientSize.grownBy(frame);
+}
+
+} // namespace layout

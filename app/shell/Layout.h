@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+// How the main window follows its size: the right-hand column tracks the right edge, the bottom
+// row tracks the bottom edge. Values only; the window copies them onto its controls.
+namespace layout {
+
+// Geometry of the controls the resize rules read or set, named as the controls. Each rect is
+// relative to the window's client area, except the three program buttons, which sit in
+// `PanelZac`.
+struct Geometry {
+    QRect Open;
+    QRect OpenKX;
+    QRect OpenSBZ;
+    QRect Zakladmemo;
+    QRect CasWriteSUMA;
+    QRect KXToolEdit;
+    QRect MemoPlayShow;
+    QRect MemoWish;
+    QRect KXTWisch;
+    QRect TherapyL1Pan;
+    QRect Wishes1dole;
+    QRect PanelPlay;
+    QRect ZrtrinPowerPcPanel;
+    QRect Panelprani;
+    QRect Setting;
+    QRect Konec;
+    QRect PanelJmeno;
+
+    friend bool operator==(const Geometry &, const Geometry &) = default;
+};
+
+// The window's design (client area 1030 x 617).
+Geometry designGeometry();
+
+// The layout for an outer window size (frame and title bar included). A window 880 pixels wide
+// or narrower keeps `current` as it is. Only positions and a few heights change, never widths.
+// The height of `ZrtrinPowerPcPanel` depends on whether the wish memo is shown.
+Geometry resized(const Geometry &current, int outerWidth, int outerHeight, bool memoWishVisible);
+
+// The outer size of a window from its client size and its frame (title bar in the top margin).
+QSize outerSize(QSize clientSize, QMargins frame);
+
+} // namespace layout

@@ -1,0 +1,60 @@
+// The main window follows its size: the layout rules are computed on values, then copied
+// onto the controls.
+#include "Unit19.h"
+
+#include "Guard.h"
+#include "shell/Layout.h"
+
+#include <array>
+#include <utility>
+
+#include <QResizeEvent>
+
+namespace {
+
+using Member = QRect layout::Geometry::*;
+
+// Which control each value of the layout belongs to.
+std::array<std::pair<Member, QWidget *>, 17> controlsOf(TForm19 &f) {
+    using G = layout::Geometry;
+    return {{{&G::Open, f.Open},
+             {&G::OpenKX, f.OpenKX},
+             {&G::OpenSBZ, f.OpenSBZ},
+             {&G::Zakladmemo, f.Zakladmemo},
+             {&G::CasWriteSUMA, f.CasWriteSUMA},
+             {&G::KXToolEdit, f.KXToolEdit},
+             {&G::MemoPlayShow, f.MemoPlayShow},
+             {&G::MemoWish, f.MemoWish},
+             {&G::KXTWisch, f.KXTWisch},
+             {&G::TherapyL1Pan, f.TherapyL1Pan},
+             {&G::Wishes1dole, f.Wishes1dole},
+             {&G::PanelPlay, f.PanelPlay},
+             {&G::ZrtrinPowerPcPanel, f.ZrtrinPowerPcPanel},
+             {&G::Panelprani, f.Panelprani},
+             {&G::Setting, f.Setting},
+             {&G::Konec, f.Konec},
+             {&G::PanelJmeno, f.PanelJmeno}}};
+}
+
+} // namespace
+
+void TForm19::FormResize() {
+    // The rules are stated on the outer size, frame and title bar included.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize size = layout::outerSize(this->size(), frame);
+
+    layout::Geometry current;
+    const auto controls = controlsOf(*this);
+    for (const auto &[member, control] : controls) current.*member = control->geometry();
+    const layout::Geometry next = layout::resized(current, size.width(), size.height(), MemoWish->isVisibleTo(this));
+    for (const auto &[member, control] : controls)
+        if (next.*member != current.*member) control->setGeometry(next.*member);
+}
+
+void TForm19::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    host::guarded([this] { FormResize(); });
+}
