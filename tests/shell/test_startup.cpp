@@ -1,9 +1,7 @@
 // The start-up sequence against a device on a real pseudo-terminal, and the ways out.
 #include "Files.h"
 #include "Guard.h"
-#include "PtyDevice.h"
-#include "ScriptedDialogs.h"
-#include "TestDrive.h"
+#include "Rig.h"
 #include "Waits.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
@@ -17,12 +15,6 @@ namespace {
 
 const QString marker = QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat");
 
-QByteArrayList commands(const PtyDevice &device) {
-    QByteArrayList result;
-    for (const auto &received : device.received()) result.append(received.bytes);
-    return result;
-}
-
 bool showsPicture(const QLabel *label, const QString &fileName) {
     const QImage expected(qEnvironmentVariable("KXT_PICTURES") + QLatin1Char('/') + fileName);
     return !expected.isNull() && label->pixmap().toImage() == expected.convertToFormat(label->pixmap().toImage().format());
@@ -34,21 +26,6 @@ void unplug(const TestDrive &drive, int port) {
     QFile::remove(link);
     QFile::link(drive.dosdevices() + QStringLiteral("/no-such-device"), link);
 }
-
-// A fresh drive with the pictures, a device on COM3 and dialogs answered from a script.
-struct Rig {
-    Rig() {
-        drive.installPictures();
-        linked = device.linkAs(drive.dosdevices() + QStringLiteral("/com3"));
-    }
-    void put(const QString &windowsPath, const QByteArray &bytes = {}) const { drive.put(windowsPath, bytes); }
-    QByteArrayList sent() const { return commands(device); }
-
-    TestDrive drive;
-    PtyDevice device;
-    ScriptedDialogs dialogs;
-    bool linked = false;
-};
 
 } // namespace
 
@@ -68,6 +45,7 @@ private slots:
     void fontScaleSizesTheControls();
     void captionsComeFromTheLanguageFile_data();
     void captionsComeFromTheLanguageFile();
+    void windowFollowsItsSize();
     void portNumberIsCheckedOnEnterAndOnLeaving_data();
     void portNumberIsCheckedOnEnterAndOnLeaving();
 };
@@ -287,6 +265,27 @@ void StartupTest::captionsComeFromTheLanguageFile() {
     QCOMPARE(form.PopisPT2->count(), 6);
     QCOMPARE(form.PopisPT2->item(5)->text(), i18n::FATisk(2020, language));
     QVERIFY(form.PopisPT2->item(2)->text().isEmpty());
+}
+
+void StartupTest::windowFollowsItsSize() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    TForm19 form;
+    // The rules work on the outer size, frame included.
+    const QSize frame = form.frameGeometry().size() - form.size();
+    form.resize(QSize(1046, 656) - frame);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.MemoPlayShow->pos(), QPoint(582, 264));
+    QCOMPARE(form.TherapyL1Pan->x(), 1017);
+    QCOMPARE(form.Zakladmemo->x(), 397);
+    QCOMPARE(form.Setting->y(), 574);
+    QCOMPARE(form.Konec->y(), 577);
+    QCOMPARE(form.MemoPlayShow->width(), 420);
+    // Narrow windows keep the last wide layout.
+    form.resize(QSize(880, 600) - frame);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.MemoPlayShow->pos(), QPoint(582, 264));
 }
 
 void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving_data() {
