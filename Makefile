@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test demo medium clean
+.PHONY: all deps build test demo medium screenshots clean
 
 all: build
 
@@ -20,6 +20,10 @@ test: build
 
 demo: build
 	scripts/demo.sh $(BUILD)
+
+# Pictures of the main window under Xvfb, in build/screenshots/.
+screenshots: build
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bin/kxt_screens $(BUILD)/screenshots $(BUILD)/medium/PicWzrt
 
 medium: build
 	cmake --build $(BUILD) --target medium

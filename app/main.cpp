@@ -13,6 +13,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KXT GENER"));
     QApplication::setApplicationDisplayName(QStringLiteral("KXT Generator"));
+    useDesignFonts();
 
     // SIGTERM and SIGINT leave as closing the main window does, even in the middle of the
     // start-up (which runs while the main window is being created).

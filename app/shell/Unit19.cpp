@@ -15,9 +15,16 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 const QString webAddress = QStringLiteral("www.kxt-generator.example");
+}
+
+void useDesignFonts() {
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial")});
 }
 
 TForm19::TForm19(QWidget *parent) : QWidget(parent) {
@@ -56,6 +63,16 @@ void TForm19::setWindowPictures() {
         {ZrtrinPowerPc, "ZrtrinPowerPc"}};
     for (const auto &[label, name] : pictures)
         label->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name))));
+    // A small icon beside the light-mode choices keeps its shape.
+    Image1->setScaledContents(false);
+    Image1->setAlignment(Qt::AlignCenter);
+    // The progress strip and the banner fill their panels whatever height the layout gives them.
+    for (auto [panel, picture] : {std::pair<QWidget *, QWidget *>{TherapyL1Pan, TherapyL1},
+                                  std::pair<QWidget *, QWidget *>{ZrtrinPowerPcPanel, ZrtrinPowerPc}}) {
+        auto *fill = new QVBoxLayout(panel);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(picture);
+    }
 }
 
 void TForm19::setUpTimers() {

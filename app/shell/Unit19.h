@@ -23,6 +23,10 @@ class QAbstractButton;
 class TForm9;
 class QLabel;
 
+// The window is designed in Tahoma; where it is missing, a narrow sans-serif keeps the
+// captions inside their buttons. Call once, before the windows are created.
+void useDesignFonts();
+
 class TForm19 : public QWidget, public Ui::TForm19 {
     Q_OBJECT
 public:

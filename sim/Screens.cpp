@@ -1,0 +1,77 @@
+// Pictures of the main window for review: at its design size and at 1600 x 900, in English
+// and in Russian, with the settings panel open, against a virtual device on a temporary
+// drive. Usage: kxt_screens <folder> <pictures folder>
+#include "Dialogs.h"
+#include "Files.h"
+#include "PtyDevice.h"
+#include "Waits.h"
+#include "i18n/Language.h"
+#include "i18n/Unit9.h"
+#include "shell/Unit19.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(QWidget &window, const QString &path) {
+    settle(200);
+    const bool ok = window.grab().save(path);
+    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    useDesignFonts();
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kxt_screens <folder> <pictures folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir root;
+    const QString drive = root.path() + QStringLiteral("/drive_c");
+    QDir().mkpath(drive + QStringLiteral("/WooKxDaz9/PicWzrt"));
+    qputenv("ZRT_DRIVE_C", drive.toLocal8Bit());
+    const QDir pictures(QString::fromLocal8Bit(argv[2]));
+    for (const QString &name : pictures.entryList(QDir::Files))
+        QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
+    host::createFlag(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    host::createFlag(QStringLiteral("C:\\WooKxDaz9\\OpakVSEZ.dat"));
+    QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
+    PtyDevice device;
+    device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
+
+    bool ok = true;
+    for (const auto &[language, tag] : {std::pair{1, "en"}, std::pair{4, "ru"}}) {
+        i18n::writeLanguage(language);
+        auto form = std::make_unique<TForm19>();
+        TForm9 chooser;
+        form->setLanguageChooser(&chooser);
+        while (form->Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const QString prefix = out + QStringLiteral("/main-") + QLatin1String(tag);
+        ok &= save(*form, prefix + QStringLiteral("-1030x617.png"));
+        form->SettingClick();
+        ok &= save(*form, prefix + QStringLiteral("-settings.png"));
+        form->CloseSettClick();
+        form->resize(1600, 900);
+        ok &= save(*form, prefix + QStringLiteral("-1600x900.png"));
+        form->Image8Click();
+        ok &= save(chooser, out + QStringLiteral("/chooser-") + QLatin1String(tag) + QStringLiteral(".png"));
+        form->KonecClick();
+    }
+    return ok ? 0 : 1;
+}
