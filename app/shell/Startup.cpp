@@ -142,7 +142,7 @@ void TForm19::NastavClick() {
     PRSAdresaProt.clear();
     SoborJm = QStringLiteral("   ");
     Z_ZRT = false;
-    Open1();                                                                   // 41
+    Open1Click();                                                              // 41
     TimerColorByStart.start();                                                 // 42
 }
 
@@ -153,12 +153,6 @@ void TForm19::TimerColorByStartTimer() {
     TimenZapsatPul();                                                          // 45
     releasePort();
     Staruji = false;                                                           // 46
-}
-
-void TForm19::Open1() {
-    // Loading the last client and reopening the last program file join here when the
-    // client panel and the program list exist.
-    setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes);
 }
 
 void TForm19::applyFontSizes() {

@@ -111,6 +111,10 @@ void TForm19::connectHandlers() {
     onClick(JasLED_Pom, &TForm19::JasLED_PomClick);
     onClick(VykonIR_Pom, &TForm19::VykonIR_PomClick);
     onClick(ZpomalLED_Pom, &TForm19::ZpomalLED_PomClick);
+    onClick(Open, &TForm19::OpenClick);
+    onClick(OpenKX, &TForm19::OpenKXClick);
+    onClick(OpenSBZ, &TForm19::OpenSBZClick);
+    connect(Zakladmemo, &QListWidget::currentRowChanged, this, [this] { host::guarded([this] { ZakladmemoClick(); }); });
     COM_Nr->installEventFilter(this);
     Image8->installEventFilter(this);
 }

@@ -5,6 +5,7 @@
 #include "ui_Unit19.h"
 
 #include "SerialPort.h"
+#include "playback/ProgramFile.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -109,8 +110,33 @@ public:
     void setLanguageChooser(TForm9 *chooser);
 
     // ---- Program files and playback (app/playback) ----
-    QStringList NacistMemo;
-    QStringList MemoPlay;
+    enum class ProgramSource { Client, Editor, Collection };
+    void OpenClick() { openProgramFile(ProgramSource::Client); }
+    void OpenKXClick() { openProgramFile(ProgramSource::Editor); }
+    void OpenSBZClick() { openProgramFile(ProgramSource::Collection); }
+    void Open1Click();
+    void VyplnZaklMemoClick();
+    void ZakladmemoClick();
+    void ZakladMemoCliknulClick();
+    void NactiradekdataClick();
+    void GenerrkxClick();
+    void VyplnListaClick();
+    void CasCelkSUMClick();
+    void CasSUMASUMClick();
+    void openProtocolEntry();
+    void closeProtocolEntry();
+
+    QStringList NacistMemo;          // all lines of the open program file
+    programs::ProgramList ProgramList; // the list's entries and the headings they map to
+    QStringList MemoPlay;            // the selected program: heading, then its data lines
+    int PocetRadkfr = 0;
+    QString SouborExport;
+    QString PomStringPrenos;         // the line parser's input
+    programs::ParsedLine Radek;      // the parsed line record (FrJm, FrUpF, HzkHz, CasH ...)
+    qint32 CasCelk = 0, CasCelkp = 0, CasCelkFIX = 0;
+    qint64 FrqCOMHM = 0;
+    int timercas = 0;
+    QStringList ProtokolSUMA;
     bool ZRTGener = false;
 
     // ---- Clients (app/clients) ----
@@ -141,7 +167,8 @@ private:
     void setUpTimers();
     void connectHandlers();
     void onClick(QAbstractButton *button, void (TForm19::*handler)());
-    void Open1();
+    void openProgramFile(ProgramSource source);
+    void loadProgramFile(const QString &path);
     void applyFontSizes();
     void setColourScheme();
     void setCaptions();
@@ -151,5 +178,7 @@ private:
     QHash<QString, QPixmap> m_pictures;
     bool m_terminateRequested = false;
     bool m_checkingPortNumber = false;
+    bool m_fillingList = false;
+    bool m_protocolOpen = false;
     QPointer<TForm9> m_languageChooser;
 };

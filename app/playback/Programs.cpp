@@ -1,0 +1,166 @@
+// Program files: opening them, the program list, the selected program's table, the line
+// parser, the generator's random frequency and the progress strip.
+#include "shell/Unit19.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Files.h"
+#include "Waits.h"
+#include "playback/ProgramFile.h"
+#include "playback/Timing.h"
+#include "shell/Controls.h"
+#include "shell/Settings.h"
+
+#include <QLocale>
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
+
+// The folder the open dialog starts in: the first one that exists.
+QString existingOr(const QString &folder, const QString &otherwise) {
+    return !folder.isEmpty() && host::dirExists(folder) ? folder : otherwise;
+}
+
+} // namespace
+
+void TForm19::openProgramFile(ProgramSource source) {
+    if (Timer3.isActive()) return; // a pacing wait is in progress
+    QString folder;
+    switch (source) {
+    case ProgramSource::Client:
+        folder = existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani);
+        break;
+    case ProgramSource::Editor:
+        folder = existingOr(QStringLiteral("C:\\DI_Zuru Data\\Program"), QStringLiteral("C:\\"));
+        break;
+    case ProgramSource::Collection:
+        folder = existingOr(QStringLiteral("C:\\DI_Zuru Data\\VOV"), QStringLiteral("C:\\"));
+        break;
+    }
+    QString chosen;
+    if (source == ProgramSource::Client && host::fileExists(handBackFile)) {
+        chosen = SouborExport; // handed back by the outside editor: no dialog
+    } else {
+        chosen = host::dialogs().openFile(folder, OpenDialogFilter);
+        if (chosen.isEmpty() && source != ProgramSource::Client) return;
+    }
+    if (!chosen.isEmpty()) {
+        loadProgramFile(chosen);
+        Z_ZRT = source == ProgramSource::Client && programs::isInDataRoot(chosen, PRSAdresaPresmerovani);
+        if (source == ProgramSource::Client) Colortype->setItemIndex(0);
+    }
+    host::removeFile(handBackFile);
+    VyplnZaklMemoClick();
+    if (source != ProgramSource::Client) Colortype->setItemIndex(0);
+}
+
+void TForm19::loadProgramFile(const QString &path) {
+    NacistMemo.clear();
+    try {
+        NacistMemo = host::readLines(path);
+    } catch (const host::IoError &) {
+        // The list must not keep the entries of the file that was there before.
+        VyplnZaklMemoClick();
+        throw;
+    }
+    SoborJm = programs::baseName(path);
+}
+
+void TForm19::Open1Click() {
+    // Loading the remembered client joins here with the client panel.
+    if (host::fileExists(handBackFile)) {
+        SouborExport = host::readLines(handBackFile).value(0);
+        if (!host::fileExists(SouborExport)) host::removeFile(handBackFile);
+        OpenClick();
+    }
+    setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes);
+}
+
+void TForm19::VyplnZaklMemoClick() {
+    {
+        const QScopedValueRollback<bool> filling(m_fillingList, true);
+        Zakladmemo->clear();
+        MemoPlay.clear();
+        MemoPlayShow->clear();
+        CasWrite->clear();
+        setEnabledAll(false, Play, PlayVse, Pause, Stop, StopVse);
+        ProgramList = programs::buildList(NacistMemo);
+        Zakladmemo->addItems(ProgramList.entries);
+    }
+    if (Z_ZRT) {
+        setVisibleAll(false, ZR_Tlac, Panel5);
+        ZRTGener = false;
+    } else {
+        ZR_Tlac->setVisible(true);
+    }
+    CasSUMASUMClick();
+}
+
+void TForm19::ZakladmemoClick() {
+    if (!m_fillingList) ZakladMemoCliknulClick();
+}
+
+void TForm19::ZakladMemoCliknulClick() {
+    if (Stop->isEnabled() || Timer3.isActive() || Timer4.isActive()) return;
+    Pozadplay = Zakladmemo->currentRow();
+    if (Pozadplay >= 0) {
+        setEnabledAll(true, Play, PlayVse);
+        PocetRadkfr = 0;
+        MemoPlay.clear();
+        MemoPlayShow->clear();
+        const programs::Block block = programs::blockOf(ProgramList, NacistMemo, Pozadplay);
+        if (block.heading >= 0) {
+            MemoPlay = NacistMemo.mid(block.heading, 1 + block.dataCount);
+            PocetRadkfr = block.dataCount;
+        }
+    }
+    CasCelkSUMClick();
+    MemoPlayShow->clear();
+    host::processPendingEvents();
+    if (MemoPlay.isEmpty()) return;
+
+    const programs::HeadingRow heading = programs::headingRow(MemoPlay.first(), SoborJm, ZRTGener);
+    ZrtrinPower = heading.zrtrin;
+    QStringList rows{heading.text};
+    QString lastUnit;
+    for (int i = 1; i <= PocetRadkfr; ++i) {
+        PomStringPrenos = MemoPlay.at(i);
+        NactiradekdataClick();
+        CasCelk = Radek.seconds();
+        rows.append(programs::tableRow(Radek, ZrtrinPower, lastUnit));
+    }
+    MemoPlayShow->setPlainText(rows.join(QLatin1Char('\n')));
+}
+
+void TForm19::NactiradekdataClick() { programs::parseLine(PomStringPrenos, Radek); }
+
+void TForm19::GenerrkxClick() {
+    Radek.InfoMEZ = 1;
+    auto digit = [this] { return static_cast<int>(Random.bounded(10)); };
+    const int r1 = digit(), r2 = digit(), r3 = digit(), r4 = digit(), r5 = digit();
+    FrqCOMHM = programs::generatorFrequency(r1, r2, r3, r4, r5);
+}
+
+void TForm19::VyplnListaClick() {
+    const QString picture = QStringLiteral("TherapyL%1.png").arg(programs::stripPicture(timercas));
+    if (host::fileExists(settings::picture(picture))) showPicture(TherapyL1, picture);
+    host::processPendingEvents();
+}
+
+void TForm19::CasCelkSUMClick() {
+    CasCelk = 0;
+    if (PocetRadkfr <= 0) return;
+    CasCelk = timing::blockSeconds(MemoPlay.mid(1, PocetRadkfr), Radek.CasH, Radek.CasM, Radek.CasS);
+    CasWrite->setText(timing::blockTotalText(CasCelk));
+}
+
+void TForm19::CasSUMASUMClick() {
+    if (NacistMemo.isEmpty()) {
+        CasWriteSUMA->clear();
+        return;
+    }
+    const double days = timing::fileTotalDays(NacistMemo);
+    CasWriteSUMA->setText(timing::fileTotalText(days, QLocale::system().timeFormat(QLocale::LongFormat)));
+}
