@@ -19,9 +19,9 @@ QByteArray generatedFile(int programs, int linesPerProgram) {
     QByteArray text;
     text.reserve(programs * linesPerProgram * 52);
     for (int p = 0; p < programs; ++p) {
-        text += "[Program " + QByteArray::number(p) + " Regenerace " + QByteArray::number(p % 97) + "]\r\n";
+        text += "[Program " + QByteArray::number(p) + " Regenerace a harmonizace " + QByteArray::number(p % 97) + "]\r\n";
         for (int l = 1; l < linesPerProgram; ++l)
-            text += "Krok " + QByteArray::number(l) + "\t\t" + QByteArray::number(100 + (p * 7 + l) % 9000) +
+            text += "Krok regenerace organismu " + QByteArray::number(l) + "\t\t" + QByteArray::number(100 + (p * 7 + l) % 9000) +
                     ".250\t\tHz\t0\t" + QByteArray::number(l % 5) + "\t" + QByteArray::number(l * 7 % 60) + "\t\r\n";
     }
     text += "[STOP]\r\n";
@@ -54,6 +54,8 @@ int main(int argc, char *argv[]) {
     const QByteArray bytes = generatedFile(10000, 20);
     const QString path = QStringLiteral("C:\\ZRTherapy\\big.txt");
     TForm19 form;
+    // The list refuses selections while the start-up's pacing timers run.
+    while (form.Staruji || form.Timer4.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     host::writeBytes(path, bytes);
     std::printf("file: %.1f MB\n", bytes.size() / 1e6);
 

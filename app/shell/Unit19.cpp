@@ -114,6 +114,8 @@ void TForm19::connectHandlers() {
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);
+    // Program files can list thousands of programs; rows of one height keep the list fast.
+    Zakladmemo->setUniformItemSizes(true);
     connect(Zakladmemo, &QListWidget::currentRowChanged, this, [this] { host::guarded([this] { ZakladmemoClick(); }); });
     COM_Nr->installEventFilter(this);
     Image8->installEventFilter(this);
