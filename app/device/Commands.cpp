@@ -110,6 +110,12 @@ qint64 encodeFrequency(long double value, const QString &unit) {
     return roundHalfEven(hertz * 100.0L);
 }
 
+qint64 encodeFrequency(long double value, qint64 multiplier) {
+    const long double hertz = static_cast<long double>(multiplier) * value;
+    if (multiplier >= 1000000) return roundHalfEven(std::sqrt(hertz) * 100.0L);
+    return roundHalfEven(hertz * 100.0L);
+}
+
 int mainValue(qint64 encoded) {
     // 1000, not 100: a line below 1 Hz plays at 10 Hz.
     return encoded < 100 ? 1000 : static_cast<int>(encoded);
@@ -119,6 +125,12 @@ qint64 encodeStep(long double step, const QString &unit) {
     const long double minimumHzStep = 0.01; // the double the line parser would hold
     if (unit == QLatin1String("Hz") && step < minimumHzStep) step = minimumHzStep;
     return roundHalfEven(static_cast<long double>(unitFactor(unit)) * step * 100.0L);
+}
+
+qint64 encodeStep(long double step, qint64 multiplier) {
+    const long double minimumHzStep = 0.01;
+    if (multiplier == 1 && step < minimumHzStep) step = minimumHzStep;
+    return roundHalfEven(static_cast<long double>(multiplier) * step * 100.0L);
 }
 
 int clampSweep(qint64 value, qint64 low, qint64 high) {

@@ -18,6 +18,9 @@ double unitFactor(const QString &unit);
 // A frequency in hundredths of a hertz. Hz and kHz scale linearly; for MHz and GHz the value
 // is the square root of the frequency in hertz.
 qint64 encodeFrequency(long double value, const QString &unit);
+// The same with the line's unit multiplier `HzkHz` (1, 1000, 1e6, 1e9; 0 before any line named
+// a known unit, which encodes every frequency as 0).
+qint64 encodeFrequency(long double value, qint64 multiplier);
 
 // `FrqCOMHM`: an encoded frequency below 1.00 Hz is sent as 10.00 Hz.
 int mainValue(qint64 encoded);
@@ -25,6 +28,7 @@ int mainValue(qint64 encoded);
 // `SunCOM`: a sweep step in hundredths of a hertz, never square-rooted. In Hz a step below
 // 0.01 is raised to 0.01 so that a sweep always moves.
 qint64 encodeStep(long double step, const QString &unit);
+qint64 encodeStep(long double step, qint64 multiplier);
 
 // `FrqCOMInt`: a sweep value kept within [low, high], then at least 100 (1.00 Hz).
 int clampSweep(qint64 value, qint64 low, qint64 high);

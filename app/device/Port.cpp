@@ -66,7 +66,7 @@ void TForm19::HandleException(const std::exception &error) {
     } else {
         host::dialogs().message(FATisk(902));
     }
-    // A run in progress is stopped by the end of the program itself.
+    StopClick();
     KonecClick();
 }
 

@@ -90,6 +90,8 @@ void TForm19::setUpTimers() {
     host::setUpTimer(TimerStrtVse, 500);
     connect(&TimerColorByStart, &QTimer::timeout, this,
             [this] { host::guarded([this] { TimerColorByStartTimer(); }); });
+    connect(&TimerStrtVse, &QTimer::timeout, this, [this] { host::guarded([this] { TimerStrtVseTimer(); }); });
+    connect(&CasovLista, &QTimer::timeout, this, [this] { host::guarded([this] { CasovListaTimer(); }); });
 }
 
 // Every click runs its handler guarded: no exception crosses Qt's event dispatch.
@@ -111,6 +113,12 @@ void TForm19::connectHandlers() {
     onClick(JasLED_Pom, &TForm19::JasLED_PomClick);
     onClick(VykonIR_Pom, &TForm19::VykonIR_PomClick);
     onClick(ZpomalLED_Pom, &TForm19::ZpomalLED_PomClick);
+    onClick(Play, &TForm19::PlayClick);
+    onClick(PlayVse, &TForm19::PlayVseClick);
+    onClick(Pause, &TForm19::PauseClick);
+    onClick(Stop, &TForm19::StopClick);
+    onClick(StopVse, &TForm19::StopVseClick);
+    connect(Kikratebar, &QScrollBar::valueChanged, this, [this] { host::guarded([this] { KikratebarChange(); }); });
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);

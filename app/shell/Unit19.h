@@ -6,6 +6,7 @@
 
 #include "SerialPort.h"
 #include "playback/ProgramFile.h"
+#include "playback/Run.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -125,6 +126,14 @@ public:
     void CasSUMASUMClick();
     void openProtocolEntry();
     void closeProtocolEntry();
+    void PlayClick();
+    void PlayVseClick();
+    void PauseClick();
+    void StopClick();
+    void StopVseClick();
+    void TimerStrtVseTimer();
+    void CasovListaTimer();
+    void KikratebarChange();
 
     QStringList NacistMemo;          // all lines of the open program file
     programs::ProgramList ProgramList; // the list's entries and the headings they map to
@@ -136,6 +145,13 @@ public:
     qint32 CasCelk = 0, CasCelkp = 0, CasCelkFIX = 0;
     qint64 FrqCOMHM = 0;
     int timercas = 0;
+    // Run state.
+    int i = 0;                  // the line being played, 1 to PocetRadkfr
+    QString PomString1;         // its table row before the bullet
+    qint64 CasStop = 0;         // its duration in ms
+    int MezeCount = 0;          // ticks since the last frequency write
+    QString FrqCOM;             // the text last sent
+    run::LinePlan m_plan;       // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
     QStringList ProtokolSUMA;
     bool ZRTGener = false;
 
@@ -168,6 +184,15 @@ private:
     void connectHandlers();
     void onClick(QAbstractButton *button, void (TForm19::*handler)());
     void openProgramFile(ProgramSource source);
+    void markListEntry();
+    void sendRunLightMode();
+    void sendInTransaction(const QString &command, void (TForm19::*wait)());
+    void playLine();
+    void endRun();
+    bool repeatsLeft() const;
+    void selectProgram(int row);
+    QString tableRowText(int row) const;
+    void setTableRowText(int row, const QString &text);
     void loadProgramFile(const QString &path);
     void applyFontSizes();
     void setColourScheme();

@@ -1,0 +1,279 @@
+// A run: the selected program plays on the device line by line, one tick a second, inside the
+// pacing waits, so that pause, stop, the light switches and the timers work during it.
+#include "shell/Unit19.h"
+
+#include "Files.h"
+#include "Waits.h"
+#include "device/Commands.h"
+#include "playback/Run.h"
+#include "playback/Timing.h"
+#include "shell/Controls.h"
+#include "shell/Settings.h"
+
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString stripInstalled = QStringLiteral("TherapyL0.png");
+const QString wishFile = QStringLiteral("C:\\WooKxDaz9\\WischesMe.txt");
+const QString bullet = QStringLiteral("• ");
+
+bool flagExists(const char *name) { return host::fileExists(settings::file(QLatin1String(name))); }
+
+} // namespace
+
+QString TForm19::tableRowText(int row) const {
+    return MemoPlayShow->document()->findBlockByNumber(row).text();
+}
+
+void TForm19::setTableRowText(int row, const QString &text) {
+    const QTextBlock block = MemoPlayShow->document()->findBlockByNumber(row);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+}
+
+void TForm19::markListEntry() {
+    QListWidgetItem *entry = Zakladmemo->item(Pozadplay);
+    if (!entry) return;
+    const QString text = entry->text();
+    if (text.contains(QLatin1Char('='))) {
+        // A program made for one client brings the client's data along.
+        const timing::ProtocolClient client = run::clientFromEntry(text);
+        Prijmeni->setText(client.Prijmeni);
+        Jmeno->setText(client.Jmeno);
+        JmenoFix->setText(client.JmenoFix);
+        Datum_naroz_den->setText(client.Datum_naroz_den);
+        Datum_naroz_mesic->setText(client.Datum_naroz_mesic);
+        Datum_naroz_rok->setText(client.Datum_naroz_rok);
+        Bydliste1->setText(client.Bydliste1);
+        Bydliste2->setText(client.Bydliste2);
+        Poznamka1->setText(client.Poznamka1);
+        Poznamka2->setText(client.Poznamka2);
+        Telefon->setText(client.Telefon);
+        Email->setText(client.Email);
+    } else {
+        entry->setText(QLatin1Char('#') + text);
+    }
+}
+
+// The run's light mode: new firmware sends the run code in its own bracket between two waits,
+// old firmware its blending or constant code.
+void TForm19::sendRunLightMode() {
+    claimPort();
+    if (VerzeSwKXT->isChecked()) {
+        TimenZapsat();
+        runLightMode(&TForm19::LightByRun);
+        TimenZapsat();
+    } else {
+        const QString code = device::oldRunCode(device::isBlending(Colortype->itemIndex(), ZrtrinPower));
+        sendCommand(code);
+        WritedCom->setText(QLatin1Char('I') + code);
+        TimenZapsat();
+    }
+    releasePort();
+}
+
+void TForm19::sendInTransaction(const QString &command, void (TForm19::*wait)()) {
+    claimPort();
+    sendCommand(command);
+    (this->*wait)();
+    releasePort();
+}
+
+void TForm19::PlayClick() {
+    markListEntry();                                                           // 1
+    if (Timer3.isActive() || Timer5.isActive()) return;                        // 2
+    if (MemoWish->isVisible()) {                                               // 3
+        setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani,
+                      Wishes1, Wishes1dole);
+        host::writeLines(wishFile, MemoWish->toPlainText().split(QLatin1Char('\n')));
+        setEnabledAll(false, Wishes1, Wishes1dole, KlientOpen, Novy, DeleteJm, MemoWish);
+    }
+    if (host::fileExists(settings::picture(stripInstalled))) {                 // 4
+        timercas = 0;
+        CasovLista.start();
+    }
+    setEnabledAll(false, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, Play, PlayVse, ZR_Tlac, // 5
+                  Wishes, KlientOpen, Novy, DeleteJm);
+    setEnabledAll(true, Stop, StopVse, Pause);
+    Pause->setText(QStringLiteral("||"));
+    setVisibleAll(false, JasLED, VykonIR, ZpomalLED);
+    setVisibleAll(true, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
+    showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
+    setVisibleAll(ZrtrinPower, ZrtrinPowerPc, ZrtrinPowerPcPanel);
+    sendRunLightMode();                                                        // 6
+    CasCelkSUMClick();                                                         // 7
+    CasCelkp = CasCelkFIX = CasCelk;
+    openProtocolEntry();                                                       // 8
+    if (VerzeSwKXT->isChecked()) sendRunLightMode();                           // 9
+    for (i = 0; i < PocetRadkfr;) {                                            // 10
+        ++i;
+        playLine();
+    }
+    endRun();                                                                  // 11 to 16
+}
+
+void TForm19::playLine() {
+    PomString1 = tableRowText(i);                                              // 1
+    setTableRowText(i, bullet + PomString1);
+    PomStringPrenos = MemoPlay.value(i);                                       // 2
+    NactiradekdataClick();
+    CasStop = run::durationMs(Radek);                                          // 3
+    qint64 generated = 0;                                                      // 4, 5
+    if (ZRTGener) {
+        GenerrkxClick();
+        generated = FrqCOMHM;
+    }
+    m_plan = run::planLine(Radek, m_plan, generated);                          // 6 to 9
+    FrqCOMHM = m_plan.FrqCOMHM;
+    FrqCOM = QString::number(FrqCOMHM);                                        // 10
+    sendInTransaction(FrqCOM, &TForm19::TimenZapsat1);
+    MezeCount = 0;                                                             // 11
+    qint64 FrqCOMInt = FrqCOMHM;
+    CasCelk = CasCelkp;
+    qint64 CasPLAY = 0;
+    while (CasPLAY < CasStop) {                                                // 12
+        CasCelkp = CasCelk - static_cast<qint32>(CasPLAY / 1000 + 1);
+        CasWrite->setText(run::countdownText(CasCelkFIX, CasCelkp));
+        if (m_plan.InfoMEZ == 1 && MezeCount == 22) {
+            // A single frequency is sent again every 23 ticks.
+            sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
+            host::processPendingEvents();
+            MezeCount = 0;
+        } else if (m_plan.InfoMEZ == 2 && MezeCount == 2) {
+            // A sweep moves one step every three ticks.
+            FrqCOM = QString::number(run::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
+            sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
+            host::processPendingEvents();
+            MezeCount = 0;
+        } else {
+            ++MezeCount;
+            TimenZapsat1();
+        }
+        host::waitUntil([this] { return Pause->text() != QLatin1String(">"); });
+        if (!Stop->isEnabled()) {
+            setTableRowText(i, PomString1);
+            CasPLAY = CasStop;
+            i = PocetRadkfr;
+            Timer1.stop();
+            host::processPendingEvents();
+        }
+        CasPLAY += 1000;
+    }
+    if (Stop->isEnabled()) setTableRowText(i, PomString1);                    // 13
+}
+
+void TForm19::endRun() {
+    CasWrite->setText(QStringLiteral("          STOP"));                     // 11
+    Pause->setText(QStringLiteral("||"));
+    TimenZapsatSTOP();
+    if (VerzeSwKXT->isChecked()) {
+        sendInTransaction(device::endOfRunCode(), &TForm19::TimenZapsatSTOP);
+        TimenZapsatPul();
+        sendInTransaction(device::endOfRunCode(), &TForm19::TimenZapsatSTOP);
+        for (int twice = 0; twice < 2; ++twice) {
+            if (twice) TimenZapsatPul();
+            claimPort();
+            runLightMode(&TForm19::LightByPause);
+            TimenZapsatSTOP();
+            releasePort();
+        }
+    } else {
+        claimPort();
+        sendCommand(device::oldStandbyCode());
+        WritedCom->setText(QLatin1Char('I') + device::oldStandbyCode());
+        TimenZapsatSTOP();
+        releasePort();
+        TimenZapsatPul();
+        sendInTransaction(device::oldStandbyCode(), &TForm19::TimenZapsatSTOP);
+    }
+    closeProtocolEntry();                                                      // 12
+    Pause->setEnabled(false);                                                  // 13
+    setEnabledAll(true, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes, KlientOpen, Novy,
+                  DeleteJm);
+    CasWrite->clear();
+    showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
+    setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel);
+    host::processPendingEvents();
+    setVisibleAll(true, JasLED, VykonIR, ZpomalLED);
+    setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
+    CasovLista.stop();
+    if (host::fileExists(settings::picture(stripInstalled))) showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
+    if (MemoWish->isVisible()) {                                               // 14
+        setVisibleAll(true, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani);
+        setEnabledAll(true, Wishes1, Wishes1dole);
+        MemoWish->clear();
+        setEnabledAll(true, KlientOpen, Novy, DeleteJm, MemoWish);
+    }
+    if (playopakTl && (Pozadplay < Zakladmemo->count() - 1 || repeatsLeft())) { // 15
+        TimerStrtVse.start();
+    } else {
+        playopakTl = false;
+        if (Stop->isEnabled() && flagExists("CloseByStop.dat")) KonecClick();
+    }
+    setEnabledAll(false, Stop, StopVse);                                       // 16
+}
+
+// Play-all repeats the whole list while the repeat counter stands above 1.
+bool TForm19::repeatsLeft() const { return flagExists("OpakVSEZ.dat") && Kikratebar->value() > 1; }
+
+void TForm19::PlayVseClick() {
+    playopakTl = true;
+    PlayClick();
+}
+
+void TForm19::PauseClick() {
+    const bool playing = Pause->text() == QLatin1String("||");
+    Pause->setText(playing ? QStringLiteral(">") : QStringLiteral("||"));
+    showPicture(PlayUkaz, playing ? QStringLiteral("3YELLOW.jpg") : QStringLiteral("1RED.jpg"));
+}
+
+void TForm19::StopClick() {
+    if (Pause->text() == QLatin1String(">")) Pause->setText(QStringLiteral("||"));
+    setEnabledAll(false, Stop, StopVse);
+    playopakTl = false;
+    Kikratebar->setValue(1);
+}
+
+void TForm19::StopVseClick() {
+    Stop->setVisible(true);
+    StopClick();
+}
+
+void TForm19::TimerStrtVseTimer() {
+    TimerStrtVse.stop();
+    if (playopakTl && Pozadplay < Zakladmemo->count() - 1) {
+        selectProgram(Zakladmemo->currentRow() + 1);
+        PlayClick();
+    } else if (playopakTl && repeatsLeft()) {
+        selectProgram(0);
+        Kikratebar->setValue(Kikratebar->value() - 1);
+        PlayClick();
+    } else {
+        playopakTl = false;
+        if (Stop->isEnabled() && flagExists("CloseByStop.dat")) KonecClick();
+    }
+}
+
+void TForm19::selectProgram(int row) {
+    {
+        const QSignalBlocker quiet(Zakladmemo);
+        Zakladmemo->setCurrentRow(row);
+    }
+    ZakladMemoCliknulClick();
+}
+
+void TForm19::CasovListaTimer() {
+    if (Pause->text() != QLatin1String("||")) return; // paused
+    if (++timercas == 29) timercas = 1;
+    if (host::fileExists(wishFile)) MemoWish->setPlainText(host::readLines(wishFile).join(QLatin1Char('\n')));
+    VyplnListaClick();
+    showPicture(PlayUkaz, timercas % 2 ? QStringLiteral("1RED.jpg") : QStringLiteral("2ORANGE.jpg"));
+}
+
+void TForm19::KikratebarChange() { Kolikrate->setText(QString::number(Kikratebar->value())); }

@@ -1,0 +1,70 @@
+#include "playback/Run.h"
+
+#include "device/Commands.h"
+
+#include <QStringList>
+
+namespace run {
+
+qint64 durationMs(const programs::ParsedLine &line) {
+    return qint64(line.CasH) * 3600000 + qint64(line.CasM) * 60000 + qint64(line.CasS) * 1000;
+}
+
+LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qint64 generated) {
+    LinePlan plan = previous;
+    plan.InfoMEZ = line.InfoMEZ;
+    plan.FrqCOMHM = device::encodeFrequency(line.FrUpF, qint64(line.HzkHz));
+    if (generated != 0) {
+        plan.InfoMEZ = 1;
+        plan.FrqCOMHM = generated;
+    }
+    const qint64 duration = durationMs(line);
+    if (plan.InfoMEZ == 2) {
+        plan.FrqCOMDM = device::encodeFrequency(line.FrDwF, qint64(line.HzkHz));
+        plan.SunCOM = device::encodeStep(line.SunF, qint64(line.HzkHz));
+        if (duration < 10000) plan.InfoMEZ = 1; // too short to sweep
+    }
+    // A range narrower than one step plays as a single frequency.
+    if (plan.FrqCOMHM - plan.FrqCOMDM <= plan.SunCOM) plan.InfoMEZ = 1;
+    if (plan.InfoMEZ == 2) {
+        // When the line's steps do not cover the range, they are widened so that one pass
+        // from the upper to the lower bound takes the whole line.
+        const qint64 steps = duration / 3000;
+        const qint64 range = plan.FrqCOMHM - plan.FrqCOMDM;
+        if (range >= plan.SunCOM * steps)
+            plan.SunCOM = device::roundHalfEven(static_cast<long double>(range) / static_cast<long double>(steps - 1));
+    }
+    plan.FrqCOMHM = device::mainValue(plan.FrqCOMHM);
+    return plan;
+}
+
+qint64 sweepStep(qint64 &current, qint64 &step, qint64 high, qint64 low) {
+    current = device::clampSweep(current - step, low, high);
+    if (current >= high || current <= low) step = -step;
+    return current;
+}
+
+timing::ProtocolClient clientFromEntry(const QString &entry) {
+    const QStringList fields = entry.section(QLatin1Char('='), 1).split(QLatin1Char(';'));
+    const QStringList date = fields.value(3).split(QLatin1Char('.'));
+    timing::ProtocolClient client;
+    client.Prijmeni = fields.value(0);
+    client.Jmeno = fields.value(1);
+    client.JmenoFix = fields.value(2);
+    client.Datum_naroz_den = date.value(0);
+    client.Datum_naroz_mesic = date.value(1);
+    client.Datum_naroz_rok = date.value(2);
+    client.Bydliste1 = fields.value(4);
+    client.Bydliste2 = fields.value(5);
+    client.Poznamka1 = fields.value(6);
+    client.Poznamka2 = fields.value(7);
+    client.Telefon = fields.value(8);
+    client.Email = fields.value(9);
+    return client;
+}
+
+QString countdownText(qint32 total, qint32 remaining) {
+    return QLatin1Char(' ') + timing::CasPrevod(total) + QStringLiteral(" / ") + timing::CasPrevod(remaining);
+}
+
+} // namespace run

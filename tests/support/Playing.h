@@ -1,0 +1,35 @@
+#pragma once
+// Helpers for tests that play programs: the main window after its start-up with a program
+// file open, and reading the device's commands as ticks of the run.
+#include "Files.h"
+#include "Rig.h"
+#include "Waits.h"
+#include "shell/Unit19.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+// The main window once start-up and its pacing timers are over.
+inline std::unique_ptr<TForm19> startedWindow() {
+    auto form = std::make_unique<TForm19>();
+    QTest::qWaitFor([&form] { return !form->Staruji && !form->Timer4.isActive(); }, 10000);
+    return form;
+}
+
+// Opens `text` as the program file C:\ZRTherapy\test.txt and selects entry `entry`.
+inline void openProgram(Rig &rig, TForm19 &form, const QByteArray &text, int entry = 0) {
+    rig.put(QStringLiteral("C:\\ZRTherapy\\test.txt"), text);
+    rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\test.txt"));
+    form.OpenClick();
+    form.Zakladmemo->setCurrentRow(entry);
+}
+
+// Whole ticks (one-second pacing waits) in the gap between two frequency writes of a line:
+// a transaction's wait plus the ticks after it, and one close pause. Lateness of the waits
+// adds up, so the count is taken from below.
+inline int ticksIn(double gapMs) {
+    const double tick = host::scaled(1000), close = host::scaled(300);
+    return static_cast<int>(std::floor((gapMs - close) / tick + 0.3));
+}
