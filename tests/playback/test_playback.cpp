@@ -1,0 +1,285 @@
+// Runs of programs as the device sees them: degenerate lines, both firmware modes, stop,
+// play-all with repetition, closing after a run, run-time light switches, client headings,
+// a device that disappears and a line that cannot be read.
+#include "Codepage.h"
+#include "Guard.h"
+#include "Playing.h"
+#include "i18n/Catalogue.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+const QString marker = QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat");
+
+QByteArray program(const QByteArray &name, const QByteArrayList &lines) {
+    QByteArray text = "[" + name + "]\r\n";
+    for (const QByteArray &line : lines) text += line + "\r\n";
+    return text;
+}
+
+// Runs a callback once the device has received `command` (the n-th time), without blocking the
+// run that sends it.
+void whenReceived(Rig &rig, QObject *context, const QByteArray &command, int nth, std::function<void()> action) {
+    auto seen = std::make_shared<int>(0);
+    QObject::connect(&rig.device, &PtyDevice::commandReceived, context,
+                     [command, nth, seen, action](const QByteArray &got) {
+                         if (got == command && ++*seen == nth) action();
+                     });
+}
+
+} // namespace
+
+class PlaybackTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesThatAreNotPlainSweeps_data();
+    void linesThatAreNotPlainSweeps();
+    void startAndEndSequences_data();
+    void startAndEndSequences();
+    void stopDuringAPauseEndsTheRun();
+    void playAllRepeatsTheList();
+    void closeAfterARunThatEndsByItself_data();
+    void closeAfterARunThatEndsByItself();
+    void runTimeSwitchPausesAndResumes_data();
+    void runTimeSwitchPausesAndResumes();
+    void listEntryIsMarkedOrFillsTheClient();
+    void deviceLostDuringARun();
+    void unreadableLineEndsTheHandler();
+};
+
+void PlaybackTest::linesThatAreNotPlainSweeps_data() {
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<QByteArrayList>("frequencies");
+    QTest::newRow("9 s range: single frequency at its upper bound")
+        << QByteArrayList{"S\t100.000\t200.000\t1.000\tHz\t0\t0\t9\t"} << QByteArrayList{"20000"};
+    QTest::newRow("equal bounds: single frequency")
+        << QByteArrayList{"S\t150.000\t150.000\t1.000\tHz\t0\t0\t12\t"} << QByteArrayList{"15000"};
+    QTest::newRow("zero length line goes on")
+        << QByteArrayList{"A\t\t7.830\t\tHz\t0\t0\t0\t", "B\t\t10.000\t\tHz\t0\t0\t1\t"} << QByteArrayList{"783", "1000"};
+    QTest::newRow("below 1 Hz sends 10 Hz") << QByteArrayList{"A\t\t0.500\t\tHz\t0\t0\t1\t"} << QByteArrayList{"1000"};
+    QTest::newRow("a sweep never goes below 1 Hz")
+        << QByteArrayList{"S\t0.500\t2.000\t0.500\tHz\t0\t0\t12\t"} << QByteArrayList{"200", "150", "100", "100", "100"};
+    QTest::newRow("kHz and MHz")
+        << QByteArrayList{"A\t\t2.500\t\tkHz\t0\t0\t1\t", "B\t\t1.000\t\tMHz\t0\t0\t1\t"} << QByteArrayList{"250000", "100000"};
+}
+
+void PlaybackTest::linesThatAreNotPlainSweeps() {
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QByteArrayList, frequencies);
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", lines) + "[STOP]\r\n");
+    const int before = static_cast<int>(rig.sent().size());
+    form->PlayClick();
+    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44"} + frequencies + QByteArrayList{"12", "12"}));
+}
+
+void PlaybackTest::startAndEndSequences_data() {
+    QTest::addColumn<bool>("newFirmware");
+    QTest::addColumn<int>("colortype");
+    QTest::addColumn<QByteArrayList>("sent");
+    QTest::addColumn<QList<int>>("gapsInTicks"); // between consecutive commands, rounded
+    // Old: ["44" T] ["1000" O] S ["12" S] W ["12" S].
+    QTest::newRow("old firmware") << false << 0 << QByteArrayList{"44", "1000", "12", "12"}
+                                  << QList<int>{1, 3, 3};
+    QTest::newRow("old firmware, blending") << false << 1 << QByteArrayList{"55", "1000", "12", "12"}
+                                            << QList<int>{1, 3, 3};
+    // New: [T code T T] [T code T T] ["1000" O] S ["13" S] W ["13" S] [stand-by S] W [stand-by S].
+    QTest::newRow("new firmware") << true << 2 << QByteArrayList{"30", "30", "1000", "13", "13", "20", "20"}
+                                  << QList<int>{3, 2, 3, 3, 2, 3};
+}
+
+void PlaybackTest::startAndEndSequences() {
+    QFETCH(bool, newFirmware);
+    QFETCH(int, colortype);
+    QFETCH(QByteArrayList, sent);
+    QFETCH(QList<int>, gapsInTicks);
+    Rig rig;
+    QVERIFY(rig.linked);
+    if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) + "[STOP]\r\n");
+    form->Colortype->setItemIndex(colortype);
+    const int before = static_cast<int>(rig.sent().size());
+    form->PlayClick();
+    QCOMPARE(rig.sentSince(before), sent);
+    const auto received = rig.device.received();
+    QList<int> gaps;
+    for (int k = before + 1; k < received.size(); ++k) {
+        const double gap = received[k].atMs - received[k - 1].atMs;
+        gaps.append(static_cast<int>(std::lround(gap / host::scaled(1000))));
+    }
+    QCOMPARE(gaps, gapsInTicks);
+    QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
+    QVERIFY(form->JasLED->isVisible() && !form->JasLED_Pom->isVisible());
+    QVERIFY(!form->PortOpen->isChecked());
+}
+
+void PlaybackTest::stopDuringAPauseEndsTheRun() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t1\t0\t", "B\t\t20.000\t\tHz\t0\t1\t0\t"}) + "[STOP]\r\n");
+    const int before = static_cast<int>(rig.sent().size());
+    QStringList shown;
+    QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&shown](const QString &t) { shown.append(t); });
+    whenReceived(rig, form.get(), "1000", 1, [&] {
+        QTimer::singleShot(host::scaled(2500), form.get(), [&] {
+            QTest::mouseClick(form->Pause, Qt::LeftButton);
+            QTimer::singleShot(host::scaled(3000), form.get(), [&] { QTest::mouseClick(form->Stop, Qt::LeftButton); });
+        });
+    });
+    form->PlayClick();
+    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000", "12", "12"}));
+    QVERIFY(shown.contains(QStringLiteral("          STOP")));
+    QCOMPARE(form->Pause->text(), QStringLiteral("||"));
+    QVERIFY(!form->MemoPlayShow->toPlainText().contains(QStringLiteral("• ")));
+}
+
+void PlaybackTest::playAllRepeatsTheList() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\OpakVSEZ.dat"));
+    auto form = startedWindow();
+    QByteArray file;
+    for (int p = 1; p <= 4; ++p)
+        file += program("P" + QByteArray::number(p), {"A\t\t1" + QByteArray::number(p) + ".000\t\tHz\t0\t0\t0\t"});
+    openProgram(rig, *form, file + "[STOP]\r\n", 1);
+    form->Kikratebar->setValue(3);
+    QCOMPARE(form->Kolikrate->text(), QStringLiteral("3"));
+    const int before = static_cast<int>(rig.sent().size());
+    form->PlayVseClick();
+    QVERIFY(QTest::qWaitFor([&] { return !form->playopakTl && !form->TimerStrtVse.isActive() && form->Konec->isEnabled(); },
+                            120000));
+    QByteArrayList frequencies;
+    for (const QByteArray &command : rig.sentSince(before))
+        if (command.size() > 2) frequencies.append(command);
+    QCOMPARE(frequencies, (QByteArrayList{"1200", "1300", "1400", "1100", "1200", "1300", "1400", "1100", "1200",
+                                          "1300", "1400"}));
+    QCOMPARE(form->Kikratebar->value(), 1);
+    QVERIFY(form->Zakladmemo->item(0)->text().startsWith(QLatin1Char('#')));
+}
+
+void PlaybackTest::closeAfterARunThatEndsByItself_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("ends by itself: the program closes") << false;
+    QTest::newRow("stopped: the program stays") << true;
+}
+
+void PlaybackTest::closeAfterARunThatEndsByItself() {
+    QFETCH(bool, stopped);
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\CloseByStop.dat"));
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t4\t"}) + "[STOP]\r\n");
+    if (stopped)
+        whenReceived(rig, form.get(), "1000", 1, [&] {
+            QTimer::singleShot(host::scaled(1500), form.get(), [&] { form->StopClick(); });
+        });
+    form->PlayClick();
+    QCOMPARE(host::isLeaving(), !stopped);
+    QCOMPARE(host::fileExists(marker), stopped);
+}
+
+void PlaybackTest::runTimeSwitchPausesAndResumes_data() {
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::newRow("while playing") << false;
+    QTest::newRow("while paused") << true;
+}
+
+void PlaybackTest::runTimeSwitchPausesAndResumes() {
+    QFETCH(bool, pausedFirst);
+    Rig rig;
+    QVERIFY(rig.linked);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t30\t"}) + "[STOP]\r\n");
+    form->Colortype->setItemIndex(2);
+    const int before = static_cast<int>(rig.sent().size());
+    QString captionAfterSwitch;
+    whenReceived(rig, form.get(), "1000", 1, [&] {
+        QTimer::singleShot(host::scaled(2500), form.get(), [&] {
+            if (pausedFirst) QTest::mouseClick(form->Pause, Qt::LeftButton);
+            QTest::mouseClick(form->JasLED_Pom, Qt::LeftButton);
+            captionAfterSwitch = form->Pause->text();
+            if (pausedFirst) QTest::mouseClick(form->Pause, Qt::LeftButton);
+        });
+    });
+    form->PlayClick();
+    QCOMPARE(captionAfterSwitch, pausedFirst ? QStringLiteral(">") : QStringLiteral("||"));
+    // The run codes of the start, then the brightness switch sends the run code for brightness
+    // control off twice; the run then ends with the stand-by code of brightness control off.
+    QCOMPARE(rig.sentSince(before), (QByteArrayList{"30", "30", "1000", "40", "40", "1000", "13", "13", "25", "25"}));
+}
+
+void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    const QByteArray file =
+        program("Obecny", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) +
+        host::toCodePage(QStringLiteral("[Pro =Novák;Jan;ml.;5.12.1980;Hlavní 1;Praha;pozn1;pozn2;123456789;"
+                                        "jan@example.cz]\r\nA\t\t10.000\t\tHz\t0\t0\t0\t\r\n")) +
+        "[STOP]\r\n";
+    openProgram(rig, *form, file, 0);
+    form->PlayClick();
+    QCOMPARE(form->Zakladmemo->item(0)->text(), QStringLiteral("# Obecny "));
+    form->Zakladmemo->setCurrentRow(1);
+    form->PlayClick();
+    QVERIFY(!form->Zakladmemo->item(1)->text().startsWith(QLatin1Char('#')));
+    QCOMPARE(form->Prijmeni->text(), QStringLiteral("Novák"));
+    QCOMPARE(form->Jmeno->text(), QStringLiteral("Jan"));
+    QCOMPARE(form->JmenoFix->text(), QStringLiteral("ml."));
+    QCOMPARE(form->Datum_naroz_den->text(), QStringLiteral("5"));
+    QCOMPARE(form->Datum_naroz_rok->text(), QStringLiteral("1980"));
+    QCOMPARE(form->Telefon->text(), QStringLiteral("123456789"));
+    // The last field runs to the end of the entry, with the space that replaced "]".
+    QCOMPARE(form->Email->text(), QStringLiteral("jan@example.cz "));
+}
+
+void PlaybackTest::deviceLostDuringARun() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
+    rig.put(protocol, "old history\r\n");
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
+    form->PRSAdresaProt = protocol;
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t1\t0\t"}) + "[STOP]\r\n");
+    whenReceived(rig, form.get(), "1000", 1, [&] {
+        // Unplugged: the port entry leads nowhere from now on.
+        const QString link = rig.drive.dosdevices() + QStringLiteral("/com3");
+        QFile::remove(link);
+        QFile::link(rig.drive.dosdevices() + QStringLiteral("/gone"), link);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    form->Play->click();
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
+    QVERIFY(host::isLeaving());
+    QVERIFY(!host::fileExists(marker));
+    QCOMPARE(host::readBytes(protocol), QByteArray("old history\r\n"));
+    // Promptly: the next refresh finds the device gone, long before the minute is over.
+    QVERIFY(clock.elapsed() < host::scaled(30000));
+}
+
+void PlaybackTest::unreadableLineEndsTheHandler() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) + "[STOP]\r\n");
+    const int before = static_cast<int>(rig.sent().size());
+    host::guarded([&form] { form->PlayClick(); });
+    QTest::qWait(host::scaled(3000));
+    // The first line played; the run stops at the second without its end steps.
+    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000"}));
+    QVERIFY(form->isVisible());
+    QVERIFY(!host::isLeaving());
+}
+
+QTEST_MAIN(PlaybackTest)
+#include "test_playback.moc"
