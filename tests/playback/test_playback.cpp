@@ -81,22 +81,22 @@ void PlaybackTest::startAndEndSequences_data() {
     QTest::addColumn<bool>("newFirmware");
     QTest::addColumn<int>("colortype");
     QTest::addColumn<QByteArrayList>("sent");
-    QTest::addColumn<QList<int>>("gapsInTicks"); // between consecutive commands, rounded
+    QTest::addColumn<QList<int>>("gaps"); // nominal ms between consecutive commands: waits and close pauses
     // Old: ["44" T] ["1000" O] S ["12" S] W ["12" S].
     QTest::newRow("old firmware") << false << 0 << QByteArrayList{"44", "1000", "12", "12"}
-                                  << QList<int>{1, 3, 3};
+                                  << QList<int>{1300, 2800, 2800};
     QTest::newRow("old firmware, blending") << false << 1 << QByteArrayList{"55", "1000", "12", "12"}
-                                            << QList<int>{1, 3, 3};
+                                            << QList<int>{1300, 2800, 2800};
     // New: [T code T T] [T code T T] ["1000" O] S ["13" S] W ["13" S] [stand-by S] W [stand-by S].
     QTest::newRow("new firmware") << true << 2 << QByteArrayList{"30", "30", "1000", "13", "13", "20", "20"}
-                                  << QList<int>{3, 2, 3, 3, 2, 3};
+                                  << QList<int>{3300, 2300, 2800, 2800, 1800, 2800};
 }
 
 void PlaybackTest::startAndEndSequences() {
     QFETCH(bool, newFirmware);
     QFETCH(int, colortype);
     QFETCH(QByteArrayList, sent);
-    QFETCH(QList<int>, gapsInTicks);
+    QFETCH(QList<int>, gaps);
     Rig rig;
     QVERIFY(rig.linked);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
@@ -107,12 +107,14 @@ void PlaybackTest::startAndEndSequences() {
     form->PlayClick();
     QCOMPARE(rig.sentSince(before), sent);
     const auto received = rig.device.received();
-    QList<int> gaps;
-    for (int k = before + 1; k < received.size(); ++k) {
-        const double gap = received[k].atMs - received[k - 1].atMs;
-        gaps.append(static_cast<int>(std::lround(gap / host::scaled(1000))));
+    QCOMPARE(received.size(), before + gaps.size() + 1);
+    for (int k = 0; k < gaps.size(); ++k) {
+        // Waits are never short; lateness stays well below a pacing wait.
+        const double gap = received[before + k + 1].atMs - received[before + k].atMs;
+        const double nominal = host::scaled(gaps[k]);
+        QVERIFY2(gap >= nominal - 3 && gap < nominal + host::scaled(1000) * 0.6,
+                 qPrintable(QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
     }
-    QCOMPARE(gaps, gapsInTicks);
     QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
     QVERIFY(form->JasLED->isVisible() && !form->JasLED_Pom->isVisible());
     QVERIFY(!form->PortOpen->isChecked());
