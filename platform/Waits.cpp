@@ -2,10 +2,13 @@
 #include "Errors.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QVariant>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +16,29 @@ namespace host {
 
 namespace {
 bool leavingFlag = false;
+
+// The pacing clock. Waits and close pauses that follow each other closely form one schedule:
+// each one ends a nominal interval after the previous one's nominal end, so the few
+// milliseconds of work between them (a write, a picture, a display update) do not add up over
+// a run. A longer gap (a pause of the run, an idle window) starts a new schedule.
+constexpr qint64 chainGapNs = 10'000'000;
+constexpr const char *nominalProperty = "pacingIntervalMs";
+qint64 chainEndNs = -1;
+
+qint64 nowNs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.nsecsElapsed();
+}
+
+// Starts the next interval of the schedule and returns how long it still has to run, in ns.
+qint64 nextInterval(int scaledMs) {
+    const qint64 now = nowNs();
+    const bool continues = chainEndNs >= 0 && now - chainEndNs < chainGapNs;
+    const qint64 start = continues ? chainEndNs : now;
+    chainEndNs = start + qint64(scaledMs) * 1'000'000;
+    return std::max<qint64>(0, chainEndNs - now);
+}
 
 double readScale() {
     const char *text = std::getenv("ZRT_TIME_SCALE");
@@ -39,6 +65,7 @@ void setUpTimer(QTimer &timer, int nominalMilliseconds, bool running) {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     timer.setInterval(scaled(nominalMilliseconds));
+    timer.setProperty(nominalProperty, timer.interval());
     if (running) timer.start();
 }
 
@@ -57,7 +84,10 @@ void waitUntil(const std::function<bool()> &done) {
 
 void waitTimer(QTimer &timer) {
     if (leavingFlag) throw Leaving();
-    timer.start();
+    // Each start is on schedule: the interval is what remains of the nominal one.
+    const QVariant nominal = timer.property(nominalProperty);
+    const qint64 remaining = nextInterval(nominal.isValid() ? nominal.toInt() : timer.interval());
+    timer.start(static_cast<int>((remaining + 500'000) / 1'000'000));
     waitUntil([&timer] { return !timer.isActive(); });
 }
 
@@ -66,6 +96,9 @@ void processPendingEvents() {
     if (leavingFlag) throw Leaving();
 }
 
-void pause(int nominalMilliseconds) { QThread::msleep(static_cast<unsigned long>(scaled(nominalMilliseconds))); }
+void pause(int nominalMilliseconds) {
+    const qint64 remaining = nextInterval(scaled(nominalMilliseconds));
+    QThread::usleep(static_cast<unsigned long>(remaining / 1000));
+}
 
 } // namespace host

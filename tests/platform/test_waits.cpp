@@ -1,0 +1,59 @@
+// Pacing waits keep a schedule: work between waits that follow each other does not add up,
+// a real gap starts a new schedule, and once the program is leaving no wait waits.
+#include "Errors.h"
+#include "Waits.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+class WaitsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void workBetweenWaitsDoesNotAddUp();
+    void aLongGapStartsANewSchedule();
+    void leavingEndsEveryWait();
+};
+
+void WaitsTest::workBetweenWaitsDoesNotAddUp() {
+    QTimer timer;
+    host::setUpTimer(timer, 400); // 20 ms at the tests' time scale
+    const int interval = host::scaled(400);
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; k < 20; ++k) {
+        host::waitTimer(timer);
+        QThread::msleep(3); // a write, a picture, a display update
+    }
+    // Without the schedule the 3 ms of work after each wait would add 60 ms.
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 20 * interval && elapsed < 20 * interval + 30, qPrintable(QString::number(elapsed)));
+}
+
+void WaitsTest::aLongGapStartsANewSchedule() {
+    QTimer timer;
+    host::setUpTimer(timer, 400);
+    const int interval = host::scaled(400);
+    host::waitTimer(timer);
+    QThread::msleep(50); // the run was paused, or the window idle
+    QElapsedTimer clock;
+    clock.start();
+    host::waitTimer(timer);
+    QVERIFY2(clock.elapsed() >= interval - 1, qPrintable(QString::number(clock.elapsed())));
+}
+
+void WaitsTest::leavingEndsEveryWait() {
+    QTimer timer;
+    host::setUpTimer(timer, 20000);
+    QTimer::singleShot(10, this, [] { host::setLeaving(true); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY_THROWS_EXCEPTION(host::Leaving, host::waitTimer(timer));
+    QVERIFY(clock.elapsed() < host::scaled(20000));
+    QVERIFY_THROWS_EXCEPTION(host::Leaving, host::waitUntil([] { return false; }));
+    host::setLeaving(false);
+}
+
+QTEST_GUILESS_MAIN(WaitsTest)
+#include "test_waits.moc"
