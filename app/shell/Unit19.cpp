@@ -122,6 +122,8 @@ void TForm19::connectHandlers() {
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);
+    // Six table columns side by side in the program memo.
+    MemoPlayShow->setTabStopDistance(66);
     // Program files can list thousands of programs; rows of one height keep the list fast.
     Zakladmemo->setUniformItemSizes(true);
     connect(Zakladmemo, &QListWidget::currentRowChanged, this, [this] { host::guarded([this] { ZakladmemoClick(); }); });

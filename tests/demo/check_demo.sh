@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `make demo` without a display: it must end by itself with a screenshot and a device log
-# that shows the greeting and the stand-by light.
+# that shows the greeting, the stand-by light, and the sample program's run.
 set -euo pipefail
 build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,5 +11,6 @@ shot=$build/demo/screenshot.png
 [ -s "$shot" ] || { echo "no screenshot"; exit 1; }
 [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || { echo "not a PNG"; exit 1; }
 got=$(grep -oE '^[0-9]+' "$build/demo/device.log" | tr '\n' ' ')
-[ "$got" = "22 88 66 44 12 20 " ] || { echo "device received: $got"; exit 1; }
+expected="22 88 66 44 12 20 44 1000 20000 16667 13334 10001 10000 783 12 12 "
+[ "$got" = "$expected" ] || { echo "device received: $got"; echo "expected:        $expected"; exit 1; }
 echo "demo ok: $got"
