@@ -1,8 +1,7 @@
 // How far the gaps between the start-up commands, as the device sees them on a
 // pseudo-terminal, stray from their nominal lengths. Runs at the real time scale unless
 // ZRT_TIME_SCALE says otherwise.
-#include "Dialogs.h"
-#include "PtyDevice.h"
+#include "BenchDrive.h"
 #include "Waits.h"
 #include "shell/Unit19.h"
 
@@ -16,21 +15,14 @@
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QTemporaryDir root;
-    const QString drive = root.path() + QStringLiteral("/drive_c");
-    QDir().mkpath(drive + QStringLiteral("/WooKxDaz9/PicWzrt"));
-    QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
-    qputenv("ZRT_DRIVE_C", drive.toLocal8Bit());
-    const QDir pictures(QStringLiteral(KXT_PICTURES_DIR));
-    for (const QString &name : pictures.entryList(QDir::Files))
-        QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
+    BenchDrive bench;
 
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
     double worst = 0, sum = 0;
     int count = 0;
     for (int round = 0; round < rounds; ++round) {
         PtyDevice device;
-        device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
+        device.linkAs(bench.comLink()); // a fresh device per round
         auto form = std::make_unique<TForm19>();
         while (form->Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const auto received = device.received();
@@ -50,7 +42,7 @@ int main(int argc, char *argv[]) {
         std::printf(" ms (%lld commands)\n", static_cast<long long>(received.size()));
         form->KonecClick();
         form.reset();
-        QFile::remove(drive + QStringLiteral("/WooKxDaz9/RunKXT.dat"));
+        QFile::remove(bench.driveC() + QStringLiteral("/WooKxDaz9/RunKXT.dat"));
     }
     std::printf("greeting gaps vs nominal %d ms: mean |error| %.2f ms, worst %.2f ms over %d gaps\n",
                 host::scaled(1000), count ? sum / count : 0.0, worst, count);

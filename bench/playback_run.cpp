@@ -1,7 +1,7 @@
 // A program of about 60 s nominal played at the real time scale against a pseudo-terminal:
 // every command's arrival against the schedule the waits and close pauses imply, the CPU time
 // of the process over the run, and its peak resident memory.
-#include "PtyDevice.h"
+#include "BenchDrive.h"
 #include "Waits.h"
 #include "shell/Unit19.h"
 
@@ -43,17 +43,8 @@ QList<double> nominalGaps() {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QTemporaryDir root;
-    const QString drive = root.path() + QStringLiteral("/drive_c");
-    QDir().mkpath(drive + QStringLiteral("/WooKxDaz9/PicWzrt"));
-    QDir().mkpath(drive + QStringLiteral("/ZRTherapy"));
-    QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
-    qputenv("ZRT_DRIVE_C", drive.toLocal8Bit());
-    const QDir pictures(QStringLiteral(KXT_PICTURES_DIR));
-    for (const QString &name : pictures.entryList(QDir::Files))
-        QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
-    PtyDevice device;
-    device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
+    BenchDrive bench;
+    PtyDevice &device = bench.device;
 
     TForm19 form;
     while (form.Staruji || form.Timer4.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

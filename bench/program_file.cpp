@@ -2,7 +2,7 @@
 // program list with its file total, and selecting its last program with table and block
 // total, all in one process through the main window.
 #include "Files.h"
-#include "PtyDevice.h"
+#include "BenchDrive.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -39,17 +39,8 @@ template <class F> double millis(F &&work) {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QTemporaryDir root;
-    const QString drive = root.path() + QStringLiteral("/drive_c");
-    QDir().mkpath(drive + QStringLiteral("/WooKxDaz9/PicWzrt"));
-    QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
-    qputenv("ZRT_DRIVE_C", drive.toLocal8Bit());
-    const QDir pictures(QStringLiteral(KXT_PICTURES_DIR));
-    for (const QString &name : pictures.entryList(QDir::Files))
-        QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
+    BenchDrive bench;
     host::createFlag(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    PtyDevice device;
-    device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
 
     const QByteArray bytes = generatedFile(10000, 20);
     const QString path = QStringLiteral("C:\\ZRTherapy\\big.txt");

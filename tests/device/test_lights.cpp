@@ -1,6 +1,6 @@
 // The light switches and the light-mode operations, as the device sees them on a
 // pseudo-terminal.
-#include "Rig.h"
+#include "Playing.h"
 #include "Waits.h"
 #include "shell/Unit19.h"
 
@@ -8,12 +8,6 @@
 #include <QTimer>
 
 namespace {
-
-std::unique_ptr<TForm19> started() {
-    auto form = std::make_unique<TForm19>();
-    QTest::qWaitFor([&form] { return !form->Staruji; }, 10000);
-    return form;
-}
 
 bool showsPicture(const QLabel *label, const QString &fileName) {
     const QImage expected(qEnvironmentVariable("KXT_PICTURES") + QLatin1Char('/') + fileName);
@@ -53,7 +47,7 @@ private:
 void LightsTest::oldFirmwareBrightnessTogglesAndEchoes() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     const int before = rig.sent().size();
     QTest::mouseClick(form->JasLED, Qt::LeftButton);
     QCOMPARE(rig.sentSince(before), QByteArrayList{"77"});
@@ -88,7 +82,7 @@ void LightsTest::eachSwitchSendsItsSequence() {
     Rig rig;
     QVERIFY(rig.linked);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    auto form = started();
+    auto form = startedWindow();
     const int before = rig.sent().size();
     QTest::mouseClick(button(*form, which), Qt::LeftButton);
     QCOMPARE(rig.sentSince(before), sent);
@@ -100,7 +94,7 @@ void LightsTest::nightModeRemembersTheCodeForLater() {
     QVERIFY(rig.linked);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat"), "1\r\n2\r\n0\r\n\r\n\r\n\r\n\r\n");
-    auto form = started();
+    auto form = startedWindow();
     const int before = rig.sent().size();
     QTest::mouseClick(form->VykonIR, Qt::LeftButton); // night mode: the night code of choice 1
     QTest::mouseClick(form->JasLED, Qt::LeftButton);  // a new stand-by code, not written
@@ -124,7 +118,7 @@ void LightsTest::leftoverLabelIsSentAsItStands() {
     Rig rig;
     QVERIFY(rig.linked);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    auto form = started();
+    auto form = startedWindow();
     if (byMaxButton)
         form->C_MaxClick();
     else
@@ -138,7 +132,7 @@ void LightsTest::leftoverLabelIsSentAsItStands() {
 void LightsTest::clickDuringAPacingWaitChangesNothing() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     const int before = rig.sent().size();
     bool clicked = false;
     QTimer::singleShot(host::scaled(200), form.get(), [&] {
@@ -159,7 +153,7 @@ void LightsTest::runningSwitchPausesAndResumes() {
     Rig rig;
     QVERIFY(rig.linked);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    auto form = started();
+    auto form = startedWindow();
     int pauseClicks = 0;
     QObject::connect(form->Pause, &QPushButton::clicked, form.get(), [&] {
         ++pauseClicks;
@@ -217,7 +211,7 @@ void LightsTest::lightModeCodeChoice() {
     if (!m_form) {
         m_rig = std::make_unique<Rig>();
         QVERIFY(m_rig->linked);
-        m_form = started();
+        m_form = startedWindow();
     }
     TForm19 &form = *m_form;
     form.VerzeSwKXT->setChecked(newFirmware);

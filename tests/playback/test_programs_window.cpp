@@ -2,7 +2,7 @@
 // client protocol, against files in a drive root.
 #include "Codepage.h"
 #include "Files.h"
-#include "Rig.h"
+#include "Playing.h"
 #include "Waits.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
@@ -23,13 +23,6 @@ const QByteArray twoPrograms = "[Regenerace]\r\n"
                                "[QQKXT W]\r\n"
                                "Krok\t\t2.500\t\tkHz\t0\t10\t0\t\r\n"
                                "[STOP]\r\n";
-
-// The main window once start-up and its pacing timers are over.
-std::unique_ptr<TForm19> started() {
-    auto form = std::make_unique<TForm19>();
-    QTest::qWaitFor([&form] { return !form->Staruji && !form->Timer4.isActive(); }, 10000);
-    return form;
-}
 
 QStringList tableOf(const TForm19 &form) { return form.MemoPlayShow->toPlainText().split(QLatin1Char('\n')); }
 
@@ -62,7 +55,7 @@ private slots:
 void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"), twoPrograms);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"));
     form->Colortype->setItemIndex(2);
@@ -106,7 +99,7 @@ void ProgramsWindowTest::encodingsReadTheSameProgram() {
     QFETCH(QByteArray, bytes);
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(QStringLiteral("C:\\ZRTherapy\\p.txt"), bytes);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\p.txt"));
     form->OpenClick();
@@ -141,7 +134,7 @@ void ProgramsWindowTest::whereTheFileComesFrom() {
     QFETCH(bool, inDataRoot);
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(file, twoPrograms);
     rig.dialogs.chooseFile(file);
     form->PRSAdresaPresmerovani = redirect;
@@ -171,7 +164,7 @@ void ProgramsWindowTest::handedBackFileOpensAtStartup() {
     const QString program = QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
     if (fileExists) rig.put(program, twoPrograms);
     rig.put(handBack, host::toCodePage(program + QStringLiteral("\r\n")));
-    auto form = started();
+    auto form = startedWindow();
     QVERIFY(!host::fileExists(handBack));
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), fileExists ? 0 : 1);
     QCOMPARE(form->Zakladmemo->count(), fileExists ? 2 : 0);
@@ -198,7 +191,7 @@ void ProgramsWindowTest::badFilesNeverCrash() {
     QFETCH(int, entries);
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(QStringLiteral("C:\\ZRTherapy\\bad.txt"), bytes);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\bad.txt"));
     QTest::mouseClick(form->Open, Qt::LeftButton);
@@ -210,7 +203,7 @@ void ProgramsWindowTest::badFilesNeverCrash() {
 void ProgramsWindowTest::generatorModeHidesFrequencies() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(QStringLiteral("C:\\Jinde\\p.txt"), twoPrograms);
     rig.dialogs.chooseFile(QStringLiteral("C:\\Jinde\\p.txt"));
     form->OpenClick();
@@ -242,7 +235,7 @@ void ProgramsWindowTest::progressStripShowsItsPicture() {
     Rig rig;
     QVERIFY(rig.linked);
     QVERIFY(QFile::remove(rig.drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\TherapyL16.png"))));
-    auto form = started();
+    auto form = startedWindow();
     const QImage before = form->TherapyL1->pixmap().toImage();
     form->timercas = counter;
     form->VyplnListaClick();
@@ -258,7 +251,7 @@ void ProgramsWindowTest::progressStripShowsItsPicture() {
 void ProgramsWindowTest::protocolEntries() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Novak Jan SUMA.txt");
     QVERIFY(QDir().mkpath(rig.drive.host(QStringLiteral("C:\\ZRTherapy\\Protocol"))));
     rig.put(QStringLiteral("C:\\ZRTherapy\\p.txt"), twoPrograms);

@@ -1,6 +1,6 @@
 // The settings panel against files in a drive root and a device on a pseudo-terminal.
 #include "Files.h"
-#include "Rig.h"
+#include "Playing.h"
 #include "Waits.h"
 #include "shell/Unit19.h"
 
@@ -11,13 +11,6 @@ namespace {
 
 const QString portFile = QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat");
 const QString lightFile = QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat");
-
-// The main window once its start-up (the stand-by light three seconds later included) is over.
-std::unique_ptr<TForm19> started() {
-    auto form = std::make_unique<TForm19>();
-    QTest::qWaitFor([&form] { return !form->Staruji; }, 10000);
-    return form;
-}
 
 QByteArray fileBytes(const Rig &rig, const QString &path) {
     QFile file(rig.drive.host(path));
@@ -47,7 +40,7 @@ private slots:
 void SettingsTest::openingDuringARunDoesNothing() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     form->Konec->setEnabled(false); // what a run does
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     QVERIFY(!form->PanelSettig->isVisible());
@@ -72,7 +65,7 @@ void SettingsTest::openingShowsTheStoredSettings() {
     Rig rig;
     QVERIFY(rig.linked);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    auto form = started();
+    auto form = startedWindow();
     rig.put(lightFile, lights);
     rig.put(portFile, "12\r\n");
     rig.put(QStringLiteral("C:\\WooKxDaz9\\OpakVSEZ.dat"));
@@ -104,7 +97,7 @@ void SettingsTest::savingThePortNumber() {
     QFETCH(QByteArray, stored);
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(portFile, "5\r\n");
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     form->COM_Nr->setText(typed);
@@ -131,7 +124,7 @@ void SettingsTest::savingTheLightSettings() {
     QVERIFY(rig.linked);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     rig.put(lightFile, "0\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n");
-    auto form = started();
+    auto form = startedWindow();
     const int before = rig.sent().size();
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     form->R_Night->setItemIndex(2);
@@ -177,7 +170,7 @@ void SettingsTest::portNumberPanelAloneEndsTheProgram() {
 void SettingsTest::closingWithoutSavingKeepsTheFiles() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     rig.put(portFile, "5\r\n");
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     form->COM_Nr->setText(QStringLiteral("9"));
@@ -192,7 +185,7 @@ void SettingsTest::closingWithoutSavingKeepsTheFiles() {
 void SettingsTest::firmwareFlagIsStoredAtOnce() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     QVERIFY(!form->Panel8->isVisible());
     form->VerzeSwKXT->click();
@@ -208,7 +201,7 @@ void SettingsTest::firmwareFlagIsStoredAtOnce() {
 void SettingsTest::maxButtonSendsTheMaxCommand() {
     Rig rig;
     QVERIFY(rig.linked);
-    auto form = started();
+    auto form = startedWindow();
     const int before = rig.sent().size();
     form->C_Max->show();
     QTest::mouseClick(form->C_Max, Qt::LeftButton);
@@ -221,7 +214,7 @@ void SettingsTest::serviceCodeComesFromItsSetting() {
     Rig rig;
     QVERIFY(rig.linked);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\ServiceCode.dat"), "4242\r\n");
-    auto form = started();
+    auto form = startedWindow();
     rig.put(portFile, "5\r\n");
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     for (const auto &[typed, shown] : {std::pair{"7316", false}, std::pair{"4242", true}}) {
