@@ -20,7 +20,7 @@ const QString languageFile = QStringLiteral("C:\\WooKxDaz9\\dLangv.dat");
 struct Program {
     Program() {
         main.setLanguageChooser(&chooser);
-        QTest::qWaitFor([this] { return !main.Staruji; }, 10000);
+        if (!QTest::qWaitFor([this] { return !main.Staruji; }, 10000)) qWarning("the start-up did not end");
     }
     TForm19 main;
     TForm9 chooser;

@@ -14,7 +14,8 @@
 // The main window once start-up and its pacing timers are over.
 inline std::unique_ptr<TForm19> startedWindow() {
     auto form = std::make_unique<TForm19>();
-    QTest::qWaitFor([&form] { return !form->Staruji && !form->Timer4.isActive(); }, 10000);
+    if (!QTest::qWaitFor([&form] { return !form->Staruji && !form->Timer4.isActive(); }, 10000))
+        qWarning("the start-up did not end");
     return form;
 }
 
