@@ -26,8 +26,9 @@ int main(int argc, char *argv[]) {
     });
 
     auto Form19 = std::make_unique<TForm19>();
-    auto Form2 = std::make_unique<TForm2>();
+    auto Form2 = std::make_unique<TForm2>(Form19.get());
     auto Form9 = std::make_unique<TForm9>();
+    Form19->setClientEditor(Form2.get());
     Form19->setLanguageChooser(Form9.get());
 
     // The end of the desktop session is an orderly end as well.

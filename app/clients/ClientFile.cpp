@@ -77,8 +77,9 @@ QString withoutStrokes(const QString &text) {
     return out;
 }
 
-NameCheck unsafe(const QString &field, const QString &reason) {
-    return NameCheck{false, field, reason};
+NameCheck unsafe(const QString &field, NameProblem problem, const QString &reason,
+                 const QString &part, QChar character = {}) {
+    return NameCheck{false, field, reason, problem, character, part};
 }
 
 // Windows refuses these in a file name; '\' and '/' would also lead out of the folder.
@@ -86,13 +87,16 @@ const QString forbiddenChars = QStringLiteral("\\/:*?\"<>|");
 
 NameCheck checkPart(const QString &field, const QString &part) {
     if (part == QLatin1String(".") || part == QLatin1String(".."))
-        return unsafe(field, QStringLiteral("\"%1\" names a folder, not a name").arg(part));
+        return unsafe(field, NameProblem::DotName,
+                      QStringLiteral("\"%1\" names a folder, not a name").arg(part), part);
     for (const QChar c : part) {
         if (forbiddenChars.contains(c))
-            return unsafe(field,
-                          QStringLiteral("contains \"%1\", which a file name cannot hold").arg(c));
+            return unsafe(field, NameProblem::ForbiddenCharacter,
+                          QStringLiteral("contains \"%1\", which a file name cannot hold").arg(c),
+                          part, c);
         if (c.unicode() < 0x20)
-            return unsafe(field, QStringLiteral("contains a control character"));
+            return unsafe(field, NameProblem::ControlCharacter,
+                          QStringLiteral("contains a control character"), part);
     }
     return {};
 }
@@ -103,11 +107,11 @@ constexpr qsizetype maxNameBytes = 255;
 const QString longestEnding = QStringLiteral(" SUMA.txt");
 
 NameCheck checkWholeName(const QString &field, const QString &name, const QString &ending) {
-    if (name.isEmpty()) return unsafe(field, QStringLiteral("is empty"));
+    if (name.isEmpty()) return unsafe(field, NameProblem::Empty, QStringLiteral("is empty"), name);
     NameCheck check = checkPart(field, name);
     if (!check.safe) return check;
     if ((name + ending).toUtf8().size() > maxNameBytes)
-        return unsafe(field, QStringLiteral("is too long for a file name"));
+        return unsafe(field, NameProblem::TooLong, QStringLiteral("is too long for a file name"), name);
     return {};
 }
 
@@ -263,6 +267,12 @@ NameCheck checkStoredNames(const DerivedNames &names) {
         checkWholeName(QStringLiteral("AdresaAkt"), names.AdresaAkt, longestEnding);
     if (!file.safe) return file;
     return checkWholeName(QStringLiteral("PodadrJm"), names.PodadrJm, QString());
+}
+
+NameCheck checkLoadedNames(const DerivedNames &names) {
+    const NameCheck file = checkPart(QStringLiteral("AdresaAkt"), names.AdresaAkt);
+    if (!file.safe) return file;
+    return checkPart(QStringLiteral("PodadrJm"), names.PodadrJm);
 }
 
 QStringList clientFileLines(const ClientRecord &record, const DerivedNames &names,

@@ -90,16 +90,23 @@ QString resolveBaseName(const QString &databaseFolder, const QString &adresaAkt)
 // Whether an identity's names can become file and folder names that stay inside the
 // client database folder and the data root. `field` names the offending part (a field
 // name, or AdresaAkt / PodadrJm for the whole name), `reason` says what is wrong with it.
+enum class NameProblem { None, DotName, ForbiddenCharacter, ControlCharacter, Empty, TooLong };
 struct NameCheck {
     bool safe = true;
     QString field;
-    QString reason;
+    QString reason;   // in English, for logs and tests
+    NameProblem problem = NameProblem::None;
+    QChar character;  // the forbidden character, for ForbiddenCharacter
+    QString part;     // the part that was checked
 };
 // For a new client: the parts the derived names will be made of, after normalisation and
 // transliteration with the given flag.
 NameCheck checkIdentity(const ClientRecord &record, bool asciiNames);
 // For an edited client, whose names come from its file and may hold anything.
 NameCheck checkStoredNames(const DerivedNames &names);
+// For a client being loaded: its file may come from anywhere, yet its names must not lead
+// its protocol and data folder elsewhere. Empty names are accepted (they give " SUMA.txt").
+NameCheck checkLoadedNames(const DerivedNames &names);
 
 // The 25 lines of a client file. Names and address and note lines go through
 // bezdiakrPrepis with the given flag; the save date is informational only.

@@ -1,6 +1,329 @@
 #include "Unit2.h"
 
-// A window of its own even when it has an owner.
-TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window) {
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Files.h"
+#include "Guard.h"
+#include "Waits.h"
+#include "clients/ClientChecks.h"
+#include "clients/ClientFolders.h"
+#include "i18n/Catalogue.h"
+#include "i18n/Language.h"
+#include "shell/Settings.h"
+#include "shell/Unit19.h"
+
+#include <QDate>
+#include <QHash>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+#include <initializer_list>
+
+namespace {
+
+// How a checked field is accepted, what is said when it is not, and what it shows then.
+struct FieldRule {
+    bool padded;
+    bool (*accepts)(const QString &);
+    int message;
+    const char *refused;
+};
+
+} // namespace
+
+TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
     setupUi(this);
+    host::setUpTimer(TimerSoubor, 200);
+    host::setUpTimer(Timer1, 100);
+    onClick(Novy, &TForm2::NovyClick);
+    onClick(Edit, &TForm2::EeditClick);
+    onClick(Save, &TForm2::SaveClick);
+    onClick(Zvire, &TForm2::ZvireClick);
+    onClick(Konec, &TForm2::KonecClick);
+    // Any change of the identity makes the client worth saving, a load included.
+    for (QLineEdit *field : {Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok})
+        connect(field, &QLineEdit::textChanged, Save, [this] { Save->setEnabled(true); });
+    for (QLineEdit *field : {Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok,
+                             Bydliste1, Bydliste2, Poznamka1, Poznamka2, Telefon, Email})
+        field->installEventFilter(this);
+    // Enter on a focused button presses it, as the end of the Enter chain expects.
+    for (QPushButton *button : {Save, Zvire, Novy, Edit, Konec})
+        button->setAutoDefault(true);
+    Import->hide();
+}
+
+void TForm2::onClick(QAbstractButton *button, void (TForm2::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+}
+
+QString TForm2::FATisk(int id) const { return i18n::editor::FATisk(id, Languagem); }
+
+void TForm2::TimerSouborAllClick() {
+    TimerSoubor.setInterval(host::scaled(host::fileExists(settings::file(QStringLiteral("Slowpc.dat"))) ? 200 : 20));
+    host::waitTimer(TimerSoubor);
+}
+
+void TForm2::setIdentityEnabled(bool enabled) {
+    for (QLineEdit *field : {Jmeno, Prijmeni, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, JmenoFix})
+        field->setEnabled(enabled);
+}
+
+void TForm2::clearFields() {
+    for (QLineEdit *field : {Jmeno, Prijmeni, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, Bydliste1,
+                             Bydliste2, Poznamka1, Poznamka2, JmenoFix, Telefon, Email})
+        field->clear();
+    Datum_naroz_den->setText(QStringLiteral("88"));
+    Datum_naroz_mesic->setText(QStringLiteral("88"));
+    Datum_naroz_rok->setText(QStringLiteral("8888"));
+}
+
+void TForm2::showPersonOrAnimalCaptions() {
+    const bool animal = host::fileExists(clients::animalFlagFile());
+    PersonL->setText(FATisk(animal ? 30 : 29));
+    PersonL2->setText(FATisk(animal ? 32 : 31));
+}
+
+void TForm2::setCaptions() {
+    setWindowTitle(FATisk(2001) + QStringLiteral(" / Edit"));
+    const std::pair<QWidget *, int> captions[] = {
+        {Datum_popis, 150},    {Datum_den_popis, 151}, {Datum_mesic_popis, 152}, {Datum_rok_popis, 153},
+        {Bydliste_popis, 154}, {Poznamka_popis, 155},  {Konec, 2002},            {Novy, 201},
+        {Save, 2003},          {Import, 2004},         {Telefon_popis, 2006},    {Email_Popis, 2007}};
+    for (const auto &[control, id] : captions) {
+        if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(FATisk(id));
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setText(FATisk(id));
+    }
+}
+
+void TForm2::LanguageClick() {
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    const bool dark = host::fileExists(settings::file(QStringLiteral("DarkColor.dat")));         // 1
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, dark ? QColor(0x80, 0x80, 0x80) : QGuiApplication::palette().color(QPalette::Light));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    const QString languageFile = settings::file(QStringLiteral("dLangv.dat"));                  // 2
+    if (host::fileExists(languageFile)) {
+        Languagem = i18n::languageFromBytes(host::readBytes(languageFile));
+        TimerSouborAllClick();
+    } else {
+        Languagem = 0;
+    }
+    setIdentityEnabled(true);                                                                   // 3
+    Editedit = false;
+    clearFields();                                                                              // 4
+    setCaptions();                                                                              // 5
+    Import->hide();                                                                             // 6
+    host::removeFile(clients::animalFlagFile());                                                // 7
+    showPersonOrAnimalCaptions();
+    if (m_main && !m_main->PRSAdresaAkt.isEmpty()) {                                            // 8
+        AdresaAkt = m_main->PRSAdresaAkt;
+        TimerSouborAllClick();
+        nactiClick();
+        Poznamka1->setFocus();
+        Save->setEnabled(true);
+    } else {
+        Jmeno->setFocus();
+        Save->setEnabled(false);
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())                               // 9
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TForm2::NovyClick() {
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    setIdentityEnabled(true);                                                                   // 1
+    Editedit = false;
+    clearFields();                                                                              // 2
+    Import->hide();
+    host::removeFile(clients::animalFlagFile());                                                // 3
+    showPersonOrAnimalCaptions();
+    Jmeno->setFocus();                                                                          // 4
+    Save->setEnabled(false);
+}
+
+void TForm2::EeditClick() {
+    Edit->hide();                                                                               // 1
+    const auto showEdit = qScopeGuard([this] { Edit->show(); });                                // 4
+    const QString chosen =
+        host::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(), QStringLiteral("*.txt")); // 2
+    if (chosen.isEmpty()) return;
+    AdresaAkt = chosen;                                                                         // 3
+    TimerSouborAllClick();
+    nactiClick();
+}
+
+void TForm2::nactiClick() {
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    setIdentityEnabled(false);                                                                  // 1
+    Editedit = true;
+    clearFields();                                                                              // 2
+    const clients::StoredClient stored = clients::readClientFile(AdresaAkt);                    // 3
+    const clients::ClientRecord &client = stored.record;
+    Prijmeni->setText(client.Prijmeni);
+    Jmeno->setText(client.Jmeno);
+    Datum_naroz_den->setText(client.Datum_naroz_den);
+    Datum_naroz_mesic->setText(client.Datum_naroz_mesic);
+    Datum_naroz_rok->setText(client.Datum_naroz_rok);
+    Bydliste1->setText(client.Bydliste1);
+    Bydliste2->setText(client.Bydliste2);
+    Poznamka1->setText(client.Poznamka1);
+    Poznamka2->setText(client.Poznamka2);
+    AnmimalNE = !client.animal;
+    JmenoFix->setText(client.JmenoFix);
+    AdresaAkt = stored.names.AdresaAkt;
+    PodadrJm = stored.names.PodadrJm;
+    ExportFr = stored.names.ExportFr;
+    SoubAdrdat = stored.names.SoubAdrdat;
+    Telefon->setText(client.Telefon);
+    Email->setText(client.Email);
+    TimerSouborAllClick();                                                                      // 4
+    if (AnmimalNE)
+        host::removeFile(clients::animalFlagFile());
+    else
+        host::createFlag(clients::animalFlagFile());
+    TimerSouborAllClick();
+    showPersonOrAnimalCaptions();
+}
+
+clients::ClientRecord TForm2::record() const {
+    clients::ClientRecord r;
+    r.Prijmeni = Prijmeni->text();
+    r.Jmeno = Jmeno->text();
+    r.JmenoFix = JmenoFix->text();
+    r.Datum_naroz_den = Datum_naroz_den->text();
+    r.Datum_naroz_mesic = Datum_naroz_mesic->text();
+    r.Datum_naroz_rok = Datum_naroz_rok->text();
+    r.Bydliste1 = Bydliste1->text();
+    r.Bydliste2 = Bydliste2->text();
+    r.Poznamka1 = Poznamka1->text();
+    r.Poznamka2 = Poznamka2->text();
+    r.Telefon = Telefon->text();
+    r.Email = Email->text();
+    r.animal = host::fileExists(clients::animalFlagFile());
+    return r;
+}
+
+// A client's names become file and folder names: a name that would lead out of the client
+// folders, or that no file system takes, is refused before anything is written, and the
+// fields keep what was typed so it can be corrected.
+bool TForm2::refuseUnsafeNames(const clients::ClientRecord &typed) {
+    const clients::NameCheck check = Editedit
+                                         ? clients::checkStoredNames({AdresaAkt, PodadrJm, ExportFr, SoubAdrdat})
+                                         : clients::checkIdentity(typed, clients::asciiNamesFlag());
+    if (check.safe) return false;
+    const QHash<QString, QLabel *> captions = {{QStringLiteral("Jmeno"), PersonL},
+                                              {QStringLiteral("Prijmeni"), PersonL2},
+                                              {QStringLiteral("Datum_naroz_den"), Datum_den_popis},
+                                              {QStringLiteral("Datum_naroz_mesic"), Datum_mesic_popis},
+                                              {QStringLiteral("Datum_naroz_rok"), Datum_rok_popis}};
+    const QLabel *caption = captions.value(check.field);
+    host::dialogs().message(clients::unsafeNameText(check, caption ? caption->text() : QString(), Languagem));
+    if (QLineEdit *field = findChild<QLineEdit *>(check.field)) field->setFocus();
+    return true;
+}
+
+void TForm2::SaveClick() {
+    Save->hide();                                                                               // 1
+    // Shown again however the save ends, so a failed save can be tried once more.
+    const auto showSave = qScopeGuard([this] { Save->show(); });
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    const clients::ClientRecord typed = record();
+    if (refuseUnsafeNames(typed)) return;
+    const clients::ClientRecord client = clients::normaliseIdentity(typed);                    // 2
+    JmenoFix->setText(client.JmenoFix);
+    Prijmeni->setText(client.Prijmeni);
+    Jmeno->setText(client.Jmeno);
+    const bool asciiNames = clients::asciiNamesFlag();
+    if (!Editedit) {                                                                            // 3
+        const clients::DerivedNames names = clients::deriveNames(client, asciiNames);
+        AdresaAkt = names.AdresaAkt;
+        PodadrJm = names.PodadrJm;
+        ExportFr = names.ExportFr;
+        SoubAdrdat = names.SoubAdrdat;
+    }
+    const QString folder = m_main ? m_main->PRSAdresaVOV : QString();
+    AdresaAkt = clients::resolveBaseName(folder, AdresaAkt);                                   // 4
+    const QString path = clients::clientFilePath(folder, AdresaAkt);                           // 5
+    clients::writePathFile(clients::lastSavedFile(), path);
+    TimerSouborAllClick();
+    clients::writePathFile(clients::handOverFile(), path);
+    TimerSouborAllClick();
+    if (m_main) m_main->PRSAdresaAkt = path;                                                    // 6
+    if (!host::fileExists(path) || Editedit) {                                                  // 7
+        // Replaced in one step: the stored client is never missing, not even for a moment.
+        clients::writeClientFile(path, client, {AdresaAkt, PodadrJm, ExportFr, SoubAdrdat},
+                                 QDate::currentDate(), asciiNames);
+        while (!host::fileExists(path))
+            TimerSouborAllClick();
+        if (m_main) m_main->PRSAdresKlentaData = clients::clientDataFolder(m_main->PRSAdresaPresmerovani, PodadrJm);
+    }
+    host::waitTimer(Timer1);                                                                    // 8
+    hide();                                                                                     // 9
+    if (m_main) m_main->NactiklientClick();
+}
+
+void TForm2::ZvireClick() {
+    if (host::fileExists(clients::animalFlagFile()))
+        host::removeFile(clients::animalFlagFile());
+    else
+        host::createFlag(clients::animalFlagFile());
+    showPersonOrAnimalCaptions();
+}
+
+void TForm2::KonecClick() { hide(); }
+
+void TForm2::validateOnLeave(QLineEdit *field) {
+    const QHash<QLineEdit *, FieldRule> rules = {
+        {Datum_naroz_den, {true, clients::validDay, 118, "88"}},
+        {Datum_naroz_mesic, {true, clients::validMonth, 119, "88"}},
+        {Datum_naroz_rok, {false, clients::validYear, 120, "8888"}},
+        {Telefon, {false, clients::validTelefon, 123, ""}},
+        {Email, {false, clients::validEmail, 124, ""}},
+    };
+    const auto rule = rules.constFind(field);
+    if (rule == rules.constEnd()) return;
+    if (rule->padded) field->setText(clients::padDatePart(field->text()));
+    if (rule->accepts(field->text())) return;
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    host::dialogs().message(FATisk(rule->message));
+    field->setText(QString::fromLatin1(rule->refused));
+    field->setFocus();
+}
+
+void TForm2::moveAlongEnterChain(QLineEdit *from) {
+    const QList<QWidget *> chain = {Jmeno,     Prijmeni,  JmenoFix,  Datum_naroz_den, Datum_naroz_mesic,
+                                    Datum_naroz_rok, Bydliste1, Bydliste2, Poznamka1, Poznamka2, Telefon,
+                                    Email,     Save};
+    const qsizetype at = chain.indexOf(from);
+    if (at < 0 || at + 1 >= chain.size()) return;
+    QWidget *next = chain.at(at + 1);
+    // A disabled Save cannot take the focus; the next control that can does.
+    while (next && next != from && !(next->isEnabled() && next->isVisible()))
+        next = next->nextInFocusChain();
+    if (next && next != from) next->setFocus(Qt::TabFocusReason);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event) {
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            host::guarded([this, field] { moveAlongEnterChain(field); });
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && !m_quiet) {
+        // Focus lost to a message box or another window is no leaving of the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            host::guarded([this, field] { validateOnLeave(field); });
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include "shell/Settings.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -69,13 +70,19 @@ void TForm19::loadProgramFile(const QString &path) {
 }
 
 void TForm19::Open1Click() {
-    // Loading the remembered client joins here with the client panel.
+    // A file that cannot be read while reopening must not keep these disabled for the run.
+    const auto enable = qScopeGuard(
+        [this] { setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes); });
+    try {
+        NactiklientClick();
+    } catch (const host::IoError &) {
+        // The remembered client is simply not loaded; the program file still reopens.
+    }
     if (host::fileExists(handBackFile)) {
         SouborExport = host::readLines(handBackFile).value(0);
         if (!host::fileExists(SouborExport)) host::removeFile(handBackFile);
         OpenClick();
     }
-    setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes);
 }
 
 void TForm19::VyplnZaklMemoClick() {

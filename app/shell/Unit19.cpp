@@ -122,6 +122,9 @@ void TForm19::connectHandlers() {
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);
+    onClick(KlientOpen, &TForm19::KlientOpenClick);
+    onClick(Novy, &TForm19::NovyClick);
+    onClick(DeleteJm, &TForm19::DeleteJmClick);
     // Six table columns side by side in the program memo.
     MemoPlayShow->setTabStopDistance(66);
     // Program files can list thousands of programs; rows of one height keep the list fast.

@@ -23,6 +23,7 @@
 
 class QAbstractButton;
 class TForm9;
+class TForm2;
 class QLabel;
 
 // The window is designed in Tahoma; where it is missing, a narrow sans-serif keeps the
@@ -156,6 +157,23 @@ public:
     bool ZRTGener = false;
 
     // ---- Clients (app/clients) ----
+    void KlientOpenClick();
+    void NactiklientClick();
+    void DeleteJmClick();
+    void NovyClick();
+    // Before a feature that works for a client: offers the chooser when there is none and
+    // says so when the user still chose none. True when a client is current.
+    bool requireClient();
+    // The client editor that Novy opens (not owned).
+    void setClientEditor(TForm2 *editor);
+
+    QString AdresaAkt;
+    QString PodadrJm;
+    QString ExportFr;
+    QString SoubAdrdat;
+    QString SoubExporAdr;
+    QString SouborProtokSuma;
+    QString SouborProtokSumaSUM;
     QString PRSAdresaAkt;
     QString PRSAdresaVOV;
     QString PRSAdresaPresmerovani;
@@ -199,6 +217,8 @@ private:
     void setCaptions();
     void restoreIfMinimised();
     void leave();
+    void clearClientPanel();
+    void forgetClient();
 
     QHash<QString, QPixmap> m_pictures;
     bool m_terminateRequested = false;
@@ -206,4 +226,5 @@ private:
     bool m_fillingList = false;
     bool m_protocolOpen = false;
     QPointer<TForm9> m_languageChooser;
+    QPointer<TForm2> m_clientEditor;
 };

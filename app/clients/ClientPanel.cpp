@@ -1,0 +1,120 @@
+// The client panel of the main window: choosing, loading, clearing the current client and
+// opening the client editor.
+#include "shell/Unit19.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Files.h"
+#include "clients/ClientFile.h"
+#include "clients/ClientFolders.h"
+#include "clients/Unit2.h"
+
+namespace {
+
+// Names the program file the outside editor handed back; a newly chosen client replaces it.
+const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
+
+} // namespace
+
+void TForm19::setClientEditor(TForm2 *editor) { m_clientEditor = editor; }
+
+void TForm19::KlientOpenClick() {
+    const QString chosen = host::dialogs().openFile(PRSAdresaVOV, QStringLiteral("*.txt")); // 1
+    if (chosen.isEmpty()) return;                                                           // 2
+    AdresaAkt = chosen;                                                                     // 3
+    clients::writePathFile(clients::handOverFile(), AdresaAkt);
+    while (!host::fileExists(clients::handOverFile()))                                     // 4
+        ZapsatCOM();
+    host::removeFile(handBackFile);                                                         // 5
+    NactiklientClick();                                                                     // 6
+}
+
+void TForm19::NactiklientClick() {
+    if (host::fileExists(clients::handOverFile())) {                                        // 1
+        AdresaAkt = clients::readFirstLine(clients::handOverFile());
+        host::removeFile(clients::handOverFile());
+        PRSAdresaAkt = AdresaAkt;
+    }
+    if (PRSAdresaAkt.isEmpty()) return;                                                     // 2
+    clearClientPanel();                                                 // 3
+    MemoWish->clear();
+    AdresaAkt = PRSAdresaAkt;                                                               // 4
+    TimenZapsat1();
+    if (!host::fileExists(AdresaAkt)) {                                                     // 5
+        host::removeFile(clients::handOverFile());
+        // The panel shows no client, so nothing may still point at the previous one.
+        forgetClient();
+        return;
+    }
+    const clients::StoredClient stored = clients::readClientFile(AdresaAkt);                // 6
+    // The file may come from anywhere; its names must not lead the protocol and the data
+    // folder out of their folders. Such a file is not a client this program can serve.
+    if (!clients::checkLoadedNames(stored.names).safe) {
+        forgetClient();
+        return;
+    }
+    const clients::ClientRecord &client = stored.record;
+    Prijmeni->setText(client.Prijmeni);
+    Jmeno->setText(client.Jmeno);
+    Bydliste1->setText(client.Bydliste1);
+    Bydliste2->setText(client.Bydliste2);
+    Poznamka1->setText(client.Poznamka1);
+    Poznamka2->setText(client.Poznamka2);
+    Telefon->setText(client.Telefon);
+    Email->setText(client.Email);
+    Datum_naroz_den->setText(client.Datum_naroz_den);
+    Datum_naroz_mesic->setText(client.Datum_naroz_mesic);
+    Datum_naroz_rok->setText(client.Datum_naroz_rok);
+    JmenoFix->setText(client.JmenoFix);
+    AdresaAkt = stored.names.AdresaAkt;
+    PodadrJm = stored.names.PodadrJm;
+    ExportFr = stored.names.ExportFr;
+    SoubAdrdat = stored.names.SoubAdrdat;
+    PRSAdresKlentaData = clients::clientDataFolder(PRSAdresaPresmerovani, PodadrJm);        // 7
+    SouborProtokSuma = clients::prepareProtocolFile(AdresaAkt, PodadrJm);                   // 8
+    SouborProtokSumaSUM = clients::summaryProtocolFile();                                   // 9
+    PRSAdresaProt = SouborProtokSuma;
+    host::removeFile(clients::handOverFile());                                              // 10
+}
+
+void TForm19::DeleteJmClick() {
+    clearClientPanel();
+    forgetClient();
+}
+
+void TForm19::NovyClick() {
+    if (!m_clientEditor) return;
+    m_clientEditor->show();
+    m_clientEditor->raise();
+    m_clientEditor->activateWindow();
+    // The preparation loads the current client; a client file that has gone must not keep
+    // the editor from starting a new client.
+    try {
+        m_clientEditor->LanguageClick();
+    } catch (const host::IoError &) {
+    }
+    m_clientEditor->NovyClick();
+}
+
+bool TForm19::requireClient() {
+    if (Jmeno->text().isEmpty()) KlientOpenClick();
+    if (!Jmeno->text().isEmpty()) return true;
+    host::dialogs().message(FATisk(2009));
+    return false;
+}
+
+// After a clear or before a load the year shows two digits, unlike at start-up.
+void TForm19::clearClientPanel() {
+    for (QLineEdit *field : {Jmeno, Prijmeni, JmenoFix, Bydliste1, Bydliste2, Poznamka1, Poznamka2,
+                             Poznamka3, Telefon, Email})
+        field->clear();
+    Datum_naroz_den->setText(QStringLiteral("88"));
+    Datum_naroz_mesic->setText(QStringLiteral("88"));
+    Datum_naroz_rok->setText(QStringLiteral("88"));
+}
+
+void TForm19::forgetClient() {
+    PRSAdresaAkt.clear();
+    PRSAdresaProt.clear();
+    PRSAdresKlentaData.clear();
+}
