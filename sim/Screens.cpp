@@ -6,6 +6,7 @@
 #include "PtyDevice.h"
 #include "Waits.h"
 #include "i18n/Language.h"
+#include "clients/Unit2.h"
 #include "i18n/Unit9.h"
 #include "shell/Unit19.h"
 
@@ -60,7 +61,9 @@ int main(int argc, char *argv[]) {
         i18n::writeLanguage(language);
         auto form = std::make_unique<TForm19>();
         TForm9 chooser;
+        TForm2 editor(form.get());
         form->setLanguageChooser(&chooser);
+        form->setClientEditor(&editor);
         while (form->Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const QString prefix = out + QStringLiteral("/main-") + QLatin1String(tag);
         ok &= save(*form, prefix + QStringLiteral("-1030x617.png"));
@@ -69,6 +72,12 @@ int main(int argc, char *argv[]) {
         form->CloseSettClick();
         form->resize(1600, 900);
         ok &= save(*form, prefix + QStringLiteral("-1600x900.png"));
+        form->NovyClick();
+        editor.Jmeno->setText(QStringLiteral("Jana"));
+        editor.Prijmeni->setText(QStringLiteral("Nováková"));
+        editor.Bydliste1->setText(QStringLiteral("Dlouhá 7"));
+        ok &= save(editor, out + QStringLiteral("/editor-") + QLatin1String(tag) + QStringLiteral(".png"));
+        editor.KonecClick();
         form->Image8Click();
         ok &= save(chooser, out + QStringLiteral("/chooser-") + QLatin1String(tag) + QStringLiteral(".png"));
         form->KonecClick();
