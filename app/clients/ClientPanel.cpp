@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Files.h"
+#include "clients/ClientFields.h"
 #include "clients/ClientFile.h"
 #include "clients/ClientFolders.h"
 #include "clients/Unit2.h"
@@ -53,19 +54,7 @@ void TForm19::NactiklientClick() {
         forgetClient();
         return;
     }
-    const clients::ClientRecord &client = stored.record;
-    Prijmeni->setText(client.Prijmeni);
-    Jmeno->setText(client.Jmeno);
-    Bydliste1->setText(client.Bydliste1);
-    Bydliste2->setText(client.Bydliste2);
-    Poznamka1->setText(client.Poznamka1);
-    Poznamka2->setText(client.Poznamka2);
-    Telefon->setText(client.Telefon);
-    Email->setText(client.Email);
-    Datum_naroz_den->setText(client.Datum_naroz_den);
-    Datum_naroz_mesic->setText(client.Datum_naroz_mesic);
-    Datum_naroz_rok->setText(client.Datum_naroz_rok);
-    JmenoFix->setText(client.JmenoFix);
+    showClientFields(*this, stored.record);
     AdresaAkt = stored.names.AdresaAkt;
     PodadrJm = stored.names.PodadrJm;
     ExportFr = stored.names.ExportFr;

@@ -6,6 +6,7 @@
 #include "Guard.h"
 #include "Waits.h"
 #include "clients/ClientChecks.h"
+#include "clients/ClientFields.h"
 #include "clients/ClientFolders.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
@@ -165,24 +166,12 @@ void TForm2::nactiClick() {
     Editedit = true;
     clearFields();                                                                              // 2
     const clients::StoredClient stored = clients::readClientFile(AdresaAkt);                    // 3
-    const clients::ClientRecord &client = stored.record;
-    Prijmeni->setText(client.Prijmeni);
-    Jmeno->setText(client.Jmeno);
-    Datum_naroz_den->setText(client.Datum_naroz_den);
-    Datum_naroz_mesic->setText(client.Datum_naroz_mesic);
-    Datum_naroz_rok->setText(client.Datum_naroz_rok);
-    Bydliste1->setText(client.Bydliste1);
-    Bydliste2->setText(client.Bydliste2);
-    Poznamka1->setText(client.Poznamka1);
-    Poznamka2->setText(client.Poznamka2);
-    AnmimalNE = !client.animal;
-    JmenoFix->setText(client.JmenoFix);
+    showClientFields(*this, stored.record);
+    AnmimalNE = !stored.record.animal;
     AdresaAkt = stored.names.AdresaAkt;
     PodadrJm = stored.names.PodadrJm;
     ExportFr = stored.names.ExportFr;
     SoubAdrdat = stored.names.SoubAdrdat;
-    Telefon->setText(client.Telefon);
-    Email->setText(client.Email);
     TimerSouborAllClick();                                                                      // 4
     if (AnmimalNE)
         host::removeFile(clients::animalFlagFile());

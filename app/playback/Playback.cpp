@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "Waits.h"
+#include "clients/ClientFields.h"
 #include "device/Commands.h"
 #include "playback/Run.h"
 #include "playback/Timing.h"
@@ -43,19 +44,7 @@ void TForm19::markListEntry() {
     const QString text = entry->text();
     if (text.contains(QLatin1Char('='))) {
         // A program made for one client brings the client's data along.
-        const timing::ProtocolClient client = run::clientFromEntry(text);
-        Prijmeni->setText(client.Prijmeni);
-        Jmeno->setText(client.Jmeno);
-        JmenoFix->setText(client.JmenoFix);
-        Datum_naroz_den->setText(client.Datum_naroz_den);
-        Datum_naroz_mesic->setText(client.Datum_naroz_mesic);
-        Datum_naroz_rok->setText(client.Datum_naroz_rok);
-        Bydliste1->setText(client.Bydliste1);
-        Bydliste2->setText(client.Bydliste2);
-        Poznamka1->setText(client.Poznamka1);
-        Poznamka2->setText(client.Poznamka2);
-        Telefon->setText(client.Telefon);
-        Email->setText(client.Email);
+        showClientFields(*this, run::clientFromEntry(text));
     } else {
         entry->setText(QLatin1Char('#') + text);
     }
