@@ -9,7 +9,21 @@
 
 namespace host {
 
+namespace {
+std::function<bool(const QString &)> &openHandler() {
+    static std::function<bool(const QString &)> handler;
+    return handler;
+}
+} // namespace
+
+void setShellOpenHandler(std::function<bool(const QString &)> handler) { openHandler() = std::move(handler); }
+
 bool shellOpen(const QString &target) {
+    if (openHandler()) return openHandler()(target);
+    return shellOpenDefault(target);
+}
+
+bool shellOpenDefault(const QString &target) {
     const QUrl asUrl(target);
     const QString scheme = asUrl.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||

@@ -1,12 +1,19 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 namespace host {
 
 // The shell's "Open" verb on a Windows path: a program is started detached, anything
 // else (a document, a shortcut, a web address) goes to the desktop's default handler.
 // False when nothing could be started.
 bool shellOpen(const QString &target);
+// What shellOpen does without a handler installed.
+bool shellOpenDefault(const QString &target);
+// Installs a handler for every shellOpen (tests record what would be opened); an empty
+// handler restores the default.
+void setShellOpenHandler(std::function<bool(const QString &)> handler);
 
 // The user's desktop folder as a Windows path.
 QString desktopFolder();

@@ -10,6 +10,7 @@
 #include "playback/Timing.h"
 #include "shell/Controls.h"
 #include "shell/Settings.h"
+#include "wishes/Wish.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -19,7 +20,6 @@
 namespace {
 
 const QString stripInstalled = QStringLiteral("TherapyL0.png");
-const QString wishFile = QStringLiteral("C:\\WooKxDaz9\\WischesMe.txt");
 const QString bullet = QStringLiteral("• ");
 
 bool flagExists(const char *name) { return host::fileExists(settings::file(QLatin1String(name))); }
@@ -80,7 +80,7 @@ void TForm19::PlayClick() {
     if (MemoWish->isVisible()) {                                               // 3
         setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani,
                       Wishes1, Wishes1dole);
-        host::writeLines(wishFile, MemoWish->toPlainText().split(QLatin1Char('\n')));
+        host::writeLines(wishes::playedWishFile(), MemoWish->toPlainText().split(QLatin1Char('\n')));
         setEnabledAll(false, Wishes1, Wishes1dole, KlientOpen, Novy, DeleteJm, MemoWish);
     }
     if (host::fileExists(settings::picture(stripInstalled))) {                 // 4
@@ -114,7 +114,7 @@ void TForm19::playLine() {
     NactiradekdataClick();
     CasStop = run::durationMs(Radek);                                          // 3
     qint64 generated = 0;                                                      // 4, 5
-    if (ZRTGener) {
+    if (ZRTGener->isChecked()) {
         GenerrkxClick();
         generated = FrqCOMHM;
     }
@@ -260,7 +260,7 @@ void TForm19::selectProgram(int row) {
 void TForm19::CasovListaTimer() {
     if (Pause->text() != QLatin1String("||")) return; // paused
     if (++timercas == 29) timercas = 1;
-    if (host::fileExists(wishFile)) MemoWish->setPlainText(host::readLines(wishFile).join(QLatin1Char('\n')));
+    if (host::fileExists(wishes::playedWishFile())) MemoWish->setPlainText(host::readLines(wishes::playedWishFile()).join(QLatin1Char('\n')));
     VyplnListaClick();
     showPicture(PlayUkaz, timercas % 2 ? QStringLiteral("1RED.jpg") : QStringLiteral("2ORANGE.jpg"));
 }

@@ -97,10 +97,10 @@ void TForm19::VyplnZaklMemoClick() {
         Zakladmemo->addItems(ProgramList.entries);
     }
     if (Z_ZRT) {
-        setVisibleAll(false, ZR_Tlac, Panel5);
-        ZRTGener = false;
+        setVisibleAll(false, ZR_Tlac, ZRTGener, Panel5);
+        ZRTGener->setChecked(false);
     } else {
-        ZR_Tlac->setVisible(true);
+        setVisibleAll(true, ZR_Tlac, ZRTGener);
     }
     CasSUMASUMClick();
 }
@@ -128,7 +128,7 @@ void TForm19::ZakladMemoCliknulClick() {
     host::processPendingEvents();
     if (MemoPlay.isEmpty()) return;
 
-    const programs::HeadingRow heading = programs::headingRow(MemoPlay.first(), SoborJm, ZRTGener);
+    const programs::HeadingRow heading = programs::headingRow(MemoPlay.first(), SoborJm, ZRTGener->isChecked());
     ZrtrinPower = heading.zrtrin;
     QStringList rows{heading.text};
     QString lastUnit;

@@ -2,6 +2,8 @@
 #include "Files.h"
 #include "Paths.h"
 
+#include <QRegularExpression>
+
 namespace settings {
 
 QString file(const QString &name) { return host::joinPath(settingsDir, name); }
@@ -11,6 +13,14 @@ QString serviceCode() {
     const QString path = file(QStringLiteral("ServiceCode.dat"));
     const QString stored = host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
     return stored.isEmpty() ? QStringLiteral("7316") : stored;
+}
+
+QString makerWebHost() {
+    const QString path = file(QStringLiteral("WebHost.txt"));
+    const QString stored = host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
+                                                            "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    return stored.size() <= 253 && hostName.match(stored).hasMatch() ? stored : defaultWebHost;
 }
 
 int radioIndexFromSetting(int stored, int count) {

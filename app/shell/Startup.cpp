@@ -89,7 +89,7 @@ void TForm19::NastavClick() {
     Kikratebar->setVisible(repeatAll);
     Kolikrate->setVisible(repeatAll);
     Random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));   // 23
-    ZRTGener = false;
+    ZRTGener->setChecked(false);
     OpenDialogFolder = settings::dataRoot;                                     // 24
     OpenDialogFilter = QStringLiteral("*.txt");
     setEnabledAll(false, JasLED, VykonIR, ZpomalLED, Open, OpenKX, OpenSBZ, Wishes); // 25

@@ -17,10 +17,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-const QString webAddress = QStringLiteral("www.kxt-generator.example");
-}
-
 void useDesignFonts() {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
@@ -31,7 +27,7 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     // A new main window is a new run of the program.
     host::setLeaving(false);
     setupUi(this);
-    setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + webAddress);
+    setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + settings::makerWebHost());
     centreOnDesktop();
     setWindowPictures();
     setUpTimers();
@@ -122,6 +118,25 @@ void TForm19::connectHandlers() {
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);
+    onClick(Wishes, &TForm19::WishesClick);
+    onClick(Wishes1, &TForm19::Wishes1Click);
+    onClick(Wishes1dole, &TForm19::Wishes1Click);
+    onClick(Memory1, &TForm19::Memory1Click);
+    onClick(Memory2, &TForm19::Memory2Click);
+    onClick(Memory3, &TForm19::Memory3Click);
+    onClick(Memory4, &TForm19::Memory4Click);
+    onClick(Memory5, &TForm19::Memory5Click);
+    onClick(Memory6, &TForm19::Memory6Click);
+    onClick(MemoryDel, &TForm19::MemoryDelClick);
+    onClick(InfoWish, &TForm19::InfoWishClick);
+    connect(MemoWish, &QPlainTextEdit::textChanged, this, [this] { host::guarded([this] { MemoWishChange(); }); });
+    onClick(KXToolEdit, &TForm19::KXToolEditClick);
+    onClick(ZR_Tlac, &TForm19::ZR_TlacClick);
+    onClick(BtnInfo, &TForm19::BtnInfoClick);
+    onClick(InfoPopis, &TForm19::InfoPopisClick);
+    onClick(ClosePopis, &TForm19::ClosePopisClick);
+    onClick(InfoPopis2, &TForm19::InfoPopis2Click);
+    onClick(ClosePopis2, &TForm19::ClosePopis2Click);
     onClick(KlientOpen, &TForm19::KlientOpenClick);
     onClick(Novy, &TForm19::NovyClick);
     onClick(DeleteJm, &TForm19::DeleteJmClick);

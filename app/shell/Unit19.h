@@ -154,7 +154,6 @@ public:
     QString FrqCOM;             // the text last sent
     run::LinePlan m_plan;       // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
     QStringList ProtokolSUMA;
-    bool ZRTGener = false;
 
     // ---- Clients (app/clients) ----
     void KlientOpenClick();
@@ -179,6 +178,28 @@ public:
     QString PRSAdresaPresmerovani;
     QString PRSAdresKlentaData;
     QString PRSAdresaProt;
+
+    // ---- Wishes (app/wishes) ----
+    void WishesClick();
+    void MemoWishChange();
+    void Wishes1Click();
+    void Memory1Click() { memoryClick(1); }
+    void Memory2Click() { memoryClick(2); }
+    void Memory3Click() { memoryClick(3); }
+    void Memory4Click() { memoryClick(4); }
+    void Memory5Click() { memoryClick(5); }
+    void Memory6Click() { memoryClick(6); }
+    void MemoryDelClick();
+    void InfoWishClick();
+
+    // ---- Outside editor and help (app/tools) ----
+    void KXToolEditClick();
+    void ZR_TlacClick();
+    void BtnInfoClick();
+    void InfoPopisClick() { PopisP1->setVisible(true); }
+    void ClosePopisClick() { PopisP1->setVisible(false); }
+    void InfoPopis2Click() { PopisP2->setVisible(true); }
+    void ClosePopis2Click() { PopisP2->setVisible(false); }
 
     // Shows a picture of the pictures folder; a missing picture raises host::IoError.
     void showPicture(QLabel *target, const QString &fileName);
@@ -218,6 +239,10 @@ private:
     void restoreIfMinimised();
     void leave();
     void clearClientPanel();
+    void memoryClick(int n);
+    void wishModeOn();
+    void wishModeOff();
+    void discardProgramAndWish();
     void forgetClient();
 
     QHash<QString, QPixmap> m_pictures;

@@ -207,7 +207,7 @@ void ProgramsWindowTest::generatorModeHidesFrequencies() {
     rig.put(QStringLiteral("C:\\Jinde\\p.txt"), twoPrograms);
     rig.dialogs.chooseFile(QStringLiteral("C:\\Jinde\\p.txt"));
     form->OpenClick();
-    form->ZRTGener = true;
+    form->ZRTGener->setChecked(true);
     form->Zakladmemo->setCurrentRow(0);
     QVERIFY(form->ZrtrinPower);
     QCOMPARE(tableOf(*form).value(1), QStringLiteral("Alfa\t********************\t\t0:2:0"));

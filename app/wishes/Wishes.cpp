@@ -1,0 +1,90 @@
+// Wish mode: the wish editor, six wish memories, and playing a wish as a generated program.
+#include "shell/Unit19.h"
+
+#include "Dialogs.h"
+#include "Files.h"
+#include "shell/Controls.h"
+#include "wishes/Wish.h"
+
+void TForm19::WishesClick() {
+    if (MemoWish->isVisible())
+        wishModeOff();
+    else
+        wishModeOn();
+}
+
+void TForm19::discardProgramAndWish() {
+    MemoWish->clear();
+    NacistMemo.clear();
+    VyplnZaklMemoClick();
+}
+
+void TForm19::wishModeOn() {
+    setVisibleAll(true, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, // 1
+                  Panelprani);
+    setVisibleAll(false, KXToolEdit, MemoPlayShow);
+    discardProgramAndWish();                                                   // 2
+    ZRTGener->setChecked(false);                                               // 3
+    setVisibleAll(false, Open, OpenKX, OpenSBZ, OpenPopis, ZR_Tlac, ZRTGener, Panel5);
+    setVisibleAll(true, KXTWisch, Panel2);
+    setVisibleAll(false, Wishes1, Wishes1dole);
+    const bool hasClient = requireClient();                                    // 4
+    Colortype->setItemIndex(0);                                                // 5
+    if (!hasClient) wishModeOff();                                             // 6
+}
+
+void TForm19::wishModeOff() {
+    setVisibleAll(false, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, // 1
+                  Panelprani);
+    setVisibleAll(true, KXToolEdit, MemoPlayShow);
+    discardProgramAndWish();                                                   // 2
+    ZRTGener->setChecked(false);                                               // 3
+    setVisibleAll(true, Open, OpenKX, OpenSBZ, OpenPopis, ZR_Tlac, ZRTGener);
+    setVisibleAll(false, KXTWisch, Panel2, Wishes1, Wishes1dole);
+    Colortype->setItemIndex(0);                                                // 4
+}
+
+void TForm19::MemoWishChange() {
+    if (Stop->isEnabled()) return;                                             // 1: a program plays
+    const wishes::ClientShown client{Jmeno->text(), Prijmeni->text(), Datum_naroz_den->text(),
+                                     Datum_naroz_mesic->text(), Datum_naroz_rok->text()};
+    setVisibleAll(wishes::canConfirm(client, MemoWish->toPlainText()), Wishes1, Wishes1dole); // 2
+}
+
+void TForm19::Wishes1Click() {
+    NacistMemo = wishes::wishProgram(Random);                                  // 1
+    VyplnZaklMemoClick();                                                      // 2
+    Zakladmemo->setCurrentRow(0);
+    ZRTGener->setChecked(true);                                                // 3
+    ZakladMemoCliknulClick();
+    ZRTGener->setChecked(true);
+    setVisibleAll(false, ZR_Tlac, ZRTGener, Panel5);                           // 4
+    PlayClick();                                                               // 5
+}
+
+void TForm19::memoryClick(int n) {
+    const QString file = wishes::memoryFile(n);
+    if (UlozitDoPamet) {
+        host::writeLines(file, MemoWish->toPlainText().split(QLatin1Char('\n')));
+        UlozitDoPamet = false;
+        MemoryDel->setText(FATisk(601));
+        return;
+    }
+    MemoWish->clear();
+    if (host::fileExists(file)) MemoWish->setPlainText(host::readLines(file).join(QLatin1Char('\n')));
+}
+
+void TForm19::MemoryDelClick() {
+    if (!UlozitDoPamet) {
+        UlozitDoPamet = true;
+        MemoryDel->setText(FATisk(604));
+        return;
+    }
+    UlozitDoPamet = false;
+    MemoryDel->setText(FATisk(601));
+    if (!host::dialogs().confirm(FATisk(602))) return;
+    for (int n = 1; n <= wishes::memoryCount; ++n)
+        host::removeFile(wishes::memoryFile(n));
+}
+
+void TForm19::InfoWishClick() { host::dialogs().message(FATisk(2022)); }
