@@ -72,6 +72,16 @@ int main(int argc, char *argv[]) {
         form->CloseSettClick();
         form->resize(1600, 900);
         ok &= save(*form, prefix + QStringLiteral("-1600x900.png"));
+        // Wish mode, for a client shown in the panel.
+        form->Jmeno->setText(QStringLiteral("Jana"));
+        form->Prijmeni->setText(QStringLiteral("Nováková"));
+        form->Datum_naroz_den->setText(QStringLiteral("05"));
+        form->Datum_naroz_mesic->setText(QStringLiteral("11"));
+        form->Datum_naroz_rok->setText(QStringLiteral("1985"));
+        form->WishesClick();
+        form->MemoWish->setPlainText(QStringLiteral("Klid a mír"));
+        ok &= save(*form, prefix + QStringLiteral("-wish.png"));
+        form->WishesClick();
         form->NovyClick();
         editor.Jmeno->setText(QStringLiteral("Jana"));
         editor.Prijmeni->setText(QStringLiteral("Nováková"));
