@@ -25,8 +25,9 @@ demo: build
 screenshots: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bin/kxt_screens $(BUILD)/screenshots $(BUILD)/medium/PicWzrt
 
-medium: build
-	cmake --build $(BUILD) --target medium
+# The installation medium alone, in build/medium/ (the build makes it as well).
+medium: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target medium
 
 clean:
 	rm -rf $(BUILD)

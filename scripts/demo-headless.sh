@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Inside Xvfb: start the program, wait for the end of start-up (the stand-by light, the sixth
-# command), select the first program and press Play as a user would, take a screenshot during
-# the run, and end the program once the run has returned the device to stand-by.
+# Inside Xvfb: start the installed program, wait for the end of start-up (the stand-by light,
+# the sixth command), select the first program and press Play as a user would, take a
+# screenshot during the run, and end the program once the run has returned the device to
+# stand-by.
 set -euo pipefail
 build=$1
 log=$2
+program=$3
 commands() { grep -c '^[0-9]' "$log" 2>/dev/null || true; }
 wait_for() { # commands, tenths of a second
     for _ in $(seq "$2"); do [ "$(commands)" -ge "$1" ] && return 0; sleep 0.1; done
@@ -12,7 +14,7 @@ wait_for() { # commands, tenths of a second
     return 1
 }
 
-"$build/bin/ZRTherapy" &
+(cd "$(dirname "$program")" && exec "$program") &
 app=$!
 trap 'kill -TERM "$app" 2>/dev/null || true' EXIT
 wait_for 6 150

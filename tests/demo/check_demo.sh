@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# `make demo` without a display: it must end by itself with a screenshot and a device log
-# that shows the greeting, the stand-by light, and the sample program's run.
+# `make demo` without a display: it must install the program from the built medium, and end
+# by itself with a screenshot and a device log that shows the greeting, the stand-by light,
+# and the sample program's run.
 set -euo pipefail
 build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 rm -f "$build/demo/screenshot.png"
 env -u DISPLAY -u WAYLAND_DISPLAY -u ZRT_TIME_SCALE "$source_dir/scripts/demo.sh" "$build"
+
+# The installer ran to its end (an installation or an upgrade) and installed our program.
+grep -qxE 'message: (Instaltion completed\.|Upgrade ready\.)' "$build/demo/setup.log" ||
+    { echo "the installer did not finish:"; cat "$build/demo/setup.log"; exit 1; }
+cmp -s "$build/bin/ZRTherapy" "$build/demo/drive_c/WinZRT/KXT GENER.exe" ||
+    { echo "C:\\WinZRT\\KXT GENER.exe is not the built program"; exit 1; }
 
 shot=$build/demo/screenshot.png
 [ -s "$shot" ] || { echo "no screenshot"; exit 1; }

@@ -1,0 +1,36 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// What the medium's files hold, where the build makes them itself. Everything here is
+// written for this medium; file names come from the installer's lists.
+namespace medium {
+
+// A program list for a name that has no hand-written sample: a few short programs whose
+// frequencies and durations follow from the name. Lists named "QQ..." and the Zrtrin lists
+// hold Zrtrin programs.
+QStringList programList(const QString &fileName);
+
+// A small text file of the settings data or the picture set ("Prep07.txt", "DatKlCest.txt" ...).
+QStringList textFile(const QString &fileName);
+
+struct Document {
+    QString title;
+    QStringList paragraphs;
+};
+// The text of a PDF document or manual.
+Document document(const QString &fileName);
+
+// Preparation picture number n (JPEG) and companion program picture number n (PNG).
+QImage preparationPicture(int n);
+QImage companionPicture(int n);
+
+// The note on the USB serial adapter under Linux (no driver, the dialout group, the port
+// link), and the two shortcuts that are small scripts here: the driver setup shows the
+// note, the program's shortcut starts the installed program from drive C.
+QString linuxDriverNote();
+QByteArray driverSetupScript();
+QByteArray programShortcutScript();
+
+} // namespace medium

@@ -1,0 +1,159 @@
+// kxt_mkmedium <medium folder> <indicator pictures folder> <sample programs folder> <language>
+// Lays out the installation medium from the installer's own lists, so the two always agree.
+// Pictures the main program shows are taken from the indicator folder (drawn by kxt_picgen);
+// a program list with a hand-written sample takes it, in the code page of the program's
+// users; the rest is made here. The two programs, DWin/KXT GENER.exe and Setup, are copied
+// by the build. Exits non-zero when a file cannot be written or a sample is not on the lists.
+#include "Content.h"
+#include "Pdf.h"
+
+#include "Codepage.h"
+#include "FilePlan.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
+
+#include <cstdio>
+
+namespace {
+
+bool failed = false;
+
+void fail(const QString &text) {
+    std::fprintf(stderr, "kxt_mkmedium: %s\n", qPrintable(text));
+    failed = true;
+}
+
+// Leaves an unchanged file alone, so the medium's times say when its content changed.
+void put(const QString &path, const QByteArray &bytes, bool executable = false) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
+        file.close();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size()) {
+            fail(QStringLiteral("cannot write %1").arg(path));
+            return;
+        }
+    }
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                            QFileDevice::ExeOther);
+}
+
+// 8-bit text with CR LF, as the system's own files are.
+QByteArray windowsText(const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    return host::toCodePage(text);
+}
+
+QStringList sampleLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read %1").arg(path));
+        return {};
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+int numberIn(const QString &name) {
+    QString digits;
+    for (const QChar c : name)
+        if (c.isDigit()) digits += c;
+    return digits.toInt();
+}
+
+QByteArray image(const QImage &picture, const char *format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format, 90))
+        fail(QStringLiteral("cannot encode a %1 picture").arg(QLatin1String(format)));
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    // For the image plugins (JPEG); nothing is shown.
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    bool languageOk = false;
+    const int language = args.size() == 5 ? args.at(4).toInt(&languageOk) : 0;
+    if (!languageOk) {
+        std::fprintf(stderr, "usage: kxt_mkmedium <medium folder> <indicator pictures folder> "
+                             "<sample programs folder> <language 0-4>\n");
+        return 2;
+    }
+    const QDir target(args.at(1));
+    const QDir indicators(args.at(2));
+    const QDir samples(args.at(3));
+    const QStringList programLists = setup::programLists();
+    const QStringList editorLists = setup::editorLists();
+    QSet<QString> samplesUsed;
+
+    for (const QString &windowsPath : setup::mediumFiles()) {
+        const QString relative = QString(windowsPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString folder = relative.contains(QLatin1Char('/'))
+                                   ? relative.section(QLatin1Char('/'), 0, 0)
+                                   : QString();
+        const QString name = QFileInfo(relative).fileName();
+        const QString suffix = QFileInfo(name).suffix().toLower();
+        const QString path = target.filePath(relative);
+
+        if (relative == QLatin1String("DWin/KXT GENER.exe")) continue;
+        if (relative == QLatin1String("dLangv.dat")) {
+            QByteArray bytes(4, '\0');
+            qToLittleEndian<qint32>(language, bytes.data());
+            put(path, bytes);
+        } else if (folder == QLatin1String("Data") && indicators.exists(name)) {
+            QFile picture(indicators.filePath(name));
+            if (!picture.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("cannot read %1").arg(picture.fileName()));
+            put(path, picture.readAll());
+        } else if (suffix == QLatin1String("jpg")) {
+            put(path, image(medium::preparationPicture(numberIn(name)), "JPG"));
+        } else if (suffix == QLatin1String("png")) {
+            put(path, image(medium::companionPicture(numberIn(name)), "PNG"));
+        } else if (suffix == QLatin1String("pdf")) {
+            const medium::Document text = medium::document(name);
+            put(path, textPdf(text.title, text.paragraphs));
+        } else if ((folder == QLatin1String("DataFr") && programLists.contains(name)) ||
+                   (folder == QLatin1String("Data") && editorLists.contains(name))) {
+            if (samples.exists(name)) {
+                samplesUsed.insert(name);
+                put(path, windowsText(sampleLines(samples.filePath(name))));
+            } else {
+                put(path, windowsText(medium::programList(name)));
+            }
+        } else if (suffix == QLatin1String("txt")) {
+            put(path, windowsText(medium::textFile(name)));
+        } else if (relative == QLatin1String("CH341SER/SETUP_Driver.lnk")) {
+            put(path, medium::driverSetupScript(), true);
+        } else if (relative == QLatin1String("KXT GENER.lnk")) {
+            put(path, medium::programShortcutScript(), true);
+        } else {
+            // The sibling programs, their shortcuts and the Windows driver package lie
+            // outside this system: the medium holds empty stand-ins.
+            put(path, QByteArray());
+        }
+    }
+    put(target.filePath(QStringLiteral("CH341SER/LINUX.txt")), medium::linuxDriverNote().toUtf8());
+
+    for (const QString &sample : samples.entryList(QDir::Files))
+        if (!samplesUsed.contains(sample))
+            fail(QStringLiteral("the sample %1 is not a program list of the medium").arg(sample));
+    return failed ? 1 : 0;
+}

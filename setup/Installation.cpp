@@ -1,0 +1,216 @@
+#include "Installation.h"
+#include "Catalogue.h"
+#include "FilePlan.h"
+
+#include "Errors.h"
+#include "Files.h"
+#include "Paths.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <utility>
+
+namespace setup {
+
+namespace {
+
+const QString settingsDir = QStringLiteral("C:\\WooKxDaz9");
+const QString programDir = QStringLiteral("C:\\WinZRT");
+const QString editorDir = QStringLiteral("C:\\DI_Zuru");
+const QString editorDataDir = QStringLiteral("C:\\DI_Zuru Data");
+const QString languageFile = QStringLiteral("dLangv.dat");
+
+QString in(const QString &folder, const QString &name) {
+    return host::joinPath(folder, name);
+}
+
+// The medium's side of a copy: relative to the working directory.
+QString medium(const QString &folder, const QString &name) {
+    return folder.isEmpty() ? name : folder + QLatin1Char('\\') + name;
+}
+
+// One level; a folder that cannot be made shows up later as copies that do not happen.
+void makeDir(const QString &path) {
+    if (!host::dirExists(path)) host::makeDir(path);
+}
+
+void copy(const QString &from, const QString &to) {
+    try {
+        host::copyFile(from, to);
+    } catch (const host::IoError &) {
+        // A missing source or an unwritable target is passed over.
+    }
+}
+
+void copyAll(const QString &fromFolder, const QStringList &names, const QString &toFolder) {
+    for (const QString &name : names)
+        copy(medium(fromFolder, name), in(toFolder, name));
+}
+
+void remove(const QString &path) {
+    try {
+        host::removeFile(path);
+    } catch (const host::IoError &) {
+        // Left in place; the installation goes on.
+    }
+}
+
+int languageIn(const QString &path) {
+    const QByteArray bytes = host::readBytes(path);
+    if (bytes.size() < 4)
+        throw host::IoError(QStringLiteral("%1: the language file is shorter than four bytes")
+                                .arg(path)
+                                .toStdString());
+    return qFromLittleEndian<qint32>(bytes.constData());
+}
+
+} // namespace
+
+Installation::Installation(SetupHost host) : m_host(std::move(host)) {}
+
+void Installation::run() {
+    readLanguage();
+    chooseMode();
+    makeDirectories();
+    if (instal) copyInitialData();
+    copyPictureSet();
+    copyProgramLists();
+    removeOldVersions();
+    copyPrograms();
+    copyDriver();
+    copySettingsDocuments();
+    installEditorFiles();
+    placeShortcuts();
+    copyManuals();
+    reportCompletion();
+    cleanUpMedium();
+}
+
+void Installation::readLanguage() {
+    // An installed language wins over the medium's: an upgrade keeps the user's choice.
+    const QString installed = in(settingsDir, languageFile);
+    if (host::fileExists(installed))
+        Languagem = languageIn(installed);
+    else if (host::fileExists(languageFile))
+        Languagem = languageIn(languageFile);
+    else
+        Languagem = 0;
+}
+
+void Installation::chooseMode() {
+    instal = !host::fileExists(installationMarker);
+    upgrade = !instal;
+}
+
+void Installation::makeDirectories() {
+    for (const char *path :
+         {"C:\\ZRTherapy", "C:\\ZRTherapy\\QDBZ5", "C:\\WinZRT", "C:\\WooKxDaz9",
+          "C:\\WooKxDaz9\\PrepSwich", "C:\\WooKxDaz9\\PfromKX", "C:\\WooKxDaz9\\PicWzrt"})
+        makeDir(QString::fromLatin1(path));
+}
+
+void Installation::copyInitialData() {
+    copyAll(QStringLiteral("Data"), initialData(), settingsDir);
+    copy(languageFile, in(settingsDir, languageFile));
+}
+
+void Installation::copyPictureSet() {
+    copyAll(QStringLiteral("Data"), pictureSet(), in(settingsDir, QStringLiteral("PicWzrt")));
+}
+
+void Installation::copyProgramLists() {
+    copyAll(QStringLiteral("DataFr"), programLists(), in(settingsDir, QStringLiteral("PfromKX")));
+}
+
+void Installation::removeOldVersions() {
+    for (const OldFile &old : oldVersions())
+        remove(old.where == OldFile::Desktop ? onDesktop(old.name) : in(programDir, old.name));
+}
+
+void Installation::copyPrograms() {
+    copyAll(QString(), {QStringLiteral("KXT GENER.lnk"), QStringLiteral("Timing ZRT.lnk")},
+            programDir);
+    copyAll(QStringLiteral("DWin"),
+            {QStringLiteral("KXT GENER.exe"), QStringLiteral("Q ZIvozi.exe")}, programDir);
+}
+
+void Installation::copyDriver() {
+    const QString driverDir = in(settingsDir, QStringLiteral("CH341SER"));
+    makeDir(driverDir);
+    makeDir(in(driverDir, QStringLiteral("DRVSETUP64")));
+    copyAll(QStringLiteral("CH341SER"), driverFiles(), driverDir);
+}
+
+void Installation::copySettingsDocuments() {
+    copyAll(QStringLiteral("DataFr"), settingsDocuments(), settingsDir);
+}
+
+void Installation::installEditorFiles() {
+    const QString vov = in(editorDataDir, QStringLiteral("VOV"));
+    const QString documents = in(editorDataDir, QStringLiteral("Dokum"));
+    const QString programs = in(editorDataDir, QStringLiteral("Program"));
+    for (const QString &folder : {editorDir, editorDataDir, vov, documents, programs})
+        makeDir(folder);
+
+    copyAll(QStringLiteral("Data"), editorDocuments(), editorDir);
+    copyAll(QStringLiteral("Data"), editorDocuments(), settingsDir);
+    copyAll(QString(), editorManuals(), documents);
+    // The medium's language every time: the editor follows the installer.
+    copy(languageFile, in(editorDir, languageFile));
+    const QString zrtrinKxt = QStringLiteral("ZrtrinKXT.txt");
+    copyAll(QStringLiteral("Data"), editorLists(), vov);
+    copyAll(QStringLiteral("DataFr"), {zrtrinKxt}, vov);
+    copyAll(QStringLiteral("Data"), editorPrograms(), programs);
+    copyAll(QStringLiteral("DataFr"), {zrtrinKxt}, programs);
+    copyAll(QStringLiteral("Data"), editorListDocuments(), documents);
+
+    for (const QString &old : oldEditors())
+        remove(onDesktop(old));
+    for (const QString &shortcut :
+         {QStringLiteral("DI Zuru.lnk"), QStringLiteral("DI_Zuru DATA.lnk")})
+        copy(shortcut, onDesktop(shortcut));
+    const QString manual = editorManual(Languagem);
+    if (!manual.isEmpty()) copy(manual, onDesktop(manual));
+    copyAll(QString(), {QStringLiteral("DI Zuru.exe"), QStringLiteral("KX ZIvozi.exe")}, editorDir);
+}
+
+void Installation::placeShortcuts() {
+    const QString driverShortcut = QStringLiteral("C:\\WooKxDaz9\\CH341SER\\SETUP_Driver.lnk");
+    copy(driverShortcut, onDesktop(QStringLiteral("KXT Driver.lnk")));
+    copy(in(programDir, QStringLiteral("KXT GENER.lnk")),
+         onDesktop(QStringLiteral("KXT GENER.lnk")));
+    copy(QStringLiteral("ZU Darorov DATA.lnk"), onDesktop(QStringLiteral("ZU Darorov DATA.lnk")));
+    try {
+        host::createFlag(installationMarker);
+    } catch (const host::IoError &) {
+        // Passed over like a failed copy.
+    }
+    m_host.shellOpen(QStringLiteral("c:\\WooKxDaz9\\CH341SER\\SETUP_Driver.lnk"));
+}
+
+void Installation::copyManuals() {
+    copyAll(QString(), manuals(), settingsDir);
+    const QString manual = QStringLiteral("KXT Virir.pdf");
+    copy(in(settingsDir, manual), onDesktop(manual));
+}
+
+void Installation::reportCompletion() {
+    m_host.message(FATisk(instal ? 1 : 3, Languagem));
+}
+
+void Installation::cleanUpMedium() {
+    if (!host::fileExists(QStringLiteral("ClearSet.txt"))) return;
+    const QStringList programs = clearedPrograms();
+    for (const QString &program : programs)
+        if (!host::fileExists(in(programDir, program))) return;
+    for (const QString &program : programs)
+        remove(medium(QStringLiteral("DWin"), program));
+}
+
+QString Installation::onDesktop(const QString &name) {
+    if (m_desktop.isEmpty()) m_desktop = m_host.desktopDir();
+    return in(m_desktop, name);
+}
+
+} // namespace setup

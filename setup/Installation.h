@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+namespace setup {
+
+// The general error report's text when the desktop folder cannot be found.
+inline const QString noDesktopText =
+    QString::fromUtf8(u8"Nemůžu v registrech najít cestu k pracovní ploše.");
+
+// Present in the settings directory once an installation has run: every later run is an
+// upgrade and keeps the user's settings.
+inline const QString installationMarker = QStringLiteral("C:\\WooKxDaz9\\InstalKXT.dat");
+
+// What an installation needs from the desktop it runs on.
+struct SetupHost {
+    // The desktop folder as a Windows path; raises when there is none (GetDesktopDir).
+    std::function<QString()> desktopDir;
+    // The shell's "Open" verb; the installation does not wait for what it starts.
+    std::function<void(const QString &)> shellOpen;
+    // A plain message box.
+    std::function<void(const QString &)> message;
+};
+
+// One run of the installer: from the medium in the working directory onto drive C. It asks
+// nothing; a medium file that is missing, a copy or deletion that fails and a folder that
+// cannot be made are passed over.
+class Installation {
+public:
+    explicit Installation(SetupHost host);
+
+    // The installation from the language to the medium clean-up. Raises host::IoError for a
+    // language file shorter than four bytes (before anything is installed), and whatever
+    // desktopDir raises at the first desktop operation (the steps before it stay done).
+    void run();
+
+    int Languagem = 0;
+    bool instal = false;
+    bool upgrade = false;
+
+private:
+    void readLanguage();
+    void chooseMode();
+    void makeDirectories();
+    void copyInitialData();
+    void copyPictureSet();
+    void copyProgramLists();
+    void removeOldVersions();
+    void copyPrograms();
+    void copyDriver();
+    void copySettingsDocuments();
+    void installEditorFiles();
+    void placeShortcuts();
+    void copyManuals();
+    void reportCompletion();
+    void cleanUpMedium();
+
+    // A file on the desktop; asks for the desktop folder the first time.
+    QString onDesktop(const QString &name);
+
+    SetupHost m_host;
+    QString m_desktop;
+};
+
+} // namespace setup

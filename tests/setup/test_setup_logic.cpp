@@ -1,0 +1,113 @@
+// The installer's catalogue and its lists of files.
+#include "Catalogue.h"
+#include "FilePlan.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+class TestSetupLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void catalogue_data();
+    void catalogue();
+    void spacesInMessage433_data();
+    void spacesInMessage433();
+    void editorManual_data();
+    void editorManual();
+    void fileLists();
+};
+
+void TestSetupLogic::catalogue_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first installation, Czech") << 1 << 0 << QStringLiteral("Instalace dokončena");
+    QTest::newRow("first installation, English")
+        << 1 << 1 << QStringLiteral("Instaltion completed.");
+    QTest::newRow("first installation, German")
+        << 1 << 2 << QStringLiteral("Installation ist fertig.");
+    QTest::newRow("upgrade, Swedish") << 3 << 3 << QStringLiteral("Uppgradera är klar.");
+    QTest::newRow("upgrade, Russian") << 3 << 4 << QStringLiteral("Обновление завершено.");
+    QTest::newRow("id not in the table") << 2 << 1 << QString();
+    QTest::newRow("language above the table") << 1 << 5 << QString();
+    QTest::newRow("negative language") << 3 << -1 << QString();
+}
+
+void TestSetupLogic::catalogue() {
+    QFETCH(int, id);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    QCOMPARE(setup::FATisk(id, language), text);
+}
+
+void TestSetupLogic::spacesInMessage433_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("spaces");
+    QTest::newRow("Czech") << 0 << 3;
+    QTest::newRow("English") << 1 << 5;
+    QTest::newRow("German") << 2 << 7;
+    QTest::newRow("Swedish") << 3 << 6;
+    QTest::newRow("Russian") << 4 << 5;
+}
+
+void TestSetupLogic::spacesInMessage433() {
+    QFETCH(int, language);
+    QFETCH(int, spaces);
+    const QString text = setup::FATisk(433, language);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("100%( +)2\\)")).match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QCOMPARE(match.capturedLength(1), spaces);
+    QVERIFY(text.endsWith(QLatin1String("1600x900")));
+}
+
+void TestSetupLogic::editorManual_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("manual");
+    QTest::newRow("negative: none") << -1 << QString();
+    QTest::newRow("Czech") << 0 << QStringLiteral("DI Zuru CZ.pdf");
+    QTest::newRow("English") << 1 << QStringLiteral("DI Zuru EN.pdf");
+    QTest::newRow("German") << 2 << QStringLiteral("DI Zuru DE.pdf");
+    QTest::newRow("Swedish gets English") << 3 << QStringLiteral("DI Zuru EN.pdf");
+    QTest::newRow("Russian gets English") << 4 << QStringLiteral("DI Zuru EN.pdf");
+    QTest::newRow("beyond the languages") << 9 << QStringLiteral("DI Zuru EN.pdf");
+}
+
+void TestSetupLogic::editorManual() {
+    QFETCH(int, language);
+    QFETCH(QString, manual);
+    QCOMPARE(setup::editorManual(language), manual);
+}
+
+void TestSetupLogic::fileLists() {
+    const QStringList pictures = setup::pictureSet();
+    QCOMPARE(pictures.size(), 155);
+    QStringList shown = {QStringLiteral("1RED.jpg"), QStringLiteral("2ORANGE.jpg"),
+                         QStringLiteral("3YELLOW.jpg"), QStringLiteral("4GREEN.jpg"),
+                         QStringLiteral("TherapyLA.png")};
+    for (int frame = 0; frame <= 28; ++frame)
+        shown.append(QStringLiteral("TherapyL%1.png").arg(frame));
+    for (const QString &picture : shown)
+        QVERIFY2(pictures.contains(picture), qPrintable(picture));
+
+    const QStringList lists = setup::programLists();
+    QCOMPARE(lists.size(), 96);
+    for (const char *zrtrin : {"Zrtrin.txt", "ZrtrinE.txt", "ZrtrinKXT.txt", "zrtrinPW.txt"})
+        QVERIFY2(lists.contains(QLatin1String(zrtrin)), zrtrin);
+    QCOMPARE(lists.filter(QRegularExpression(QStringLiteral("^QQ"))).size(), 36);
+
+    for (const QString &program : setup::editorPrograms())
+        QVERIFY2(setup::editorLists().contains(program), qPrintable(program));
+
+    // The medium is read on Windows too: names that differ only in letter case would
+    // overwrite each other there.
+    QSet<QString> seen;
+    for (const QString &file : setup::mediumFiles()) {
+        QVERIFY2(!seen.contains(file.toLower()), qPrintable(file));
+        seen.insert(file.toLower());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSetupLogic)
+#include "test_setup_logic.moc"

@@ -1,0 +1,372 @@
+// The built Setup on the built medium, as a user runs it: working folder the medium, drive C
+// a temporary folder, a desktop of its own (an XDG user-dirs desktop, "Plocha"). It runs
+// unattended: what it would show and open is recorded in a file.
+#include "Installation.h"
+
+#include "PtyDevice.h"
+#include "TestDrive.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString builtMedium = QStringLiteral(KXT_MEDIUM_DIR);
+const QString driverSetup = QStringLiteral("open: c:\\WooKxDaz9\\CH341SER\\SETUP_Driver.lnk");
+
+QByteArray languageBytes(int index) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(index, bytes.data());
+    return bytes;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every file below `root` with its size, time and permissions.
+QMap<QString, QString> snapshot(const QString &root) {
+    QMap<QString, QString> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        files.insert(QDir(root).relativeFilePath(info.filePath()),
+                     QStringLiteral("%1 %2 %3")
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch())
+                         .arg(int(info.permissions())));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestSetupRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstInstallationThenUpgrade();
+    void mainProgramRunsFromTheInstalledTree();
+    void mediumCleanUp_data();
+    void mediumCleanUp();
+    void missingMediumFilesAreSkipped();
+    void stopsWithTheWindowOpen_data();
+    void stopsWithTheWindowOpen();
+    void oldVersionsAreRemoved();
+
+private:
+    // Uses a copy of the built medium from now on, so that a test may change it.
+    void copyMedium();
+    // Runs Setup to its end; returns what it showed and opened, in order.
+    QStringList install();
+    // Runs Setup and expects it to report an error and keep its window open; returns what it
+    // showed and opened.
+    QStringList installUntilError();
+    void startSetup(QProcess &setup);
+    QStringList recorded() const;
+    QString desktop() const { return m_home->filePath(QStringLiteral("Plocha")); }
+    QString onC(const QString &windowsPath) const { return m_drive->host(windowsPath); }
+    QString onMedium(const QString &relative) const {
+        return m_medium + QLatin1Char('/') + relative;
+    }
+
+    std::unique_ptr<TestDrive> m_drive;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_mediumCopy;
+    QString m_medium;
+    QString m_record;
+};
+
+void TestSetupRun::init() {
+    m_drive = std::make_unique<TestDrive>();
+    m_home = std::make_unique<QTemporaryDir>();
+    m_mediumCopy.reset();
+    m_medium = builtMedium;
+    m_record = m_home->filePath(QStringLiteral("record.txt"));
+    QVERIFY2(QFileInfo::exists(onMedium(QStringLiteral("Setup"))), "build the medium first");
+    // The user's desktop is the XDG one; ~/Desktop exists too but is not it.
+    write(m_home->filePath(QStringLiteral(".config/user-dirs.dirs")),
+          "XDG_DESKTOP_DIR=\"$HOME/Plocha\"\n");
+    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Plocha")));
+    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
+}
+
+void TestSetupRun::cleanup() {
+    m_drive.reset();
+    m_home.reset();
+    m_mediumCopy.reset();
+}
+
+void TestSetupRun::copyMedium() {
+    m_mediumCopy = std::make_unique<QTemporaryDir>();
+    const QString copy = m_mediumCopy->filePath(QStringLiteral("medium"));
+    QVERIFY(QDir().mkpath(copy));
+    // The root's files and the four folders; the build's own files there do not matter.
+    for (const QFileInfo &root : QDir(builtMedium).entryInfoList(QDir::Files))
+        QVERIFY(QFile::copy(root.filePath(), copy + QLatin1Char('/') + root.fileName()));
+    for (const char *folder : {"Data", "DataFr", "DWin", "CH341SER"}) {
+        QDirIterator it(builtMedium + QLatin1Char('/') + QLatin1String(folder), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = copy + QLatin1Char('/') + QDir(builtMedium).relativeFilePath(from);
+            QVERIFY(QDir().mkpath(QFileInfo(to).absolutePath()));
+            QVERIFY(QFile::copy(from, to));
+        }
+    }
+    m_medium = copy;
+}
+
+void TestSetupRun::startSetup(QProcess &setup) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home->filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("ZRT_SETUP_RECORD"), m_record);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    setup.setProcessEnvironment(environment);
+    setup.setWorkingDirectory(m_medium);
+    setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    setup.start(onMedium(QStringLiteral("Setup")), {});
+}
+
+QStringList TestSetupRun::recorded() const {
+    const QString text = QString::fromUtf8(readAll(m_record));
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList TestSetupRun::install() {
+    QFile::remove(m_record);
+    QProcess setup;
+    startSetup(setup);
+    if (!setup.waitForFinished(30000)) {
+        setup.kill();
+        setup.waitForFinished();
+        qWarning() << "Setup did not end:" << recorded();
+        return {QStringLiteral("(did not end)")};
+    }
+    if (setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0)
+        return {QStringLiteral("(exit code %1)").arg(setup.exitCode())};
+    return recorded();
+}
+
+QStringList TestSetupRun::installUntilError() {
+    QFile::remove(m_record);
+    QProcess setup;
+    startSetup(setup);
+    const QDeadlineTimer deadline(30000);
+    while (!recorded().join(QLatin1Char('\n')).contains(QLatin1String("error: ")) &&
+           !deadline.hasExpired() && setup.state() != QProcess::NotRunning)
+        setup.waitForFinished(50);
+    // The window stays: the installer is still there a while after the report.
+    const bool stayed = !setup.waitForFinished(500);
+    setup.kill();
+    setup.waitForFinished();
+    QStringList shown = recorded();
+    if (!stayed) shown.append(QStringLiteral("(ended)"));
+    return shown;
+}
+
+void TestSetupRun::firstInstallationThenUpgrade() {
+    copyMedium();
+    write(onMedium(QStringLiteral("dLangv.dat")), languageBytes(2));
+
+    QCOMPARE(install(),
+             QStringList({driverSetup, QStringLiteral("message: Installation ist fertig.")}));
+    QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"))), languageBytes(2));
+    QCOMPARE(readAll(onC(QStringLiteral("C:\\DI_Zuru\\dLangv.dat"))), languageBytes(2));
+    const QByteArray dataRoot = readAll(onMedium(QStringLiteral("Data/0cestaEx.txt")));
+    QVERIFY(!dataRoot.isEmpty());
+    QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt"))), dataRoot);
+    QCOMPARE(entries(desktop()),
+             QStringList({"DI Zuru DE.pdf", "DI Zuru.lnk", "DI_Zuru DATA.lnk", "KXT Driver.lnk",
+                          "KXT GENER.lnk", "KXT Virir.pdf", "ZU Darorov DATA.lnk"}));
+    QVERIFY(entries(m_home->filePath(QStringLiteral("Desktop"))).isEmpty());
+
+    // The user has chosen Russian and moved the data root since.
+    write(onC(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat")), languageBytes(4));
+    write(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt")), "D:\\Klienti\\\r\n");
+    QVERIFY(QDir(desktop()).removeRecursively() && QDir().mkpath(desktop()));
+
+    QCOMPARE(install(),
+             QStringList({driverSetup, QStringLiteral("message: Обновление завершено.")}));
+    QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"))), languageBytes(4));
+    QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt"))),
+             QByteArray("D:\\Klienti\\\r\n"));
+    const QStringList upgraded = entries(desktop());
+    QVERIFY2(upgraded.contains(QStringLiteral("DI Zuru EN.pdf")), qPrintable(upgraded.join(", ")));
+    QVERIFY(!upgraded.contains(QStringLiteral("DI Zuru DE.pdf")));
+}
+
+void TestSetupRun::mainProgramRunsFromTheInstalledTree() {
+    QCOMPARE(install().size(), 2);
+
+    const QString pictures = onC(QStringLiteral("C:\\WooKxDaz9\\PicWzrt"));
+    QCOMPARE(entries(pictures).size(), 155);
+    QStringList shown = {"1RED.jpg", "2ORANGE.jpg", "3YELLOW.jpg", "4GREEN.jpg", "TherapyLA.png"};
+    for (int frame = 0; frame <= 28; ++frame)
+        shown.append(QStringLiteral("TherapyL%1.png").arg(frame));
+    for (const QString &picture : shown)
+        QCOMPARE(readAll(pictures + QLatin1Char('/') + picture),
+                 readAll(QStringLiteral(KXT_PICTURES_DIR "/") + picture));
+    QCOMPARE(entries(onC(QStringLiteral("C:\\WooKxDaz9\\PfromKX"))).size(), 96);
+    QCOMPARE(entries(onC(QStringLiteral("C:\\DI_Zuru Data\\Program"))),
+             QStringList({"Power.txt", "PowerEN.txt", "ZrtrinKXT.txt"}));
+    QVERIFY(entries(onC(QStringLiteral("C:\\DI_Zuru Data\\VOV"))).contains("ZrtrinKXT.txt"));
+
+    // The installed program, started as its shortcut starts it, greets the device and puts
+    // its light in stand-by.
+    PtyDevice device;
+    QVERIFY(device.linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
+    const QString program = onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
+    QVERIFY(QFileInfo(program).isExecutable());
+    QProcess main;
+    main.setWorkingDirectory(QFileInfo(program).absolutePath());
+    main.setProcessChannelMode(QProcess::ForwardedChannels);
+    main.start(program, {});
+    QVERIFY(main.waitForStarted());
+    const bool greeted = device.waitForCount(6, 30000);
+    ::kill(static_cast<pid_t>(main.processId()), SIGTERM);
+    QVERIFY(main.waitForFinished(10000));
+    QVERIFY2(greeted, qPrintable(QStringLiteral("%1 commands").arg(device.count())));
+    QCOMPARE(main.exitCode(), 0);
+}
+
+void TestSetupRun::mediumCleanUp_data() {
+    QTest::addColumn<bool>("clearSet");
+    QTest::addColumn<QStringList>("siblingsInstalled");
+    QTest::addColumn<bool>("cleaned");
+    const QStringList siblings = {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe"};
+    QTest::newRow("no ClearSet.txt") << false << siblings << false;
+    QTest::newRow("ClearSet.txt, all four installed") << true << siblings << true;
+    QTest::newRow("ClearSet.txt, one not installed")
+        << true << QStringList({"ZU Darorov.exe", "ZU Vevez.exe"}) << false;
+}
+
+void TestSetupRun::mediumCleanUp() {
+    QFETCH(bool, clearSet);
+    QFETCH(QStringList, siblingsInstalled);
+    QFETCH(bool, cleaned);
+    copyMedium();
+    if (clearSet) write(onMedium(QStringLiteral("ClearSet.txt")), "");
+    for (const QString &sibling : siblingsInstalled)
+        write(onC(QStringLiteral("C:\\WinZRT\\") + sibling), "");
+    QMap<QString, QString> expected = snapshot(m_medium);
+    if (cleaned)
+        for (const char *program :
+             {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe", "KXT GENER.exe"})
+            QVERIFY(expected.remove(QStringLiteral("DWin/") + QLatin1String(program)) == 1);
+
+    QCOMPARE(install().size(), 2);
+    QCOMPARE(snapshot(m_medium), expected);
+}
+
+void TestSetupRun::missingMediumFilesAreSkipped() {
+    copyMedium();
+    for (const char *missing :
+         {"Data/2ORANGE.jpg", "DataFr/Program07.txt", "DWin/Q ZIvozi.exe", "ZU Darorov DATA.lnk"})
+        QVERIFY(QFile::remove(onMedium(QLatin1String(missing))));
+
+    QCOMPARE(install(),
+             QStringList({driverSetup, QStringLiteral("message: Instaltion completed.")}));
+    const QStringList pictures = entries(onC(QStringLiteral("C:\\WooKxDaz9\\PicWzrt")));
+    QCOMPARE(pictures.size(), 154);
+    QVERIFY(!pictures.contains(QStringLiteral("2ORANGE.jpg")));
+    QVERIFY(pictures.contains(QStringLiteral("1RED.jpg")));
+    QCOMPARE(entries(onC(QStringLiteral("C:\\WooKxDaz9\\PfromKX"))).size(), 95);
+    QCOMPARE(entries(onC(QStringLiteral("C:\\WinZRT"))),
+             QStringList({"KXT GENER.exe", "KXT GENER.lnk", "Timing ZRT.lnk"}));
+    const QStringList onDesktop = entries(desktop());
+    QVERIFY(!onDesktop.contains(QStringLiteral("ZU Darorov DATA.lnk")));
+    QVERIFY(onDesktop.contains(QStringLiteral("KXT Virir.pdf")));
+}
+
+void TestSetupRun::stopsWithTheWindowOpen_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("picturesInstalled"); // the steps before the failing one ran
+    QTest::newRow("no desktop folder") << "desktop" << setup::noDesktopText << true;
+    QTest::newRow("short language file on the medium")
+        << "medium language"
+        << "dLangv.dat: the language file is shorter than four bytes" << false;
+    QTest::newRow("short installed language file")
+        << "installed language"
+        << "C:\\WooKxDaz9\\dLangv.dat: the language file is shorter than four bytes" << false;
+}
+
+void TestSetupRun::stopsWithTheWindowOpen() {
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    QFETCH(bool, picturesInstalled);
+    if (fault == QLatin1String("desktop")) {
+        QVERIFY(QDir(desktop()).removeRecursively());
+    } else if (fault == QLatin1String("medium language")) {
+        copyMedium();
+        write(onMedium(QStringLiteral("dLangv.dat")), QByteArray(3, '\x01'));
+    } else {
+        m_drive->put(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"), QByteArray(2, '\x01'));
+    }
+
+    QCOMPARE(installUntilError(), QStringList({QStringLiteral("error: ") + error}));
+    QCOMPARE(entries(onC(QStringLiteral("C:\\WooKxDaz9\\PicWzrt"))).size(),
+             picturesInstalled ? 155 : 0);
+    QCOMPARE(QFileInfo::exists(onC(QStringLiteral("C:\\ZRTherapy"))), picturesInstalled);
+    // Nothing of the later steps: no program, no marker of an installation.
+    QVERIFY(!QFileInfo::exists(onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"))));
+    QVERIFY(!QFileInfo::exists(onC(setup::installationMarker)));
+}
+
+void TestSetupRun::oldVersionsAreRemoved() {
+    const QStringList desktopOnly = {
+        "ZU Darorov 3_12 CZ.exe", "ZU Darorov 3_24 CZ.exe", "ZU Darorov 3_25 CZ.exe",
+        "ZU Darorov 3_26 CZ.exe", "ZU Darorov 3_27 CZ.exe", "ZU Darorov 3_29 CZ.lnk",
+        "ZU Darorov 3_30 CZ.lnk", "ZU Darorov 3_40.lnk",    "ZU Darorov 3_41.lnk",
+        "ZU Darorov 3_411.lnk",   "DI Zuru 4_3.exe",        "DI Zuru 4_2 CZ.exe",
+        "DI Zuru 4_2 EN.exe",     "DI Zuru 4_1  CZ.exe",    "DI Zuru 4_1  EN.exe"};
+    const QStringList both = {"ZU Darorov 3_29 CZ.exe", "ZU Darorov 3_30 CZ.exe",
+                              "ZU Darorov 3_40.exe", "ZU Darorov 3_41.exe", "ZU Darorov 3_411.exe"};
+    const QStringList programFolderOnly = {"ZO Zizevev.lnk", "ZO Zizevev.exe"};
+    // Not an old version: stays everywhere.
+    const QStringList kept = {"ZU Darorov 3_50.exe", "DI Zuru 4_1 CZ.exe"};
+    for (const QString &name : desktopOnly + both + programFolderOnly + kept) {
+        write(desktop() + QLatin1Char('/') + name, "old");
+        write(onC(QStringLiteral("C:\\WinZRT\\") + name), "old");
+    }
+
+    QCOMPARE(install().size(), 2);
+    for (const QString &name : desktopOnly + both + programFolderOnly + kept) {
+        const bool onDesktop = QFileInfo::exists(desktop() + QLatin1Char('/') + name);
+        const bool inProgramFolder = QFileInfo::exists(onC(QStringLiteral("C:\\WinZRT\\") + name));
+        QVERIFY2(onDesktop == (kept.contains(name) || programFolderOnly.contains(name)),
+                 qPrintable(name));
+        QVERIFY2(inProgramFolder == (kept.contains(name) || desktopOnly.contains(name)),
+                 qPrintable(name));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSetupRun)
+#include "test_setup_run.moc"
