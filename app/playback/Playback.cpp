@@ -12,6 +12,8 @@
 #include "shell/Settings.h"
 #include "wishes/Wish.h"
 
+#include <QScopeGuard>
+
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -77,6 +79,12 @@ void TForm19::sendInTransaction(const QString &command, void (TForm19::*wait)())
 void TForm19::PlayClick() {
     markListEntry();                                                           // 1
     if (Timer3.isActive() || Timer5.isActive()) return;                        // 2
+    // Hours of therapy must not be cut short by the desktop suspending or blanking. Held
+    // while play-all goes on to the next program; released on every other way out.
+    m_stayAwake.acquire(QStringLiteral("A program is playing"));
+    const auto awake = qScopeGuard([this] {
+        if (!TimerStrtVse.isActive()) m_stayAwake.release();
+    });
     if (MemoWish->isVisible()) {                                               // 3
         setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani,
                       Wishes1, Wishes1dole);
@@ -203,6 +211,7 @@ void TForm19::endRun() {
         TimerStrtVse.start();
     } else {
         playopakTl = false;
+        m_stayAwake.release();
         if (Stop->isEnabled() && flagExists("CloseByStop.dat")) KonecClick();
     }
     setEnabledAll(false, Stop, StopVse);                                       // 16

@@ -5,6 +5,7 @@
 #include "ui_Unit19.h"
 
 #include "SerialPort.h"
+#include "StayAwake.h"
 #include "playback/ProgramFile.h"
 #include "playback/Run.h"
 
@@ -252,4 +253,5 @@ private:
     bool m_protocolOpen = false;
     QPointer<TForm9> m_languageChooser;
     QPointer<TForm2> m_clientEditor;
+    host::StayAwake m_stayAwake; // while a program plays
 };
