@@ -2,7 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test demo medium screenshots clean
+SANITIZED ?= $(BUILD)-sanitized
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build test test-sanitized demo medium screenshots fuzz clean
 
 all: build
 
@@ -15,8 +18,16 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The whole suite, then again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitized
+
+test-sanitized: deps
+	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZED) -j $(JOBS)
+	cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 demo: build
 	scripts/demo.sh $(BUILD)
@@ -29,5 +40,9 @@ screenshots: build
 medium: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target medium
 
+# Each fuzz target for FUZZ_SECONDS seconds with libFuzzer (clang), built in build-fuzz/.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh build-fuzz
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED) build-fuzz

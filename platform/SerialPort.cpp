@@ -35,7 +35,8 @@ QString SerialPort::devicePathFor(int number) {
         const QString target = info.canonicalFilePath();
         return target.isEmpty() ? link : target;
     }
-    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+    // In 64 bits: the number comes from a settings file and may be any int.
+    return QStringLiteral("/dev/ttyS%1").arg(qint64(number) - 1);
 #endif
 }
 

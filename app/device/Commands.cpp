@@ -90,9 +90,13 @@ QString oldFirmwareMeaning(int value) {
 } // namespace
 
 qint64 roundHalfEven(long double x) {
+    // What no command value can carry (the square root of a negative frequency, a step far
+    // beyond 64 bits) encodes as 0, which plays as the lowest value.
+    if (!std::isfinite(x)) return 0;
     long double result = std::floor(x);
     const long double fraction = x - result; // exact for every value a qint64 can hold
     if (fraction > 0.5L || (fraction == 0.5L && std::fmod(result, 2.0L) != 0.0L)) result += 1.0L;
+    if (result >= 0x1p63L || result < -0x1p63L) return 0;
     return static_cast<qint64>(result);
 }
 

@@ -135,7 +135,8 @@ void TForm19::playLine() {
     CasCelk = CasCelkp;
     qint64 CasPLAY = 0;
     while (CasPLAY < CasStop) {                                                // 12
-        CasCelkp = CasCelk - static_cast<qint32>(CasPLAY / 1000 + 1);
+        // The countdown wraps like the 32-bit counter it is, even for absurdly long lines.
+        CasCelkp = static_cast<qint32>(quint32(CasCelk) - quint32(CasPLAY / 1000 + 1));
         CasWrite->setText(run::countdownText(CasCelkFIX, CasCelkp));
         if (m_plan.InfoMEZ == 1 && MezeCount == 22) {
             // A single frequency is sent again every 23 ticks.

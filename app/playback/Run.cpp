@@ -31,7 +31,8 @@ LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qi
         // from the upper to the lower bound takes the whole line.
         const qint64 steps = duration / 3000;
         const qint64 range = plan.FrqCOMHM - plan.FrqCOMDM;
-        if (range >= plan.SunCOM * steps)
+        // Compared in long double: a long line's step count times a wide step leaves 64 bits.
+        if (static_cast<long double>(range) >= static_cast<long double>(plan.SunCOM) * steps)
             plan.SunCOM = device::roundHalfEven(static_cast<long double>(range) / static_cast<long double>(steps - 1));
     }
     plan.FrqCOMHM = device::mainValue(plan.FrqCOMHM);

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class TestCommands : public QObject {
     Q_OBJECT
 
@@ -99,6 +101,11 @@ void TestCommands::roundHalfEven_data() {
     QTest::newRow("-1.5") << -1.5 << qint64(-2);
     QTest::newRow("-2.6") << -2.6 << qint64(-3);
     QTest::newRow("large") << 2147483647.5 << qint64(2147483648);
+    // Values no command can carry (a negative frequency's square root, a step beyond 64 bits).
+    QTest::newRow("not a number") << std::nan("") << qint64(0);
+    QTest::newRow("infinite") << HUGE_VAL << qint64(0);
+    QTest::newRow("beyond 64 bits") << 1e19 << qint64(0);
+    QTest::newRow("below 64 bits") << -1e19 << qint64(0);
 }
 
 void TestCommands::roundHalfEven() {
