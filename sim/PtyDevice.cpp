@@ -82,12 +82,22 @@ PtyDevice::PtyDevice(QObject *parent) : QObject(parent) {
     m_reader = std::thread([this] { readLoop(); });
 }
 
-PtyDevice::~PtyDevice() {
+void PtyDevice::stopReader() {
     if (m_reader.joinable()) {
         const char byte = 0;
         [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &byte, 1);
         m_reader.join();
     }
+}
+
+void PtyDevice::hangUp() {
+    stopReader();
+    closeFd(m_slave);
+    closeFd(m_master);
+}
+
+PtyDevice::~PtyDevice() {
+    stopReader();
     for (const QString &link : std::as_const(m_links)) {
         // Only our own link: someone may have pointed the name elsewhere meanwhile.
         if (QFileInfo(link).symLinkTarget() == m_slavePath) QFile::remove(link);

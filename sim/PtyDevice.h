@@ -40,6 +40,8 @@ public:
     // Makes `linkPath` a symbolic link to the slave, replacing an existing link (never a
     // file or folder). The link is removed again when the device goes away.
     bool linkAs(const QString &linkPath);
+    // The device is unplugged: the pseudo-terminal goes away, its links are left dangling.
+    void hangUp();
 
     // Every command so far, in order of arrival. Safe from any thread.
     QList<Received> received() const;
@@ -58,6 +60,7 @@ signals:
 
 private:
     void readLoop();
+    void stopReader();
     void record(const QByteArray &bytes, double atMs);
 
     int m_master = -1;
