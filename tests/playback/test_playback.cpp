@@ -276,6 +276,8 @@ void PlaybackTest::unreadableLineEndsTheHandler() {
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) + "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
     host::guarded([&form] { form->PlayClick(); });
+    // The first line's two commands, however busy the machine, then time for anything more.
+    QVERIFY(rig.device.waitForCount(before + 2, 10000));
     QTest::qWait(host::scaled(3000));
     // The first line played; the run stops at the second without its end steps.
     QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000"}));

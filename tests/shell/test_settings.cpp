@@ -135,6 +135,8 @@ void SettingsTest::savingTheLightSettings() {
     QTest::mouseClick(form->SettSave, Qt::LeftButton);
 
     QCOMPARE(fileBytes(rig, lightFile), stored);
+    // What the device has yet to read, however busy the machine; then time for anything more.
+    QVERIFY(rig.device.waitForCount(before + static_cast<int>(sent.size()), 10000));
     QTest::qWait(host::scaled(300));
     QCOMPARE(rig.sentSince(before), sent);
     QVERIFY(!form->PortOpen->isChecked());

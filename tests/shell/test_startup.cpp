@@ -209,6 +209,7 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     TForm19 form;
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
     QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
+    QVERIFY(rig.device.waitForCount(static_cast<int>(sent.size()), 10000));
     QTest::qWait(host::scaled(4000));
     QCOMPARE(rig.sent(), sent);
     QVERIFY(!form.Open->isEnabled());
