@@ -24,6 +24,17 @@ QStringList panelOf(const TForm19 &f) {
 
 const QStringList emptyPanel = {{}, {}, {}, u"88"_s, u"88"_s, u"88"_s, {}, {}, {}, {}, {}, {}};
 
+// Stores the client `names` derive from at `path` and makes it current through the chooser.
+std::unique_ptr<TForm19> windowWithClient(Rig &rig, const QString &path,
+                                          const clients::DerivedNames &names = namesOf(novakova())) {
+    rig.put(path);
+    storeClient(path, novakova(), names);
+    auto form = startedWindow();
+    rig.dialogs.chooseFile(path);
+    form->KlientOpenClick();
+    return form;
+}
+
 } // namespace
 
 class ClientPanelTest : public QObject {
@@ -128,11 +139,7 @@ void ClientPanelTest::vanishedClientLeavesThePanelEmpty() {
     Rig rig;
     QVERIFY(rig.linked);
     const QString path = databaseFolder + u"Novakova.txt"_s;
-    rig.put(path);
-    storeClient(path, novakova(), namesOf(novakova()));
-    auto form = startedWindow();
-    rig.dialogs.chooseFile(path);
-    form->KlientOpenClick();
+    auto form = windowWithClient(rig, path);
     QVERIFY(!form->PRSAdresaProt.isEmpty());
     host::removeFile(path);
     clients::writePathFile(handOver, path);
@@ -150,12 +157,7 @@ void ClientPanelTest::namesLeadingOutOfTheFoldersAreNotLoaded() {
     QVERIFY(rig.linked);
     rig.put(clients::dataRootFile(), "C:\\Klienti\\\r\n");
     rig.put(u"C:\\Klienti\\readme.txt"_s);
-    const QString path = databaseFolder + u"Zly.txt"_s;
-    rig.put(path);
-    storeClient(path, novakova(), {u"Zly"_s, u"..\\..\\Windows"_s, u"F"_s, u"S"_s});
-    auto form = startedWindow();
-    rig.dialogs.chooseFile(path);
-    form->KlientOpenClick();
+    auto form = windowWithClient(rig, databaseFolder + u"Zly.txt"_s, {u"Zly"_s, u"..\\..\\Windows"_s, u"F"_s, u"S"_s});
     QCOMPARE(panelOf(*form), emptyPanel);
     QVERIFY(form->PRSAdresaProt.isEmpty());
     QVERIFY(!QDir(rig.drive.host(u"C:\\Windows"_s)).exists());
@@ -166,11 +168,7 @@ void ClientPanelTest::cancelledChooserChangesNothing() {
     Rig rig;
     QVERIFY(rig.linked);
     const QString path = databaseFolder + u"Novakova.txt"_s;
-    rig.put(path);
-    storeClient(path, novakova(), namesOf(novakova()));
-    auto form = startedWindow();
-    rig.dialogs.chooseFile(path);
-    form->KlientOpenClick();
+    auto form = windowWithClient(rig, path);
     const QStringList before = panelOf(*form);
     const QString protocol = form->PRSAdresaProt;
     rig.put(handBack, "C:\\ZRTherapy\\Demo.txt\r\n");
