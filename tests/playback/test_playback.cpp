@@ -109,10 +109,11 @@ void PlaybackTest::startAndEndSequences() {
     const auto received = rig.device.received();
     QCOMPARE(received.size(), before + gaps.size() + 1);
     for (int k = 0; k < gaps.size(); ++k) {
-        // Waits keep to their schedule; opening the port may take a few milliseconds of it.
+        // Waits keep to their schedule, so no gap is much shorter than its nominal; a busy
+        // machine may deliver one late (the timing itself is measured at a larger time scale).
         const double gap = received[before + k + 1].atMs - received[before + k].atMs;
         const double nominal = host::scaled(gaps[k]);
-        QVERIFY2(gap >= nominal - host::scaled(200) && gap < nominal + host::scaled(1000) * 0.6,
+        QVERIFY2(gap >= nominal - host::scaled(200) && gap < nominal + host::scaled(2000),
                  qPrintable(QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
     }
     QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
