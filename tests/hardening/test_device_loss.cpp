@@ -89,8 +89,9 @@ void DeviceLossTest::lost() {
             QTest::mouseClick(form->JasLED, Qt::LeftButton);
         } else {
             form->PRSAdresaProt = protocol;
-            openProgram(rig, *form, "[P]\r\nA\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
-            // Gone once the run's light code and its frequency have arrived.
+            // A sweep: its next step, every third tick, finds the device gone.
+            openProgram(rig, *form, "[P]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
+            // Gone once the run's light code and its first frequency have arrived.
             afterCommand(rig, &context, 2, [&] {
                 unplug(rig, loss);
                 sinceLoss.start();
