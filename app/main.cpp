@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "Recorder.h"
 #include "Signals.h"
 #include "Waits.h"
 #include "clients/Unit2.h"
@@ -14,6 +15,14 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("KXT GENER"));
     QApplication::setApplicationDisplayName(QStringLiteral("KXT Generator"));
     useDesignFonts();
+
+    // Unattended runs (a test as another user, a headless check) read what the program
+    // would show from a file instead of from the screen.
+    std::unique_ptr<Recorder> recorder;
+    if (const QString record = Recorder::requestedFile("ZRT_DIALOG_RECORD"); !record.isEmpty()) {
+        recorder = std::make_unique<Recorder>(record);
+        host::setDialogs(recorder.get());
+    }
 
     // SIGTERM and SIGINT leave as closing the main window does, even in the middle of the
     // start-up (which runs while the main window is being created).

@@ -61,8 +61,8 @@ int main(int argc, char *argv[]) {
     QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
     QFile::link(root.path() + QStringLiteral("/nothing"), root.path() + QStringLiteral("/dosdevices/com3"));
     class Silent : public host::Dialogs {
-        void message(const QString &) override {}
-        bool confirm(const QString &) override { return false; }
+        void showMessage(const QString &, const QString &) override {}
+        bool askYesNo(const QString &, const QString &) override { return false; }
         void error(const QString &) override {}
         QString openFile(const QString &, const QString &) override { return {}; }
     } silent;

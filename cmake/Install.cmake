@@ -21,6 +21,11 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/medium/ DESTINATION ${kxt_medium_destinati
     PATTERN "*.a" EXCLUDE
     PATTERN kxt_picgen EXCLUDE)
 
+# The adapter's access rule goes where udev reads the rules of installed packages: not the
+# multiarch library folder. Under /usr/local it is only a copy to place in /etc/udev/rules.d.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/60-kxt-generator.rules
+    DESTINATION lib/udev/rules.d)
+
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/kxt-generator.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
@@ -51,6 +56,10 @@ set(CPACK_PACKAGE_CONTACT ${KXT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# Reload udev's rules, so that an adapter already plugged in is let in at once.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_CURRENT_LIST_DIR}/../packaging/postinst ${CMAKE_CURRENT_LIST_DIR}/../packaging/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The window system's platform plugin is loaded, not linked: name it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 find_program(KXT_DPKG_SHLIBDEPS dpkg-shlibdeps)

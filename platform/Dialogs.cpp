@@ -16,14 +16,16 @@ QWidget *parentWindow() { return QApplication::activeWindow(); }
 
 class WidgetDialogs final : public Dialogs {
 public:
-    void message(const QString &text) override {
+    void showMessage(const QString &text, const QString &details) override {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                         QMessageBox::Ok, parentWindow());
+        box.setDetailedText(details);
         box.exec();
     }
-    bool confirm(const QString &text) override {
+    bool askYesNo(const QString &text, const QString &details) override {
         QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                         QMessageBox::Yes | QMessageBox::No, parentWindow());
+        box.setDetailedText(details);
         return box.exec() == QMessageBox::Yes;
     }
     void error(const QString &text) override {

@@ -8,15 +8,20 @@ namespace host {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // A plain message box with an OK button.
-    virtual void message(const QString &text) = 0;
+    // A plain message box with an OK button. `details`, when given, is the box's detailed
+    // text: what went wrong and what to do, beside a catalogue text that must stay exact.
+    void message(const QString &text, const QString &details = {}) { showMessage(text, details); }
     // A Yes/No question; true for Yes.
-    virtual bool confirm(const QString &text) = 0;
+    bool confirm(const QString &text, const QString &details = {}) { return askYesNo(text, details); }
     // The general error report for an error that nothing else handles.
     virtual void error(const QString &text) = 0;
     // Asks for an existing file; `folder` and the result are Windows paths, the result
     // empty when the user cancels.
     virtual QString openFile(const QString &folder, const QString &filter) = 0;
+
+protected:
+    virtual void showMessage(const QString &text, const QString &details) = 0;
+    virtual bool askYesNo(const QString &text, const QString &details) = 0;
 };
 
 // The dialogs in force: the widget implementation unless one was installed.

@@ -1,13 +1,20 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace host {
 
 // The one error class the application-wide hook reports: the serial link failed.
+// `details` says, for a person, why the port failed and what to do about it.
 class PortError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PortError(const std::string &what, std::string details = {})
+        : std::runtime_error(what), m_details(std::move(details)) {}
+    const std::string &details() const { return m_details; }
+
+private:
+    std::string m_details;
 };
 
 // A file that is missing where it is required, cannot be read or written, or holds

@@ -16,7 +16,7 @@ int main(int argc, char *argv[]) {
 
     TForm1::Opener shellOpen = [](const QString &target) { host::shellOpen(target); };
     std::unique_ptr<Recorder> recorder;
-    if (const QString record = Recorder::requestedFile(); !record.isEmpty()) {
+    if (const QString record = Recorder::requestedFile("ZRT_SETUP_RECORD"); !record.isEmpty()) {
         recorder = std::make_unique<Recorder>(record);
         host::setDialogs(recorder.get());
         shellOpen = [recorder = recorder.get()](const QString &target) { recorder->open(target); };

@@ -56,15 +56,19 @@ void TForm19::HandleException(const std::exception &error) {
         std::fprintf(stderr, "dropped error: %s\n", error.what());
         return;
     }
+    const auto &portError = static_cast<const host::PortError &>(error);
+    // The catalogue's text stays exact; why and what to do go into the box's details.
+    const QString details = QString::fromStdString(portError.details());
     std::fprintf(stderr, "port error: %s\n", error.what());
+    if (!details.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(details));
     if (Staruji) {
-        if (host::dialogs().confirm(FATisk(905))) {
+        if (host::dialogs().confirm(FATisk(905), details)) {
             COM_Nr->setText(storedPortNumberText());
             PanelSettigCOM->setVisible(true);
             return;
         }
     } else {
-        host::dialogs().message(FATisk(902));
+        host::dialogs().message(FATisk(902), details);
     }
     StopClick();
     KonecClick();

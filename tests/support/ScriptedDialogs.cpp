@@ -10,10 +10,12 @@ QStringList ScriptedDialogs::texts(Kind kind) const {
     return result;
 }
 
-void ScriptedDialogs::message(const QString &text) { m_shown.append({Message, text}); }
+void ScriptedDialogs::showMessage(const QString &text, const QString &details) {
+    m_shown.append({Message, text, details});
+}
 
-bool ScriptedDialogs::confirm(const QString &text) {
-    m_shown.append({Confirm, text});
+bool ScriptedDialogs::askYesNo(const QString &text, const QString &details) {
+    m_shown.append({Confirm, text, details});
     if (m_answers.isEmpty()) {
         ++m_unanswered;
         return false;
@@ -21,9 +23,9 @@ bool ScriptedDialogs::confirm(const QString &text) {
     return m_answers.takeFirst();
 }
 
-void ScriptedDialogs::error(const QString &text) { m_shown.append({Error, text}); }
+void ScriptedDialogs::error(const QString &text) { m_shown.append({Error, text, {}}); }
 
 QString ScriptedDialogs::openFile(const QString &folder, const QString &) {
-    m_shown.append({OpenFile, folder});
+    m_shown.append({OpenFile, folder, {}});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }

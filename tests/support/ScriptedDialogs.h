@@ -13,6 +13,7 @@ public:
     struct Shown {
         Kind kind;
         QString text;
+        QString details; // the box's detailed text, if any
     };
 
     ScriptedDialogs();
@@ -28,10 +29,12 @@ public:
     // Questions asked with no answer queued (answered No).
     int unanswered() const { return m_unanswered; }
 
-    void message(const QString &text) override;
-    bool confirm(const QString &text) override;
     void error(const QString &text) override;
     QString openFile(const QString &folder, const QString &filter) override;
+
+protected:
+    void showMessage(const QString &text, const QString &details) override;
+    bool askYesNo(const QString &text, const QString &details) override;
 
 private:
     QList<Shown> m_shown;

@@ -1,0 +1,31 @@
+#pragma once
+#include "Dialogs.h"
+
+#include <QString>
+
+// For unattended runs (tests, the headless demo): with an environment variable naming a
+// file ($ZRT_SETUP_RECORD for the installer, $ZRT_DIALOG_RECORD for the program), every
+// message, question and error report is appended to it as one line ("message: <text>",
+// "confirm: <text>", "error: <text>", followed by "details: <text>" when the box has a
+// detailed text) instead of being shown; questions are answered No. The shell's "Open" is
+// written there ("open: <target>") instead of being performed. Nothing else changes.
+class Recorder final : public host::Dialogs {
+public:
+    // The file named by `variable`; empty when the program runs normally.
+    static QString requestedFile(const char *variable);
+
+    explicit Recorder(QString path);
+
+    void error(const QString &text) override;
+    QString openFile(const QString &folder, const QString &filter) override;
+    void open(const QString &target);
+
+protected:
+    void showMessage(const QString &text, const QString &details) override;
+    bool askYesNo(const QString &text, const QString &details) override;
+
+private:
+    void write(const char *kind, const QString &text);
+
+    QString m_path;
+};
