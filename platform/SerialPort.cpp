@@ -1,10 +1,17 @@
 #include "SerialPort.h"
 #include "Errors.h"
 #include "Paths.h"
+#include "SerialDevices.h"
 #include "Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace host {
 
@@ -23,27 +30,65 @@ SerialPort::~SerialPort() {
 
 void SerialPort::setPortNumber(int number) { m_number = number; }
 
+namespace {
+
+#ifndef Q_OS_WIN
+QString dosdevicesFolder() {
+    return QDir::cleanPath(driveCRoot() + QStringLiteral("/../dosdevices"));
+}
+
+// The real device's name keeps the lock file the same one other programs use.
+QString resolvedDevice(const QString &path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
+// Qt tells the reason of a failed open only by its error class; the facts need the error
+// number. Qt files a busy device (another program's lock or exclusive open) under
+// permission as well: a device this user may write to was busy.
+int openErrno(QSerialPort::SerialPortError error, const QString &device) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return ENOENT;
+    case QSerialPort::PermissionError:
+        return ::access(QFile::encodeName(device).constData(), W_OK) == 0 ? EBUSY : EACCES;
+    default:
+        return 0;
+    }
+}
+#endif
+
+} // namespace
+
 QString SerialPort::devicePathFor(int number) {
 #ifdef Q_OS_WIN
     return QStringLiteral("\\\\.\\COM%1").arg(number);
 #else
-    const QString link =
-        QDir::cleanPath(driveCRoot() + QStringLiteral("/../dosdevices/com%1").arg(number));
+    // A dosdevices link pins the port; without one, the adapters present take the numbers.
+    const QString link = dosdevicesFolder() + QStringLiteral("/com%1").arg(number);
     const QFileInfo info(link);
-    if (info.isSymLink() || info.exists()) {
-        // The real device's name keeps the lock file the same one other programs use.
-        const QString target = info.canonicalFilePath();
-        return target.isEmpty() ? link : target;
-    }
-    // In 64 bits: the number comes from a settings file and may be any int.
-    return QStringLiteral("/dev/ttyS%1").arg(qint64(number) - 1);
+    if (info.isSymLink() || info.exists()) return resolvedDevice(link);
+    const QString device = devicePathForNumber(number, deviceRoot());
+    return device.isEmpty() ? QString() : resolvedDevice(device);
 #endif
 }
 
-void SerialPort::failed(const QString &what) {
+void SerialPort::failed(const QString &what, const QString &details) {
     const QString text = QStringLiteral("COM%1: %2 (%3)").arg(m_number).arg(what, m_port.errorString());
     m_port.clearError();
-    throw PortError(text.toStdString());
+    throw PortError(text.toStdString(), details.toStdString());
+}
+
+QString SerialPort::whyNotOpened(const QString &device) const {
+#ifdef Q_OS_WIN
+    Q_UNUSED(device);
+    return {};
+#else
+    PortFacts facts = gatherPortFacts(device, deviceRoot(), openErrno(m_port.error(), device));
+    facts.comNumber = m_number;
+    facts.dosdevices = dosdevicesFolder();
+    return explainPortFailure(facts);
+#endif
 }
 
 void SerialPort::open() {
@@ -51,13 +96,18 @@ void SerialPort::open() {
     if (m_port.isOpen()) failed(QStringLiteral("port is already open"));
     m_pendingError.clear();
     m_port.clearError();
-    m_port.setPortName(devicePathFor(m_number));
+    const QString device = devicePathFor(m_number);
+    if (device.isEmpty())
+        throw PortError(QStringLiteral("COM%1: no device answers to this number").arg(m_number).toStdString(),
+                        whyNotOpened(device).toStdString());
+    m_port.setPortName(device);
     m_port.setBaudRate(QSerialPort::Baud9600);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::WriteOnly)) failed(QStringLiteral("cannot open %1").arg(m_port.portName()));
+    if (!m_port.open(QIODevice::WriteOnly))
+        failed(QStringLiteral("cannot open %1").arg(device), whyNotOpened(device));
     // A pseudo-terminal has no modem lines; failing to set them is not a port error.
     if (!m_port.setDataTerminalReady(false) || !m_port.setRequestToSend(false)) m_port.clearError();
 }
@@ -66,8 +116,10 @@ void SerialPort::write(const QByteArray &bytes) {
     if (isLeaving()) throw Leaving();
     if (!m_pendingError.isEmpty()) {
         const QString text = m_pendingError;
+        const QString details = m_pendingDetails;
         m_pendingError.clear();
-        throw PortError(text.toStdString());
+        m_pendingDetails.clear();
+        throw PortError(text.toStdString(), details.toStdString());
     }
     if (!m_port.isOpen()) failed(QStringLiteral("write to a closed port"));
     if (m_port.write(bytes) != bytes.size()) failed(QStringLiteral("write failed"));
@@ -94,6 +146,9 @@ void SerialPort::onError(QSerialPort::SerialPortError error) {
     // A vanished device floods ResourceError: close once, report once at the next write.
     if (error == QSerialPort::ResourceError && m_port.isOpen()) {
         m_pendingError = QStringLiteral("COM%1: device lost (%2)").arg(m_number).arg(m_port.errorString());
+        m_pendingDetails = QStringLiteral("The device went away while the program was sending to it: "
+                                          "the cable was unplugged or the adapter lost power. "
+                                          "Plug it in again and start the program anew.");
         m_port.close();
     }
 }

@@ -6,8 +6,9 @@
 
 // The serial link to the device, write-only: 9600 8N1, no flow control, DTR and RTS off.
 // Port number n names \\.\COMn on Windows; elsewhere <drive C>/../dosdevices/comn when
-// that entry exists (a link to /dev/ttyUSB0, a pseudo-terminal, ...), else
-// /dev/ttyS<n-1>, the convention Wine uses. Every failure raises host::PortError.
+// that entry exists (a link to /dev/ttyUSB0, a pseudo-terminal, ...: the convention Wine
+// uses, to pin a port), else what the adapters present give it (SerialDevices.h). Every
+// failure raises host::PortError, whose details say why and what to do.
 // Once the program is leaving, open() and write() raise host::Leaving instead of
 // touching the device.
 namespace host {
@@ -35,12 +36,15 @@ public:
     bool isOpen() const;
 
 private:
-    void failed(const QString &what);
+    [[noreturn]] void failed(const QString &what, const QString &details = {});
+    // Why the port's device could not be opened and what to do, for a person.
+    QString whyNotOpened(const QString &device) const;
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
     int m_number = 3;
     QString m_pendingError; // a device that vanished while open, reported once
+    QString m_pendingDetails;
 };
 
 } // namespace host

@@ -55,9 +55,6 @@ void DeviceLossTest::lost() {
     QFETCH(QString, phase);
     QFETCH(int, way);
     const Loss loss = static_cast<Loss>(way);
-    // Without the link the program falls back to the machine's own port of that number.
-    if (loss == Loss::LinkRemoved && QFileInfo::exists(u"/dev/ttyS2"_s))
-        QSKIP("this machine has a /dev/ttyS2 the program would fall back to");
     Rig rig;
     QVERIFY(rig.linked);
     const QString protocol = u"C:\\ZRTherapy\\Protocol\\Jan SUMA.txt"_s;

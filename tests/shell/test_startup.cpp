@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QTest>
 
@@ -39,6 +40,7 @@ private slots:
     void noDeviceAtStartOffersThePortNumber_data();
     void noDeviceAtStartOffersThePortNumber();
     void deviceLostAfterStartupEndsTheProgram();
+    void theOnlyAdapterAnswersToTheDefaultPort();
     void badInputStopsStartupWithoutACrash_data();
     void badInputStopsStartupWithoutACrash();
     void fontScaleSizesTheControls_data();
@@ -144,6 +146,11 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
 
     TForm19 form;
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+    // The catalogue's text stays exact; the box's details say what is wrong and what to do.
+    const QString details = rig.dialogs.shown().first().details;
+    QVERIFY2(details.contains(QStringLiteral("No such device: %1/com7").arg(rig.drive.dosdevices())),
+             qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("No USB serial adapter is plugged in.")), qPrintable(details));
     if (yes) {
         QVERIFY(form.PanelSettigCOM->isVisible());
         QVERIFY(!form.PanelSettig->isVisible());
@@ -174,6 +181,31 @@ void StartupTest::deviceLostAfterStartupEndsTheProgram() {
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
     QVERIFY(host::isLeaving());
     QVERIFY(!host::fileExists(marker));
+}
+
+// No link pins COM3: the one USB serial adapter the machine has (a fake /sys and /dev whose
+// ttyUSB0 is a pseudo-terminal) is where the greeting goes.
+void StartupTest::theOnlyAdapterAnswersToTheDefaultPort() {
+    TestDrive drive;
+    drive.installPictures();
+    PtyDevice device;
+    QVERIFY(device.isOpen());
+    const QString root = drive.hostRoot();
+    QVERIFY(QDir(root).mkpath(QStringLiteral("sys/class/tty/ttyUSB0")));
+    QVERIFY(QDir(root).mkpath(QStringLiteral("dev/serial/by-path")));
+    QVERIFY(device.linkAs(root + QStringLiteral("/dev/ttyUSB0")));
+    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"),
+                        root + QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0")));
+    QVERIFY(!QFileInfo(drive.dosdevices() + QStringLiteral("/com3")).isSymLink());
+    ScriptedDialogs dialogs;
+
+    TForm19 form;
+    QVERIFY(dialogs.shown().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
+    QByteArrayList sent;
+    for (const auto &received : device.received()) sent.append(received.bytes);
+    QCOMPARE(sent, (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
+    form.KonecClick();
 }
 
 void StartupTest::badInputStopsStartupWithoutACrash_data() {

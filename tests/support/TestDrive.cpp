@@ -13,6 +13,10 @@ TestDrive::TestDrive() {
     QDir(m_dir.path()).mkpath(QStringLiteral("drive_c"));
     QDir(m_dir.path()).mkpath(QStringLiteral("dosdevices"));
     qputenv("ZRT_DRIVE_C", driveC().toLocal8Bit());
+    m_hadPreviousHost = qEnvironmentVariableIsSet("ZRT_HOST_ROOT");
+    m_previousHost = qgetenv("ZRT_HOST_ROOT");
+    QDir(m_dir.path()).mkpath(QStringLiteral("host"));
+    qputenv("ZRT_HOST_ROOT", hostRoot().toLocal8Bit());
 }
 
 TestDrive::~TestDrive() {
@@ -20,10 +24,15 @@ TestDrive::~TestDrive() {
         qputenv("ZRT_DRIVE_C", m_previous);
     else
         qunsetenv("ZRT_DRIVE_C");
+    if (m_hadPreviousHost)
+        qputenv("ZRT_HOST_ROOT", m_previousHost);
+    else
+        qunsetenv("ZRT_HOST_ROOT");
 }
 
 QString TestDrive::driveC() const { return m_dir.path() + QStringLiteral("/drive_c"); }
 QString TestDrive::dosdevices() const { return m_dir.path() + QStringLiteral("/dosdevices"); }
+QString TestDrive::hostRoot() const { return m_dir.path() + QStringLiteral("/host"); }
 QString TestDrive::host(const QString &windowsPath) const { return host::hostPath(windowsPath); }
 
 void TestDrive::put(const QString &windowsPath, const QByteArray &bytes) const {

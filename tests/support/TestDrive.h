@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 
 // A fresh temporary drive root for one test: $ZRT_DRIVE_C points at <tmp>/drive_c, so
-// "C:\..." paths land there and dosdevices/ sits beside it, as under Wine.
+// "C:\..." paths land there and dosdevices/ sits beside it, as under Wine. $ZRT_HOST_ROOT
+// points at the empty <tmp>/host, so a port without a link never reaches this machine's own
+// serial devices.
 class TestDrive {
 public:
     TestDrive();
@@ -13,6 +15,8 @@ public:
     QString driveC() const;
     // Host path of the dosdevices folder beside it.
     QString dosdevices() const;
+    // Host folder that stands for the machine's /dev and /sys (empty unless a test fills it).
+    QString hostRoot() const;
     // Host path of a Windows path below C: ("C:\WooKxDaz9\x.dat").
     QString host(const QString &windowsPath) const;
     // Writes bytes to a Windows path, creating folders on the way.
@@ -24,4 +28,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
     bool m_hadPrevious = false;
+    QByteArray m_previousHost;
+    bool m_hadPreviousHost = false;
 };
