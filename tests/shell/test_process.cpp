@@ -1,18 +1,30 @@
-// The built program as a process: an orderly end on SIGTERM or SIGINT, whenever it comes.
+// The built program as a process: an orderly end on SIGTERM or SIGINT, whenever it comes;
+// a port the user may not open, met by an ordinary user.
 #include "Files.h"
 #include "PtyDevice.h"
 #include "TestDrive.h"
+#include "i18n/Catalogue.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class ProcessTest : public QObject {
     Q_OBJECT
 private slots:
     void signalEndsTheProgramInOrder_data();
     void signalEndsTheProgramInOrder();
+    void portWithoutPermissionSaysWhy();
 };
 
 void ProcessTest::signalEndsTheProgramInOrder_data() {
@@ -47,6 +59,70 @@ void ProcessTest::signalEndsTheProgramInOrder() {
     // Nothing reaches the device once the program is leaving.
     QTest::qWait(300);
     QVERIFY(device.count() <= after + 1);
+}
+
+// The serial port belongs to group dialout, mode 0660, and the user is not a member: the
+// start-up asks 905 as the catalogue has it, and the box's details (and standard error) name
+// the group and how to join it.
+void ProcessTest::portWithoutPermissionSaysWhy() {
+    if (::geteuid() != 0) QSKIP("needs root to run the program as another user");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const struct group *dialout = ::getgrnam("dialout");
+    const struct passwd *nobody = ::getpwnam("nobody");
+    if (setpriv.isEmpty() || !dialout || !nobody) QSKIP("needs setpriv, group dialout and user nobody");
+    const gid_t dialoutGid = dialout->gr_gid;
+    const uid_t nobodyUid = nobody->pw_uid;
+    const gid_t nobodyGid = nobody->pw_gid;
+    const QStringList asNobody = {QStringLiteral("--reuid=%1").arg(nobodyUid),
+                                  QStringLiteral("--regid=%1").arg(nobodyGid),
+                                  QStringLiteral("--clear-groups")};
+    if (QProcess::execute(setpriv, asNobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                                          QStringLiteral(ZRTHERAPY_PATH)}) != 0)
+        QSKIP("the built program is out of an ordinary user's reach here");
+
+    TestDrive drive;
+    drive.installPictures();
+    const QString root = QFileInfo(drive.driveC()).absolutePath();
+    const QString home = root + QStringLiteral("/home");
+    const QString record = root + QStringLiteral("/dialogs.txt");
+    QVERIFY(QDir().mkpath(home));
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    // The user owns the drive and home; only the port is out of reach.
+    QVERIFY(::chown(QFile::encodeName(root).constData(), nobodyUid, nobodyGid) == 0);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), nobodyUid, nobodyGid) == 0);
+    const QByteArray slave = QFile::encodeName(device.slavePath());
+    QVERIFY(::chown(slave.constData(), 0, dialoutGid) == 0);
+    QVERIFY(::chmod(slave.constData(), 0660) == 0);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home);
+    program.start(setpriv, asNobody + QStringList{QStringLiteral(ZRTHERAPY_PATH)});
+    QVERIFY(program.waitForStarted());
+    // The recorded question is answered No: the program ends by itself.
+    QVERIFY(program.waitForFinished(30000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+
+    QFile file(record);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(errors));
+    const QStringList shown = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(shown.value(0), QStringLiteral("confirm: ") + i18n::FATisk(905, 0));
+    const QString details = shown.value(1);
+    QVERIFY2(details.startsWith(QStringLiteral("details: Permission denied: ") + device.slavePath()),
+             qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("group dialout")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("sudo usermod -aG dialout $USER")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("log out and in again")), qPrintable(details));
+    QVERIFY2(errors.contains(QStringLiteral("sudo usermod -aG dialout $USER")), qPrintable(errors));
+    QCOMPARE(device.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(ProcessTest)
