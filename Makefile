@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZED ?= $(BUILD)-sanitized
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test test-sanitized demo medium screenshots fuzz clean
+.PHONY: all deps build test test-sanitized demo medium package screenshots fuzz clean
 
 all: build
 
@@ -39,6 +39,10 @@ screenshots: build
 # The installation medium alone, in build/medium/ (the build makes it as well).
 medium: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target medium
+
+# The Debian package, in build/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Each fuzz target for FUZZ_SECONDS seconds with libFuzzer (clang), built in build-fuzz/.
 fuzz: deps
