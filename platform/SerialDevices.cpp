@@ -409,9 +409,16 @@ QString adaptersLine(const PortFacts &facts) {
 
 QString pinHint(const PortFacts &facts) {
     if (facts.dosdevices.isEmpty()) return {};
-    const QString example = facts.adapters.isEmpty() ? QStringLiteral("/dev/ttyUSB0")
-                                                     : facts.adapters.first().devicePath;
-    return QStringLiteral(" To tie COM%1 to one device, link it: ln -s %2 %3/com%1")
+    // An adapter's stable name keeps the link right when adapters are plugged in another order.
+    QString example = QStringLiteral("/dev/ttyUSB0");
+    if (!facts.adapters.isEmpty()) {
+        const SerialAdapter &first = facts.adapters.first();
+        example = first.byPath.isEmpty()
+                      ? first.devicePath
+                      : QFileInfo(first.devicePath).absolutePath() +
+                            QStringLiteral("/serial/by-path/") + first.byPath;
+    }
+    return QStringLiteral(" To tie COM%1 to one device, link it: ln -sf %2 %3/com%1")
         .arg(facts.comNumber)
         .arg(example, facts.dosdevices);
 }

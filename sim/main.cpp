@@ -37,6 +37,33 @@ int fail(const QString &text) {
     return 1;
 }
 
+// What the kernel and udev show of a plugged-in CH340 adapter, as far as the program looks:
+// its tty in /sys with the USB ids above it, its device node, its stable by-path name.
+bool plugIn(PtyDevice &device, const QString &root) {
+    const QDir dir(root);
+    const QString usb = QStringLiteral("sys/devices/pci0000:00/0000:00:14.0/usb1/1-2");
+    const QString tty = usb + QStringLiteral("/1-2:1.0/ttyUSB0/tty/ttyUSB0");
+    if (!dir.mkpath(tty) || !dir.mkpath(QStringLiteral("sys/class/tty")) ||
+        !dir.mkpath(QStringLiteral("dev/serial/by-path")))
+        return false;
+    const auto put = [&dir](const QString &path, const QByteArray &text) {
+        QFile file(dir.filePath(path));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    };
+    const QString classEntry = dir.filePath(QStringLiteral("sys/class/tty/ttyUSB0"));
+    const QString byPath = dir.filePath(QStringLiteral("dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"));
+    QFile::remove(classEntry);
+    QFile::remove(byPath);
+    return put(usb + QStringLiteral("/idVendor"), "1a86\n") &&
+           put(usb + QStringLiteral("/idProduct"), "7523\n") &&
+           put(usb + QStringLiteral("/product"), "USB Serial (DeviceSim)\n") &&
+           QFile::link(dir.filePath(tty), classEntry) &&
+           QFile::link(dir.filePath(usb + QStringLiteral("/1-2:1.0/ttyUSB0")),
+                       dir.filePath(tty + QStringLiteral("/device"))) &&
+           device.linkAs(dir.filePath(QStringLiteral("dev/ttyUSB0"))) &&
+           QFile::link(QStringLiteral("../../ttyUSB0"), byPath);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -56,7 +83,13 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption logOption(QStringLiteral("log"),
                                        QStringLiteral("Also append every line to FILE."),
                                        QStringLiteral("FILE"));
-    parser.addOptions({portOption, driveOption, logOption});
+    const QCommandLineOption adapterOption(
+        QStringLiteral("plug-in-under"),
+        QStringLiteral("Instead of linking the port, appear as the one USB serial adapter "
+                       "(ttyUSB0, 1a86:7523) of a pretend machine whose /dev and /sys are below "
+                       "ROOT; start the program with ZRT_HOST_ROOT=ROOT to find it there."),
+        QStringLiteral("ROOT"));
+    parser.addOptions({portOption, driveOption, logOption, adapterOption});
     parser.process(app);
 
     bool numberOk = false;
@@ -91,10 +124,15 @@ int main(int argc, char *argv[]) {
 
     PtyDevice device;
     if (!device.isOpen()) return fail(device.errorString());
-    const QString link = dosdevices + QStringLiteral("/com%1").arg(port);
-    if (!device.linkAs(link)) return fail(QStringLiteral("cannot link %1").arg(link));
-
-    print(QStringLiteral("DeviceSim: COM%1 is %2").arg(port).arg(device.slavePath()));
+    if (parser.isSet(adapterOption)) {
+        const QString root = QDir(parser.value(adapterOption)).absolutePath();
+        if (!plugIn(device, root)) return fail(QStringLiteral("cannot appear as an adapter below %1").arg(root));
+        print(QStringLiteral("DeviceSim: the USB serial adapter %1/dev/ttyUSB0 is %2").arg(root, device.slavePath()));
+    } else {
+        const QString link = dosdevices + QStringLiteral("/com%1").arg(port);
+        if (!device.linkAs(link)) return fail(QStringLiteral("cannot link %1").arg(link));
+        print(QStringLiteral("DeviceSim: COM%1 is %2").arg(port).arg(device.slavePath()));
+    }
 
     double previousMs = 0;
     QObject::connect(&device, &PtyDevice::commandReceived, &app,

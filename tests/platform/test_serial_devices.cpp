@@ -273,7 +273,7 @@ private slots:
         QTest::newRow("missing device")
             << facts
             << QStringList{"No such device: /dev/ttyUSB0.", "Plug in", "cable",
-                           "ln -s /dev/ttyUSB0 /home/ann/.local/share/zrtherapy/dosdevices/com3",
+                           "ln -sf /dev/ttyUSB0 /home/ann/.local/share/zrtherapy/dosdevices/com3",
                            "No USB serial adapter is plugged in."}
             << QStringList{"brltty", "Permission"};
 
@@ -285,9 +285,21 @@ private slots:
         QTest::newRow("no device answers to the number")
             << facts
             << QStringList{"No serial device answers to COM5.",
-                           "ln -s /dev/ttyACM0 /home/ann/.local/share/zrtherapy/dosdevices/com5",
+                           "ln -sf /dev/ttyACM0 /home/ann/.local/share/zrtherapy/dosdevices/com5",
                            "Serial adapters seen: COM3 = /dev/ttyACM0 (2341:0043 Arduino Uno)."}
             << QStringList{"No such device"};
+
+        facts = baseFacts();
+        facts.comNumber = 4;
+        facts.devicePath.clear();
+        facts.missing = true;
+        facts.adapters = {adapter(3, "/dev/ttyUSB0", "1a86:7523", "USB Serial")};
+        facts.adapters.first().byPath = pci + QStringLiteral("usb-0:2:1.0-port0");
+        QTest::newRow("a pin names the adapter's stable name")
+            << facts
+            << QStringList{"ln -sf /dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0 "
+                           "/home/ann/.local/share/zrtherapy/dosdevices/com4"}
+            << QStringList{"ln -sf /dev/ttyUSB0"};
 
         facts = baseFacts();
         facts.devicePath = facts.dosdevices + QStringLiteral("/com3");

@@ -1,6 +1,7 @@
 // The built DeviceSim, run as users run it: it links its port into the drive's
 // dosdevices, prints what the program sends with spacing and meaning, and cleans up on
 // SIGTERM.
+#include "SerialDevices.h"
 #include "SerialPort.h"
 #include "TestDrive.h"
 #include "device/Commands.h"
@@ -18,6 +19,7 @@ class TestDeviceSim : public QObject {
     Q_OBJECT
 private slots:
     void printsCommandsWithTheirMeaning();
+    void appearsAsAPluggedInAdapter();
 };
 
 namespace {
@@ -97,6 +99,39 @@ void TestDeviceSim::printsCommandsWithTheirMeaning() {
     QCOMPARE(QString::fromUtf8(log.readAll()), first + QLatin1Char('\n') + frequencyLine +
                                                    QLatin1Char('\n') + codeLine +
                                                    QLatin1Char('\n'));
+}
+
+// With --plug-in-under the device is the one USB serial adapter of a pretend machine: the
+// program's default port reaches it through the port rule, without any link.
+void TestDeviceSim::appearsAsAPluggedInAdapter() {
+    TestDrive drive;
+    QProcess sim;
+    sim.start(QStringLiteral(KXT_DEVICE_SIM),
+              {QStringLiteral("--plug-in-under"), drive.hostRoot(), QStringLiteral("--drive-c"),
+               drive.driveC()});
+    QVERIFY(sim.waitForStarted(5000));
+    const QString first = nextLine(sim, 5000);
+    QVERIFY2(first.startsWith(QStringLiteral("DeviceSim: the USB serial adapter ")),
+             qPrintable(first + QString::fromUtf8(sim.readAllStandardError())));
+
+    const QList<host::SerialAdapter> adapters = host::serialAdapters(drive.hostRoot());
+    QCOMPARE(adapters.size(), 1);
+    QCOMPARE(adapters.first().comNumber, 3);
+    QCOMPARE(adapters.first().usbId, QStringLiteral("1a86:7523"));
+    QVERIFY(!adapters.first().byPath.isEmpty());
+    QVERIFY(!QFileInfo(drive.dosdevices() + QStringLiteral("/com3")).isSymLink());
+
+    host::SerialPort port;
+    port.setPortNumber(3);
+    port.open();
+    port.write("12");
+    port.close();
+    const QString line = nextLine(sim, 5000);
+    QVERIFY2(line.startsWith(QStringLiteral("12  ")), qPrintable(line));
+
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceSim)
