@@ -31,13 +31,9 @@ bool openLocal(const QString &target, const QString &workingDirectory, Follow fo
     Q_UNUSED(follow);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(local));
 #else
-    if (info.isFile() && info.isExecutable()) {
-        const QString folder =
-            workingDirectory.isEmpty() ? info.absolutePath() : hostPath(workingDirectory);
-        return QProcess::startDetached(local, {}, folder);
-    }
-    // Windows opens what a shortcut points at; no desktop here knows our shortcuts. One level
-    // only, so shortcuts that point at each other cannot send this round in circles.
+    // Windows opens what a shortcut points at, whatever the shortcut file's own mode; no
+    // desktop here knows our shortcuts. One level only, so shortcuts that point at each other
+    // cannot send this round in circles.
     if (follow == Follow::Shortcuts && info.isFile() &&
         local.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)) {
         try {
@@ -46,6 +42,11 @@ bool openLocal(const QString &target, const QString &workingDirectory, Follow fo
         } catch (const IoError &) {
             // Not one of ours: the desktop may still know what to do with it.
         }
+    }
+    if (info.isFile() && info.isExecutable()) {
+        const QString folder =
+            workingDirectory.isEmpty() ? info.absolutePath() : hostPath(workingDirectory);
+        return QProcess::startDetached(local, {}, folder);
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(local));
 #endif

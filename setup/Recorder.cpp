@@ -1,15 +1,15 @@
 #include "Recorder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
-#include <utility>
 
 QString Recorder::requestedFile() {
     return qEnvironmentVariable("ZRT_SETUP_RECORD");
 }
 
-Recorder::Recorder(QString path) : m_path(std::move(path)) {}
+Recorder::Recorder(const QString &path) : m_path(QFileInfo(path).absoluteFilePath()) {}
 
 void Recorder::message(const QString &text) {
     write("message", text);

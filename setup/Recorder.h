@@ -12,7 +12,8 @@ public:
     // The file named by $ZRT_SETUP_RECORD; empty when the installer runs normally.
     static QString requestedFile();
 
-    explicit Recorder(QString path);
+    // A relative `path` is taken from the current folder now.
+    explicit Recorder(const QString &path);
 
     void message(const QString &text) override;
     bool confirm(const QString &text) override;

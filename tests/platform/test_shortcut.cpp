@@ -343,6 +343,9 @@ void TestShortcut::shellOpenFollowsShortcut() {
     QVERIFY(QDir().mkpath(m_drive->driveC() + QStringLiteral("/Work")));
     m_drive->put(QStringLiteral("C:\\Tools\\Probe.lnk"),
                  host::shortcutFileText({"C:\\Tools\\Probe.exe", "C:\\Work", {}}));
+    // Shortcuts of an earlier medium were scripts: the mode of the file does not matter.
+    const QString shortcut = m_drive->driveC() + QStringLiteral("/Tools/Probe.lnk");
+    QVERIFY(QFile::setPermissions(shortcut, QFile::permissions(shortcut) | QFileDevice::ExeOwner));
     m_drive->put(QStringLiteral("C:\\Tools\\Gone.lnk"),
                  host::shortcutFileText({"C:\\Tools\\Gone.exe", {}, {}}));
 
