@@ -18,7 +18,6 @@ const QString header = QStringLiteral("[Shortcut]");
 const QString targetKey = QStringLiteral("Target");
 const QString workingDirectoryKey = QStringLiteral("WorkingDirectory");
 const QString iconKey = QStringLiteral("Icon");
-const QString shortcutSuffix = QStringLiteral(".lnk");
 
 // A string value of a desktop entry: backslash and the control characters it may hold are
 // escaped, and so is a leading space, which a reader would otherwise drop.
@@ -53,11 +52,13 @@ QString execArgument(const QString &argument) {
     return quoted + u'"';
 }
 
+#ifndef Q_OS_WIN
+
+const QString shortcutSuffix = QStringLiteral(".lnk");
+
 bool endsWithShortcutSuffix(const QString &path) {
     return path.endsWith(shortcutSuffix, Qt::CaseInsensitive);
 }
-
-#ifndef Q_OS_WIN
 
 // "...\KXT GENER.lnk" -> "...\KXT GENER.desktop".
 QString launcherPath(const QString &desktopPath) {
