@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace host {
@@ -114,6 +115,22 @@ QString dosdevicesRoot() {
     return QDir::cleanPath(driveCRoot() + QLatin1String("/../dosdevices"));
 }
 
+// Drive C and the dosdevices folder beside it exist before the first file operation on a
+// fresh account, as drive C always does on Windows; otherwise every folder made and file
+// copied below it would fail. Only the last root made sure of is remembered: a path is
+// mapped for every file operation, and one comparison is all that costs.
+void makeSureOfDriveC(const QString &root) {
+    static std::mutex guard;
+    static QString madeSure;
+    const std::lock_guard lock(guard);
+    if (root == madeSure) return;
+    const bool made = QDir().mkpath(root) &&
+                      QDir().mkpath(QDir::cleanPath(root + QLatin1String("/../dosdevices")));
+    // A root that cannot be made now is tried again at the next operation; the operation
+    // itself fails and says where.
+    if (made) madeSure = root;
+}
+
 QString toWindows(QChar drive, const QString &rest) {
     QString out = QString(drive.toUpper()) + QLatin1String(":\\") + rest;
     out.replace(QLatin1Char('/'), QLatin1Char('\\'));
@@ -169,12 +186,14 @@ QString hostPath(const QString &windowsPath) {
     if (hasDriveLetter(windowsPath)) {
         const QChar drive = windowsPath.at(0).toLower();
         QString root;
-        if (drive == QLatin1Char('c'))
+        if (drive == QLatin1Char('c')) {
             root = driveCRoot();
-        else if (drive == QLatin1Char('z'))
+            makeSureOfDriveC(root);
+        } else if (drive == QLatin1Char('z')) {
             root = QStringLiteral("/");
-        else
+        } else {
             root = dosdevicesRoot() + QLatin1Char('/') + drive + QLatin1Char(':');
+        }
         // There is no current folder per drive: "C:x" is taken from the drive's root.
         return resolveBelow(root, splitComponents(windowsPath.mid(2)));
     }

@@ -15,6 +15,8 @@ QString driveCRoot();
 // Windows path -> host path. Both '\' and '/' separate. Where a component does not exist
 // under its exact name but one entry differs only in letter case, that entry is used.
 // A path without a drive letter is taken relative to the current directory.
+// Mapping a C: path creates the drive C folder and the dosdevices folder beside it when
+// they are missing (elsewhere than on Windows), so they exist at the first file operation.
 QString hostPath(const QString &windowsPath);
 
 // Host path -> Windows path: below the drive C folder it is "C:\...", anything else is

@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
-#include <utility>
 
 QString Recorder::requestedFile(const char *variable) {
     return qEnvironmentVariable(variable);
 }
 
-Recorder::Recorder(QString path) : m_path(std::move(path)) {}
+Recorder::Recorder(const QString &path) : m_path(QFileInfo(path).absoluteFilePath()) {}
 
 void Recorder::showMessage(const QString &text, const QString &details) {
     write("message", text);

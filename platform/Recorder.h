@@ -14,7 +14,8 @@ public:
     // The file named by `variable`; empty when the program runs normally.
     static QString requestedFile(const char *variable);
 
-    explicit Recorder(QString path);
+    // A relative `path` is taken from the current folder now.
+    explicit Recorder(const QString &path);
 
     void error(const QString &text) override;
     QString openFile(const QString &folder, const QString &filter) override;

@@ -35,14 +35,57 @@ constexpr Entry table[] = {
 };
 // clang-format on
 
+using Texts = std::array<const char8_t *, languageCount>;
+
+const Texts notAMedium = {
+    u8"Složka %1 není instalační médium KXT Generator: chybí v ní program "
+    u8"DWin\\KXT GENER.exe. Spusťte Setup z instalačního média. Nic nebylo nainstalováno.",
+    u8"The folder %1 is not an installation medium of KXT Generator: the program "
+    u8"DWin\\KXT GENER.exe is missing there. Start Setup from the installation medium. "
+    u8"Nothing has been installed.",
+    u8"Der Ordner %1 ist kein Installationsmedium von KXT Generator: Das Programm "
+    u8"DWin\\KXT GENER.exe fehlt darin. Starten Sie Setup vom Installationsmedium. Es wurde "
+    u8"nichts installiert.",
+    u8"Mappen %1 är inget installationsmedium för KXT Generator: programmet "
+    u8"DWin\\KXT GENER.exe saknas där. Starta Setup från installationsmediet. Ingenting har "
+    u8"installerats.",
+    u8"Папка %1 не является установочным носителем KXT Generator: в ней нет программы "
+    u8"DWin\\KXT GENER.exe. Запустите Setup с установочного носителя. Ничего не установлено.",
+};
+
+const Texts noSettingsFolder = {
+    u8"Složku %1 nelze vytvořit, instalace proto skončila a program není nainstalován. "
+    u8"Zkontrolujte, zda do nadřazené složky smíte zapisovat a zda není disk plný.",
+    u8"The folder %1 cannot be created, so the installation has stopped and the program is not "
+    u8"installed. Check that you may write to the folder above it and that the disk is not "
+    u8"full.",
+    u8"Der Ordner %1 kann nicht angelegt werden; die Installation wurde deshalb abgebrochen, "
+    u8"das Programm ist nicht installiert. Prüfen Sie, ob Sie im übergeordneten Ordner schreiben "
+    u8"dürfen und ob der Datenträger voll ist.",
+    u8"Mappen %1 kan inte skapas, därför avbröts installationen och programmet är inte "
+    u8"installerat. Kontrollera att du får skriva i mappen ovanför och att disken inte är full.",
+    u8"Не удаётся создать папку %1, поэтому установка прервана и программа не установлена. "
+    u8"Проверьте, есть ли у вас право записи в родительскую папку и не заполнен ли диск.",
+};
+
+QString fromUtf8(const char8_t *text) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
 } // namespace
+
+QString setupText(SetupText text, int languagem, const QString &folder) {
+    const Texts &texts = text == SetupText::NotAMedium ? notAMedium : noSettingsFolder;
+    // Whoever reads this must learn why nothing was installed: English when in doubt.
+    const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
+    return fromUtf8(texts[std::size_t(language)]).arg(folder);
+}
 
 QString FATisk(int id, int languagem) {
     if (languagem < 0 || languagem >= languageCount) return {};
     for (const Entry &entry : table)
         if (entry.id == id) {
-            const char8_t *text = entry.text[std::size_t(languagem)];
-            return QString::fromUtf8(reinterpret_cast<const char *>(text));
+            return fromUtf8(entry.text[std::size_t(languagem)]);
         }
     return {};
 }

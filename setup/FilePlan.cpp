@@ -85,16 +85,21 @@ QString editorManual(int languagem) {
 }
 
 QStringList driverFiles() {
-    return {QStringLiteral("DRVSETUP64\\DRVSETUP64.exe"),
-            QStringLiteral("CH341PT.DLL"),
-            QStringLiteral("CH341S64.SYS"),
-            QStringLiteral("CH341S98.SYS"),
-            QStringLiteral("ch341SER.CAT"),
-            QStringLiteral("CH341SER.INF"),
-            QStringLiteral("CH341SER.SYS"),
-            QStringLiteral("CH341SER.VXD"),
-            QStringLiteral("SETUP.EXE"),
-            QStringLiteral("SETUP_Driver.lnk")};
+    QStringList files = {QStringLiteral("DRVSETUP64\\DRVSETUP64.exe"),
+                         QStringLiteral("CH341PT.DLL"),
+                         QStringLiteral("CH341S64.SYS"),
+                         QStringLiteral("CH341S98.SYS"),
+                         QStringLiteral("ch341SER.CAT"),
+                         QStringLiteral("CH341SER.INF"),
+                         QStringLiteral("CH341SER.SYS"),
+                         QStringLiteral("CH341SER.VXD"),
+                         QStringLiteral("SETUP.EXE"),
+                         QStringLiteral("SETUP_Driver.lnk")};
+#ifndef Q_OS_WIN
+    // There is no driver to install here: the driver's shortcut opens this note instead.
+    files.append(QStringLiteral("LINUX.txt"));
+#endif
+    return files;
 }
 
 QStringList manuals() {

@@ -31,7 +31,8 @@ QStringList editorManuals();
 // The editor's manual placed on the desktop for a language: Czech and German have their
 // own, every other language gets the English one; a negative index gets none (empty).
 QString editorManual(int languagem);
-// CH341SER\: the USB serial driver package, relative to that folder.
+// CH341SER\: the USB serial driver package, relative to that folder; elsewhere than on
+// Windows also LINUX.txt, the note on the adapter that the driver's shortcut opens there.
 QStringList driverFiles();
 // Root: the manuals for C:\WooKxDaz9.
 QStringList manuals();

@@ -5,8 +5,10 @@
 #include "Errors.h"
 #include "Files.h"
 #include "Paths.h"
+#include "Shortcut.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QtEndian>
 
 #include <utility>
@@ -48,9 +50,28 @@ void copyAll(const QString &fromFolder, const QStringList &names, const QString 
         copy(medium(fromFolder, name), in(toFolder, name));
 }
 
+// A shortcut reaches the desktop in the host's form; one that is missing or not in a form
+// the host can use is passed over like a failed copy.
+void place(const QString &shortcut, const QString &onDesktop) {
+    try {
+        host::placeShortcut(shortcut, onDesktop);
+    } catch (const host::IoError &) {
+        // Not on the desktop; the installation goes on.
+    }
+}
+
 void remove(const QString &path) {
     try {
         host::removeFile(path);
+    } catch (const host::IoError &) {
+        // Left in place; the installation goes on.
+    }
+}
+
+// An old version's shortcut, in whichever form it reached the desktop.
+void removeShortcut(const QString &path) {
+    try {
+        host::removeShortcut(path);
     } catch (const host::IoError &) {
         // Left in place; the installation goes on.
     }
@@ -69,10 +90,22 @@ int languageIn(const QString &path) {
 
 Installation::Installation(SetupHost host) : m_host(std::move(host)) {}
 
-void Installation::run() {
+bool Installation::run() {
     readLanguage();
+    if (!isMedium()) {
+        m_host.failure(setupText(SetupText::NotAMedium, Languagem,
+                                 QDir::toNativeSeparators(QDir::currentPath())));
+        return false;
+    }
     chooseMode();
     makeDirectories();
+    if (!host::dirExists(settingsDir)) {
+        // Nothing would be installed, and a marker would turn the next run into an upgrade
+        // that never brings the first installation's data.
+        m_host.failure(setupText(SetupText::NoSettingsFolder, Languagem,
+                                 QDir::toNativeSeparators(host::hostPath(settingsDir))));
+        return false;
+    }
     if (instal) copyInitialData();
     copyPictureSet();
     copyProgramLists();
@@ -85,6 +118,7 @@ void Installation::run() {
     copyManuals();
     reportCompletion();
     cleanUpMedium();
+    return true;
 }
 
 void Installation::readLanguage() {
@@ -96,6 +130,13 @@ void Installation::readLanguage() {
         Languagem = languageIn(languageFile);
     else
         Languagem = 0;
+}
+
+bool Installation::isMedium() const {
+    // A medium whose programs the clean-up has taken is still one for an upgrade.
+    return host::fileExists(medium(QStringLiteral("DWin"), QStringLiteral("KXT GENER.exe"))) ||
+           (host::fileExists(QStringLiteral("ClearSet.txt")) &&
+            host::dirExists(QStringLiteral("Data")));
 }
 
 void Installation::chooseMode() {
@@ -124,8 +165,15 @@ void Installation::copyProgramLists() {
 }
 
 void Installation::removeOldVersions() {
-    for (const OldFile &old : oldVersions())
-        remove(old.where == OldFile::Desktop ? onDesktop(old.name) : in(programDir, old.name));
+    for (const OldFile &old : oldVersions()) {
+        if (old.where == OldFile::WinZRT) {
+            remove(in(programDir, old.name));
+        } else if (old.name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)) {
+            removeShortcut(onDesktop(old.name));
+        } else {
+            remove(onDesktop(old.name));
+        }
+    }
 }
 
 void Installation::copyPrograms() {
@@ -169,7 +217,7 @@ void Installation::installEditorFiles() {
         remove(onDesktop(old));
     for (const QString &shortcut :
          {QStringLiteral("DI Zuru.lnk"), QStringLiteral("DI_Zuru DATA.lnk")})
-        copy(shortcut, onDesktop(shortcut));
+        place(shortcut, onDesktop(shortcut));
     const QString manual = editorManual(Languagem);
     if (!manual.isEmpty()) copy(manual, onDesktop(manual));
     copyAll(QString(), {QStringLiteral("DI Zuru.exe"), QStringLiteral("KX ZIvozi.exe")}, editorDir);
@@ -177,10 +225,10 @@ void Installation::installEditorFiles() {
 
 void Installation::placeShortcuts() {
     const QString driverShortcut = QStringLiteral("C:\\WooKxDaz9\\CH341SER\\SETUP_Driver.lnk");
-    copy(driverShortcut, onDesktop(QStringLiteral("KXT Driver.lnk")));
-    copy(in(programDir, QStringLiteral("KXT GENER.lnk")),
-         onDesktop(QStringLiteral("KXT GENER.lnk")));
-    copy(QStringLiteral("ZU Darorov DATA.lnk"), onDesktop(QStringLiteral("ZU Darorov DATA.lnk")));
+    place(driverShortcut, onDesktop(QStringLiteral("KXT Driver.lnk")));
+    place(in(programDir, QStringLiteral("KXT GENER.lnk")),
+          onDesktop(QStringLiteral("KXT GENER.lnk")));
+    place(QStringLiteral("ZU Darorov DATA.lnk"), onDesktop(QStringLiteral("ZU Darorov DATA.lnk")));
     try {
         host::createFlag(installationMarker);
     } catch (const host::IoError &) {

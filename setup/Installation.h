@@ -21,19 +21,26 @@ struct SetupHost {
     std::function<void(const QString &)> shellOpen;
     // A plain message box.
     std::function<void(const QString &)> message;
+    // Why the installation stopped before it could install (an error box).
+    std::function<void(const QString &)> failure;
 };
 
 // One run of the installer: from the medium in the working directory onto drive C. It asks
 // nothing; a medium file that is missing, a copy or deletion that fails and a folder that
-// cannot be made are passed over.
+// cannot be made are passed over. Shortcuts reach the desktop in the host's form
+// (host::placeShortcut).
 class Installation {
 public:
     explicit Installation(SetupHost host);
 
-    // The installation from the language to the medium clean-up. Raises host::IoError for a
-    // language file shorter than four bytes (before anything is installed), and whatever
-    // desktopDir raises at the first desktop operation (the steps before it stay done).
-    void run();
+    // The installation from the language to the medium clean-up; true when it ran to its end.
+    // False when it stopped, after telling failure() why in the installer's language: the
+    // working directory is not an installation medium (nothing has been written), or the
+    // settings folder cannot be made on drive C (no installation marker has been written).
+    // Raises host::IoError for a language file shorter than four bytes (before anything is
+    // installed), and whatever desktopDir raises at the first desktop operation (the steps
+    // before it stay done).
+    bool run();
 
     int Languagem = 0;
     bool instal = false;
@@ -41,6 +48,7 @@ public:
 
 private:
     void readLanguage();
+    bool isMedium() const;
     void chooseMode();
     void makeDirectories();
     void copyInitialData();

@@ -23,7 +23,10 @@ void TForm1::SetupClick() {
         .desktopDir = [] { return GetDesktopDir(); },
         .shellOpen = m_shellOpen,
         .message = [](const QString &text) { host::dialogs().message(text); },
+        .failure = [](const QString &text) { host::dialogs().error(text); },
     });
-    installation.run();
-    m_finished = true;
+    if (installation.run())
+        m_finished = true;
+    else
+        m_stopped = true;
 }

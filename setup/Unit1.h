@@ -18,6 +18,9 @@ public:
 
     // The installation ran to its end: the installer ends without showing its window.
     bool finished() const { return m_finished; }
+    // The installation refused to start or stopped early and said why: the installer ends
+    // with a failure, without showing its window.
+    bool stopped() const { return m_stopped; }
 
     void SetupClick();
 
@@ -26,4 +29,5 @@ private:
 
     Opener m_shellOpen;
     bool m_finished = false;
+    bool m_stopped = false;
 };

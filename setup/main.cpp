@@ -1,10 +1,11 @@
-// Setup: installs KXT Generator from the installation medium in the working directory.
+// Setup: installs KXT Generator from the installation medium it lies on.
 #include "Recorder.h"
 #include "Unit1.h"
 
 #include "Shell.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -22,8 +23,18 @@ int main(int argc, char *argv[]) {
         shellOpen = [recorder = recorder.get()](const QString &target) { recorder->open(target); };
     }
 
+#ifndef Q_OS_WIN
+    // A drive C named relative to where the user started Setup stays where it was meant.
+    if (const QString drive = qEnvironmentVariable("ZRT_DRIVE_C"); !drive.isEmpty())
+        qputenv("ZRT_DRIVE_C", QDir(drive).absolutePath().toLocal8Bit());
+#endif
+    // The medium is the folder Setup lies in, wherever it was started from: a double-click on
+    // Windows starts it there too.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
     TForm1 Form1(shellOpen);
     if (Form1.finished()) return 0;
+    if (Form1.stopped()) return 1;
     // Stopped on an error: the empty window stays until the user closes it.
     Form1.show();
     return app.exec();

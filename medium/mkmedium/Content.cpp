@@ -96,14 +96,15 @@ Document document(const QString &fileName) {
                                 "each frequency as a short text of digits and keeps its own "
                                 "picture of the device's state."),
                  QString(),
-                 QStringLiteral("Installing. Run Setup from the installation medium, with the "
-                                "medium's folder as the working folder. It prepares "
-                                "C:\\WooKxDaz9 (settings and pictures), C:\\ZRTherapy (clients "
-                                "and protocols), C:\\WinZRT (the program) and the program "
-                                "editor's folders, places shortcuts and this guide on the "
-                                "desktop, and says when it is done. A later run is an upgrade "
-                                "and keeps your settings and your language. On Linux drive C: is "
-                                "the folder $ZRT_DRIVE_C, else ~/.local/share/zrtherapy/drive_c."),
+                 QStringLiteral("Installing. Start Setup on the installation medium; it "
+                                "installs from the folder it lies in, wherever it is started "
+                                "from. It prepares C:\\WooKxDaz9 (settings and pictures), "
+                                "C:\\ZRTherapy (clients and protocols), C:\\WinZRT (the "
+                                "program) and the program editor's folders, places launchers and "
+                                "this guide on the desktop, and says when it is done. A later run "
+                                "is an upgrade and keeps your settings and your language. On "
+                                "Linux drive C: is the folder $ZRT_DRIVE_C, else "
+                                "~/.local/share/zrtherapy/drive_c; Setup creates it."),
                  QString(),
                  QStringLiteral("Starting. Start KXT GENER from the desktop or from C:\\WinZRT. "
                                 "The program greets the device on port 3 unless the settings "
@@ -123,10 +124,10 @@ Document document(const QString &fileName) {
                                 "chooses the language, which applies from the next start."),
                  QString(),
                  QStringLiteral("The serial port on Linux. The USB serial adapter needs no "
-                                "driver: the kernel's ch341 driver makes it /dev/ttyUSB0. Be a "
-                                "member of the group dialout, and link the adapter as port 3: "
-                                "ln -s /dev/ttyUSB0 ~/.local/share/zrtherapy/dosdevices/com3 "
-                                "(the dosdevices folder lies beside drive C)."),
+                                "driver: the kernel's ch341 driver takes it. The first USB serial "
+                                "adapter answers to port 3, the next to port 4. The desktop item "
+                                "KXT Driver opens the note on access to the adapter and on "
+                                "pinning a port (C:\\WooKxDaz9\\CH341SER\\LINUX.txt)."),
                  QString(),
                  QStringLiteral("Without a device. DeviceSim stands in for the device: "
                                 "\"DeviceSim --port 3\" prints every command the program sends, "
@@ -264,38 +265,53 @@ QString linuxDriverNote() {
         "driver takes the adapter when it is plugged in, and it appears as /dev/ttyUSB0\n"
         "(see \"ls /dev/ttyUSB*\" or \"sudo dmesg | grep ch341\").\n"
         "\n"
-        "1. Serial ports may be opened by the members of the group dialout:\n"
-        "       sudo usermod -aG dialout \"$USER\"\n"
-        "   then log out and in again (\"id -nG\" must list dialout).\n"
+        "Access\n"
         "\n"
-        "2. KXT Generator opens port COMn as dosdevices/comn beside its drive C\n"
-        "   (drive C is $ZRT_DRIVE_C, else ~/.local/share/zrtherapy/drive_c). Link the\n"
-        "   adapter as the port the program uses, 3 unless the settings say otherwise:\n"
-        "       mkdir -p ~/.local/share/zrtherapy/dosdevices\n"
-        "       ln -sf /dev/ttyUSB0 ~/.local/share/zrtherapy/dosdevices/com3\n"
+        "The KXT Generator package installs a udev rule that gives the user logged in at\n"
+        "the computer access to the adapter (USB id 1a86:7523) and tells ModemManager to\n"
+        "leave it alone: with the package there is nothing to do. Without it, become a\n"
+        "member of the group dialout:\n"
+        "\n"
+        "    sudo usermod -aG dialout $USER\n"
+        "\n"
+        "then log out and log in again (\"id -nG\" must list dialout).\n"
+        "\n"
+        "Which port\n"
+        "\n"
+        "The program talks to COM3 unless its settings name another port. The first USB\n"
+        "serial adapter (ttyUSB or ttyACM, in the order of /dev/serial/by-path) answers to\n"
+        "COM3, the next to COM4, and so on: a single adapter needs no setting up.\n"
+        "\n"
+        "To pin a port to one device, link it as comN in the folder dosdevices beside\n"
+        "drive C (drive C is $ZRT_DRIVE_C, else $XDG_DATA_HOME/zrtherapy/drive_c, else\n"
+        "~/.local/share/zrtherapy/drive_c), for example:\n"
+        "\n"
+        "    ln -sf /dev/ttyUSB0 ~/.local/share/zrtherapy/dosdevices/com3\n"
         "\n"
         "The other files of this folder stand in for the Windows driver package.\n");
 }
 
-QByteArray driverSetupScript() {
-    return "#!/bin/sh\n"
-           "# The driver setup on Linux: no driver to install, only the group and the port to\n"
-           "# see to. Started by the installer; it only prints.\n"
-           "cat <<'NOTE'\n" +
-           linuxDriverNote().toUtf8() +
-           "NOTE\n"
-           "if id -nG | tr ' ' '\\n' | grep -qx dialout; then\n"
-           "    echo \"You are a member of dialout.\"\n"
-           "else\n"
-           "    echo \"You are not a member of dialout yet (step 1).\"\n"
-           "fi\n";
-}
-
-QByteArray programShortcutScript() {
-    return "#!/bin/sh\n"
-           "# KXT Generator as installed on drive C.\n"
-           "drive=${ZRT_DRIVE_C:-${XDG_DATA_HOME:-$HOME/.local/share}/zrtherapy/drive_c}\n"
-           "cd \"$drive/WinZRT\" && exec \"./KXT GENER.exe\" \"$@\"\n";
+std::optional<host::Shortcut> shortcut(const QString &relativePath) {
+    struct Entry {
+        const char *path;
+        host::Shortcut shortcut;
+    };
+    const QString program = QStringLiteral("C:\\WinZRT");
+    const QString editor = QStringLiteral("C:\\DI_Zuru");
+    const Entry entries[] = {
+        {"KXT GENER.lnk",
+         {program + QStringLiteral("\\KXT GENER.exe"), program, QStringLiteral("kxt-generator")}},
+        {"Timing ZRT.lnk", {program + QStringLiteral("\\Timing ZRT.exe"), {}, {}}},
+        {"DI Zuru.lnk", {editor + QStringLiteral("\\DI Zuru.exe"), editor, {}}},
+        {"DI_Zuru DATA.lnk", {QStringLiteral("C:\\DI_Zuru Data"), {}, {}}},
+        {"ZU Darorov DATA.lnk", {QStringLiteral("C:\\ZRTherapy"), {}, {}}},
+        // No driver to set up here: the shortcut opens the note on the adapter instead.
+        {"CH341SER/SETUP_Driver.lnk",
+         {QStringLiteral("C:\\WooKxDaz9\\CH341SER\\LINUX.txt"), {}, {}}},
+    };
+    for (const Entry &entry : entries)
+        if (relativePath == QLatin1String(entry.path)) return entry.shortcut;
+    return std::nullopt;
 }
 
 } // namespace medium

@@ -1,7 +1,11 @@
 #pragma once
+#include "Shortcut.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the medium's files hold, where the build makes them itself. Everything here is
 // written for this medium; file names come from the installer's lists.
@@ -26,11 +30,12 @@ Document document(const QString &fileName);
 QImage preparationPicture(int n);
 QImage companionPicture(int n);
 
-// The note on the USB serial adapter under Linux (no driver, the dialout group, the port
-// link), and the two shortcuts that are small scripts here: the driver setup shows the
-// note, the program's shortcut starts the installed program from drive C.
+// The note on the USB serial adapter under Linux: no driver, access to the adapter, which
+// adapter answers to which port and how to pin one.
 QString linuxDriverNote();
-QByteArray driverSetupScript();
-QByteArray programShortcutScript();
+
+// What the medium's shortcut at `relativePath` ('/' separated, "CH341SER/SETUP_Driver.lnk")
+// points at; nothing for a path that is not one of its shortcuts.
+std::optional<host::Shortcut> shortcut(const QString &relativePath);
 
 } // namespace medium

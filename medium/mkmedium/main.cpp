@@ -3,7 +3,8 @@
 // Pictures the main program shows are taken from the indicator folder (drawn by kxt_picgen);
 // a program list with a hand-written sample takes it, in the code page of the program's
 // users; the rest is made here. The two programs, DWin/KXT GENER.exe and Setup, are copied
-// by the build. Exits non-zero when a file cannot be written or a sample is not on the lists.
+// by the build. Exits non-zero when a file cannot be written, a sample is not on the lists or
+// a shortcut on the lists has no target here.
 #include "Content.h"
 #include "Pdf.h"
 
@@ -30,7 +31,7 @@ void fail(const QString &text) {
 }
 
 // Leaves an unchanged file alone, so the medium's times say when its content changed.
-void put(const QString &path, const QByteArray &bytes, bool executable = false) {
+void put(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
@@ -40,11 +41,10 @@ void put(const QString &path, const QByteArray &bytes, bool executable = false) 
             fail(QStringLiteral("cannot write %1").arg(path));
             return;
         }
+        // Nothing the build writes here is a program (an earlier medium's shortcuts were).
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                            QFileDevice::ExeOther);
 }
 
 // 8-bit text with CR LF, as the system's own files are.
@@ -138,19 +138,22 @@ int main(int argc, char *argv[]) {
             } else {
                 put(path, windowsText(medium::programList(name)));
             }
+        } else if (relative == QLatin1String("CH341SER/LINUX.txt")) {
+            // Read on Linux, where a text editor expects UTF-8 and LF.
+            put(path, medium::linuxDriverNote().toUtf8());
         } else if (suffix == QLatin1String("txt")) {
             put(path, windowsText(medium::textFile(name)));
-        } else if (relative == QLatin1String("CH341SER/SETUP_Driver.lnk")) {
-            put(path, medium::driverSetupScript(), true);
-        } else if (relative == QLatin1String("KXT GENER.lnk")) {
-            put(path, medium::programShortcutScript(), true);
+        } else if (suffix == QLatin1String("lnk")) {
+            if (const auto shortcut = medium::shortcut(relative))
+                put(path, host::shortcutFileText(*shortcut));
+            else
+                fail(QStringLiteral("the shortcut %1 points nowhere").arg(relative));
         } else {
-            // The sibling programs, their shortcuts and the Windows driver package lie
-            // outside this system: the medium holds empty stand-ins.
+            // The sibling programs and the Windows driver package lie outside this system:
+            // the medium holds empty stand-ins.
             put(path, QByteArray());
         }
     }
-    put(target.filePath(QStringLiteral("CH341SER/LINUX.txt")), medium::linuxDriverNote().toUtf8());
 
     for (const QString &sample : samples.entryList(QDir::Files))
         if (!samplesUsed.contains(sample))

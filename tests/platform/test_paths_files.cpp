@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -34,6 +37,35 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding) {
 }
 
 const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy");
+
+// Sets (or, for a null value, unsets) environment variables for its lifetime.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(std::initializer_list<std::pair<const char *, QString>> values) {
+        for (const auto &[name, value] : values) {
+            m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value.toLocal8Bit());
+        }
+    }
+    ~EnvironmentOverride() {
+        for (const Saved &saved : m_saved)
+            if (saved.wasSet)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+    }
+
+private:
+    struct Saved {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
+};
 
 } // namespace
 
@@ -74,6 +106,38 @@ private slots:
         if (hadXdg) qputenv("XDG_DATA_HOME", xdg);
         QCOMPARE(fromXdg, QStringLiteral("/xdg/data/zrtherapy/drive_c"));
         QCOMPARE(fromHome, QDir::homePath() + QStringLiteral("/.local/share/zrtherapy/drive_c"));
+    }
+
+    void driveAppearsAtTheFirstFileOperation_data() {
+        QTest::addColumn<QString>("driveVariable"); // null: unset
+        QTest::addColumn<QString>("dataHome");      // null: unset
+        QTest::addColumn<QString>("driveC");        // below a fresh HOME
+        QTest::newRow("ZRT_DRIVE_C names a missing folder")
+            << "<home>/not yet/drive_c" << QString() << "not yet/drive_c";
+        QTest::newRow("XDG default under a fresh HOME")
+            << QString() << QString() << ".local/share/zrtherapy/drive_c";
+        QTest::newRow("XDG_DATA_HOME names a missing folder") << QString() << "<home>/data"
+                                                              << "data/zrtherapy/drive_c";
+    }
+    void driveAppearsAtTheFirstFileOperation() {
+        QFETCH(QString, driveVariable);
+        QFETCH(QString, dataHome);
+        QFETCH(QString, driveC);
+        const QTemporaryDir home;
+        const auto inHome = [&](QString text) {
+            return text.isNull() ? text : text.replace(QLatin1String("<home>"), home.path());
+        };
+        const EnvironmentOverride environment{{"HOME", home.path()},
+                                              {"ZRT_DRIVE_C", inHome(driveVariable)},
+                                              {"XDG_DATA_HOME", inHome(dataHome)}};
+        const QString root = home.filePath(driveC);
+        QVERIFY(!QFileInfo::exists(root));
+
+        host::createFlag(QStringLiteral("C:\\First.dat"));
+        QVERIFY(QFileInfo(root + QStringLiteral("/First.dat")).isFile());
+        QVERIFY(QFileInfo(root + QStringLiteral("/../dosdevices")).isDir());
+        QVERIFY(host::makeDir(QStringLiteral("C:\\WooKxDaz9")));
+        QVERIFY(QFileInfo(root + QStringLiteral("/WooKxDaz9")).isDir());
     }
 
     void hostPath_data() {

@@ -16,6 +16,8 @@ private slots:
     void editorManual_data();
     void editorManual();
     void fileLists();
+    void setupTexts_data();
+    void setupTexts();
 };
 
 void TestSetupLogic::catalogue_data() {
@@ -107,6 +109,37 @@ void TestSetupLogic::fileLists() {
         QVERIFY2(!seen.contains(file.toLower()), qPrintable(file));
         seen.insert(file.toLower());
     }
+}
+
+void TestSetupLogic::setupTexts_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("folder");
+    const int notAMedium = int(setup::SetupText::NotAMedium);
+    const int noSettingsFolder = int(setup::SetupText::NoSettingsFolder);
+    QTest::newRow("not a medium") << notAMedium << "/home/ana/Stažené";
+    QTest::newRow("no settings folder")
+        << noSettingsFolder << "/home/ana/.local/share/zrtherapy/drive_c/WooKxDaz9";
+    // A folder's name is the user's: what looks like a placeholder in it stays as it is.
+    QTest::newRow("placeholder-like folder name") << notAMedium << "C:\\Temp\\50%1 %2";
+}
+
+void TestSetupLogic::setupTexts() {
+    QFETCH(int, which);
+    QFETCH(QString, folder);
+    const auto text = static_cast<setup::SetupText>(which);
+    QSet<QString> languages;
+    for (int language = 0; language < 5; ++language) {
+        const QString said = setup::setupText(text, language, folder);
+        QVERIFY2(said.contains(folder), qPrintable(said));
+        languages.insert(said);
+    }
+    QCOMPARE(languages.size(), 5);
+    // A language the installer does not have gets the English text, never none.
+    const QString english = setup::setupText(text, 1, folder);
+    QCOMPARE(setup::setupText(text, 5, folder), english);
+    QCOMPARE(setup::setupText(text, -1, folder), english);
+    QVERIFY(setup::setupText(setup::SetupText::NotAMedium, 1, folder) !=
+            setup::setupText(setup::SetupText::NoSettingsFolder, 1, folder));
 }
 
 QTEST_GUILESS_MAIN(TestSetupLogic)

@@ -1,8 +1,10 @@
-// The built Setup on the built medium, as a user runs it: working folder the medium, drive C
-// a temporary folder, a desktop of its own (an XDG user-dirs desktop, "Plocha"). It runs
-// unattended: what it would show and open is recorded in a file.
+// The built Setup on the built medium, as a user runs it: working folder the medium unless a
+// test says otherwise, drive C a temporary folder, a desktop of its own (an XDG user-dirs
+// desktop, "Plocha"). It runs unattended: what it would show and open is recorded in a file.
+#include "Catalogue.h"
 #include "Installation.h"
 
+#include "DesktopEntry.h"
 #include "PtyDevice.h"
 #include "TestDrive.h"
 
@@ -13,9 +15,12 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
+#include <qplatformdefs.h>
 
 #include <csignal>
 #include <memory>
@@ -47,6 +52,32 @@ QStringList entries(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Every file and folder below `root` with its size and mode: what an installation made,
+// whenever it made it.
+QMap<QString, QString> tree(const QString &root) {
+    QMap<QString, QString> found;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        found.insert(QDir(root).relativeFilePath(info.filePath()),
+                     QStringLiteral("%1 %2")
+                         .arg(info.isDir() ? -1 : info.size())
+                         .arg(int(info.permissions())));
+    }
+    return found;
+}
+
+unsigned modeOf(const QString &path) {
+    QT_STATBUF status;
+    if (QT_STAT(QFile::encodeName(path).constData(), &status) != 0) return 0;
+    return status.st_mode & 07777;
+}
+
+// The desktop's items as Setup places them on Linux, by their names on Windows.
+const QStringList desktopItems = {"KXT Driver", "KXT GENER", "ZU Darorov DATA", "DI Zuru",
+                                  "DI_Zuru DATA"};
+
 // Every file below `root` with its size, time and permissions.
 QMap<QString, QString> snapshot(const QString &root) {
     QMap<QString, QString> files;
@@ -77,12 +108,25 @@ private slots:
     void stopsWithTheWindowOpen_data();
     void stopsWithTheWindowOpen();
     void oldVersionsAreRemoved();
+    void desktopItemsAreLaunchers();
+    void installsOntoAFreshDriveFromAnyFolder_data();
+    void installsOntoAFreshDriveFromAnyFolder();
+    void refusesAFolderThatIsNoMedium_data();
+    void refusesAFolderThatIsNoMedium();
+    void stopsWhenTheSettingsFolderCannotBeMade();
 
 private:
+    struct Run {
+        bool ended = false;
+        int exitCode = -1;
+        QStringList shown; // what it showed and opened, in order
+    };
     // Uses a copy of the built medium from now on, so that a test may change it.
     void copyMedium();
-    // Runs Setup to its end; returns what it showed and opened, in order.
+    // Runs Setup to its end; returns what it showed and opened, in order, or what went wrong.
     QStringList install();
+    // Runs Setup and waits for its end, whatever that is.
+    Run runSetup();
     // Runs Setup and expects it to report an error and keep its window open; returns what it
     // showed and opened.
     QStringList installUntilError();
@@ -99,6 +143,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_mediumCopy;
     QString m_medium;
     QString m_record;
+    // How Setup is started: its environment, the program and its working folder (empty for
+    // the medium's).
+    QProcessEnvironment m_environment;
+    QString m_setup;
+    QString m_workingFolder;
+    // What an installation onto the test's drive from the medium's folder makes.
+    QMap<QString, QString> m_referenceTree;
 };
 
 void TestSetupRun::init() {
@@ -107,6 +158,14 @@ void TestSetupRun::init() {
     m_mediumCopy.reset();
     m_medium = builtMedium;
     m_record = m_home->filePath(QStringLiteral("record.txt"));
+    m_setup.clear();
+    m_workingFolder.clear();
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("HOME"), m_home->path());
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                         m_home->filePath(QStringLiteral(".config")));
+    m_environment.insert(QStringLiteral("ZRT_SETUP_RECORD"), m_record);
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QVERIFY2(QFileInfo::exists(onMedium(QStringLiteral("Setup"))), "build the medium first");
     // The user's desktop is the XDG one; ~/Desktop exists too but is not it.
     write(m_home->filePath(QStringLiteral(".config/user-dirs.dirs")),
@@ -142,16 +201,10 @@ void TestSetupRun::copyMedium() {
 }
 
 void TestSetupRun::startSetup(QProcess &setup) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_home->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       m_home->filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("ZRT_SETUP_RECORD"), m_record);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    setup.setProcessEnvironment(environment);
-    setup.setWorkingDirectory(m_medium);
+    setup.setProcessEnvironment(m_environment);
+    setup.setWorkingDirectory(m_workingFolder.isEmpty() ? m_medium : m_workingFolder);
     setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    setup.start(onMedium(QStringLiteral("Setup")), {});
+    setup.start(m_setup.isEmpty() ? onMedium(QStringLiteral("Setup")) : m_setup, {});
 }
 
 QStringList TestSetupRun::recorded() const {
@@ -159,19 +212,32 @@ QStringList TestSetupRun::recorded() const {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QStringList TestSetupRun::install() {
+TestSetupRun::Run TestSetupRun::runSetup() {
     QFile::remove(m_record);
     QProcess setup;
     startSetup(setup);
-    if (!setup.waitForFinished(30000)) {
+    Run run;
+    run.ended = setup.waitForFinished(30000);
+    if (!run.ended) {
         setup.kill();
         setup.waitForFinished();
-        qWarning() << "Setup did not end:" << recorded();
+    }
+    run.exitCode = setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
+    run.shown = recorded();
+    return run;
+}
+
+QStringList TestSetupRun::install() {
+    const Run run = runSetup();
+    if (!run.ended) {
+        qWarning() << "Setup did not end:" << run.shown;
         return {QStringLiteral("(did not end)")};
     }
-    if (setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0)
-        return {QStringLiteral("(exit code %1)").arg(setup.exitCode())};
-    return recorded();
+    if (run.exitCode != 0) {
+        qWarning() << "Setup failed:" << run.shown;
+        return {QStringLiteral("(exit code %1)").arg(run.exitCode)};
+    }
+    return run.shown;
 }
 
 QStringList TestSetupRun::installUntilError() {
@@ -203,8 +269,9 @@ void TestSetupRun::firstInstallationThenUpgrade() {
     QVERIFY(!dataRoot.isEmpty());
     QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt"))), dataRoot);
     QCOMPARE(entries(desktop()),
-             QStringList({"DI Zuru DE.pdf", "DI Zuru.lnk", "DI_Zuru DATA.lnk", "KXT Driver.lnk",
-                          "KXT GENER.lnk", "KXT Virir.pdf", "ZU Darorov DATA.lnk"}));
+             QStringList({"DI Zuru DE.pdf", "DI Zuru.desktop", "DI_Zuru DATA.desktop",
+                          "KXT Driver.desktop", "KXT GENER.desktop", "KXT Virir.pdf",
+                          "ZU Darorov DATA.desktop"}));
     QVERIFY(entries(m_home->filePath(QStringLiteral("Desktop"))).isEmpty());
 
     // The user has chosen Russian and moved the data root since.
@@ -238,16 +305,28 @@ void TestSetupRun::mainProgramRunsFromTheInstalledTree() {
              QStringList({"Power.txt", "PowerEN.txt", "ZrtrinKXT.txt"}));
     QVERIFY(entries(onC(QStringLiteral("C:\\DI_Zuru Data\\VOV"))).contains("ZrtrinKXT.txt"));
 
-    // The installed program, started as its shortcut starts it, greets the device and puts
-    // its light in stand-by.
+    // The installed program, started as the desktop starts its launcher, greets the device
+    // and puts its light in stand-by. The launcher alone says where drive C is: the user's
+    // environment names none, and the default one is elsewhere.
     PtyDevice device;
     QVERIFY(device.linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
     const QString program = onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
     QVERIFY(QFileInfo(program).isExecutable());
+    const auto launcher = desktop_entry::readFile(desktop() + QStringLiteral("/KXT GENER.desktop"));
+    QVERIFY(launcher);
+    const auto command = desktop_entry::execArguments(launcher->value(QStringLiteral("Exec")));
+    QVERIFY2(command && !command->isEmpty(), qPrintable(launcher->value(QStringLiteral("Exec"))));
+    QCOMPARE(command->last(), program);
+    QCOMPARE(launcher->value(QStringLiteral("Path")), QFileInfo(program).absolutePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZRT_DRIVE_C"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("HOME"), m_home->path());
     QProcess main;
-    main.setWorkingDirectory(QFileInfo(program).absolutePath());
+    main.setProcessEnvironment(environment);
+    main.setWorkingDirectory(launcher->value(QStringLiteral("Path")));
     main.setProcessChannelMode(QProcess::ForwardedChannels);
-    main.start(program, {});
+    main.start(command->first(), command->mid(1));
     QVERIFY(main.waitForStarted());
     const bool greeted = device.waitForCount(6, 30000);
     ::kill(static_cast<pid_t>(main.processId()), SIGTERM);
@@ -283,6 +362,9 @@ void TestSetupRun::mediumCleanUp() {
 
     QCOMPARE(install().size(), 2);
     QCOMPARE(snapshot(m_medium), expected);
+    // A cleaned medium is still a medium for an upgrade.
+    if (cleaned)
+        QCOMPARE(install(), QStringList({driverSetup, QStringLiteral("message: Upgrade ready.")}));
 }
 
 void TestSetupRun::missingMediumFilesAreSkipped() {
@@ -301,7 +383,8 @@ void TestSetupRun::missingMediumFilesAreSkipped() {
     QCOMPARE(entries(onC(QStringLiteral("C:\\WinZRT"))),
              QStringList({"KXT GENER.exe", "KXT GENER.lnk", "Timing ZRT.lnk"}));
     const QStringList onDesktop = entries(desktop());
-    QVERIFY(!onDesktop.contains(QStringLiteral("ZU Darorov DATA.lnk")));
+    QVERIFY(!onDesktop.contains(QStringLiteral("ZU Darorov DATA.desktop")));
+    QVERIFY(onDesktop.contains(QStringLiteral("KXT GENER.desktop")));
     QVERIFY(onDesktop.contains(QStringLiteral("KXT Virir.pdf")));
 }
 
@@ -356,8 +439,17 @@ void TestSetupRun::oldVersionsAreRemoved() {
         write(desktop() + QLatin1Char('/') + name, "old");
         write(onC(QStringLiteral("C:\\WinZRT\\") + name), "old");
     }
+    // An old version's shortcut as a launcher, and this version's shortcut as an earlier
+    // installation left it (a script named .lnk).
+    write(desktop() + QStringLiteral("/ZU Darorov 3_40.desktop"), "old");
+    write(desktop() + QStringLiteral("/ZU Darorov 3_50.desktop"), "not an old version");
+    write(desktop() + QStringLiteral("/KXT GENER.lnk"), "#!/bin/sh\n");
 
     QCOMPARE(install().size(), 2);
+    QVERIFY(!QFileInfo::exists(desktop() + QStringLiteral("/ZU Darorov 3_40.desktop")));
+    QVERIFY(QFileInfo::exists(desktop() + QStringLiteral("/ZU Darorov 3_50.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop() + QStringLiteral("/KXT GENER.lnk")));
+    QVERIFY(QFileInfo::exists(desktop() + QStringLiteral("/KXT GENER.desktop")));
     for (const QString &name : desktopOnly + both + programFolderOnly + kept) {
         const bool onDesktop = QFileInfo::exists(desktop() + QLatin1Char('/') + name);
         const bool inProgramFolder = QFileInfo::exists(onC(QStringLiteral("C:\\WinZRT\\") + name));
@@ -366,6 +458,150 @@ void TestSetupRun::oldVersionsAreRemoved() {
         QVERIFY2(inProgramFolder == (kept.contains(name) || desktopOnly.contains(name)),
                  qPrintable(name));
     }
+}
+
+void TestSetupRun::desktopItemsAreLaunchers() {
+    QCOMPARE(install().size(), 2);
+    for (const QString &item : desktopItems) {
+        const QString path = desktop() + QLatin1Char('/') + item + QStringLiteral(".desktop");
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        // Desktops start only launchers that may be executed.
+        QCOMPARE(modeOf(path), 0755u);
+        const auto entry = desktop_entry::readFile(path);
+        QVERIFY2(entry, qPrintable(path));
+        QCOMPARE(entry->value(QStringLiteral("Name")), item);
+        // What it leads to was installed.
+        QString target;
+        if (entry->value(QStringLiteral("Type")) == QLatin1String("Application")) {
+            const auto command = desktop_entry::execArguments(entry->value(QStringLiteral("Exec")));
+            QVERIFY2(command && !command->isEmpty(), qPrintable(path));
+            target = command->last();
+        } else {
+            QCOMPARE(entry->value(QStringLiteral("Type")), QStringLiteral("Link"));
+            target = QUrl(entry->value(QStringLiteral("URL"))).toLocalFile();
+        }
+        QVERIFY2(QFileInfo::exists(target), qPrintable(item + QStringLiteral(": ") + target));
+    }
+    QCOMPARE(QUrl(desktop_entry::readFile(desktop() + QStringLiteral("/KXT Driver.desktop"))
+                      ->value(QStringLiteral("URL")))
+                 .toLocalFile(),
+             onC(QStringLiteral("C:\\WooKxDaz9\\CH341SER\\LINUX.txt")));
+
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) QSKIP("desktop-file-validate is not installed");
+    for (const QString &item : desktopItems) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator,
+                       {desktop() + QLatin1Char('/') + item + QStringLiteral(".desktop")});
+        QVERIFY(validate.waitForFinished(30000));
+        const QString said = QString::fromUtf8(validate.readAll());
+        QVERIFY2(validate.exitCode() == 0 && !said.contains(QLatin1String("error:")),
+                 qPrintable(item + QStringLiteral(": ") + said));
+    }
+}
+
+void TestSetupRun::installsOntoAFreshDriveFromAnyFolder_data() {
+    QTest::addColumn<QString>("driveVariable"); // null: unset
+    QTest::addColumn<QString>("dataHome");      // null: unset
+    QTest::addColumn<bool>("fromMedium");       // else started from the home folder
+    QTest::addColumn<QString>("driveC");        // where drive C is to appear
+    const QString xdgDefault = QStringLiteral("<home>/.local/share/zrtherapy/drive_c");
+    QTest::newRow("fresh home, started in the medium's folder")
+        << QString() << QString() << true << xdgDefault;
+    QTest::newRow("fresh home, started from another folder")
+        << QString() << QString() << false << xdgDefault;
+    QTest::newRow("XDG_DATA_HOME names a missing folder")
+        << QString() << "<home>/data" << false << "<home>/data/zrtherapy/drive_c";
+    QTest::newRow("ZRT_DRIVE_C names a missing folder, relative to where Setup started")
+        << "new/drive_c" << QString() << false << "<home>/new/drive_c";
+}
+
+void TestSetupRun::installsOntoAFreshDriveFromAnyFolder() {
+    QFETCH(QString, driveVariable);
+    QFETCH(QString, dataHome);
+    QFETCH(bool, fromMedium);
+    QFETCH(QString, driveC);
+    if (m_referenceTree.isEmpty()) {
+        // Onto the test's drive, from the medium's folder.
+        QCOMPARE(install().size(), 2);
+        m_referenceTree = tree(m_drive->driveC());
+        QVERIFY(QDir(desktop()).removeRecursively() && QDir().mkpath(desktop()));
+    }
+    const auto inHome = [this](QString text) {
+        return text.replace(QLatin1String("<home>"), m_home->path());
+    };
+    const QString root = inHome(driveC);
+    if (driveVariable.isNull())
+        m_environment.remove(QStringLiteral("ZRT_DRIVE_C"));
+    else
+        m_environment.insert(QStringLiteral("ZRT_DRIVE_C"), driveVariable);
+    if (dataHome.isNull())
+        m_environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    else
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), inHome(dataHome));
+    if (!fromMedium) m_workingFolder = m_home->path();
+    QVERIFY(!QFileInfo::exists(root));
+
+    QCOMPARE(install(),
+             QStringList({driverSetup, QStringLiteral("message: Instaltion completed.")}));
+    QCOMPARE(tree(root), m_referenceTree);
+    QVERIFY(QFileInfo(root + QStringLiteral("/../dosdevices")).isDir());
+    // The program's launcher starts it on the drive it was installed to.
+    const auto launcher = desktop_entry::readFile(desktop() + QStringLiteral("/KXT GENER.desktop"));
+    QVERIFY(launcher);
+    const auto command = desktop_entry::execArguments(launcher->value(QStringLiteral("Exec")));
+    QVERIFY(command);
+    QVERIFY2(command->contains(QStringLiteral("ZRT_DRIVE_C=") + QDir::cleanPath(root)),
+             qPrintable(command->join(QLatin1Char(' '))));
+}
+
+void TestSetupRun::refusesAFolderThatIsNoMedium_data() {
+    QTest::addColumn<int>("installedLanguage"); // -1: none installed
+    QTest::addColumn<int>("language");
+    QTest::newRow("nothing installed: Czech") << -1 << 0;
+    QTest::newRow("the installed language") << 2 << 2;
+}
+
+void TestSetupRun::refusesAFolderThatIsNoMedium() {
+    QFETCH(int, installedLanguage);
+    QFETCH(int, language);
+    // Setup alone in a folder of its own, started there.
+    const QTemporaryDir elsewhere;
+    const QString folder = QFileInfo(elsewhere.path()).canonicalFilePath();
+    QVERIFY(QFile::copy(onMedium(QStringLiteral("Setup")), folder + QStringLiteral("/Setup")));
+    m_setup = folder + QStringLiteral("/Setup");
+    m_workingFolder = folder;
+    if (installedLanguage >= 0)
+        m_drive->put(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"), languageBytes(installedLanguage));
+    const QMap<QString, QString> before = snapshot(m_drive->driveC());
+
+    const Run run = runSetup();
+    QVERIFY(run.ended);
+    QVERIFY(run.exitCode != 0);
+    QCOMPARE(run.shown,
+             QStringList({QStringLiteral("error: ") +
+                          setup::setupText(setup::SetupText::NotAMedium, language, folder)}));
+    QCOMPARE(snapshot(m_drive->driveC()), before);
+    QVERIFY(entries(desktop()).isEmpty());
+    QCOMPARE(entries(folder), QStringList({"Setup"}));
+}
+
+void TestSetupRun::stopsWhenTheSettingsFolderCannotBeMade() {
+    // Drive C would lie below a file: not even root can make it.
+    write(m_home->filePath(QStringLiteral("blocked")), "a file where a folder should be");
+    const QString driveC = m_home->filePath(QStringLiteral("blocked/drive_c"));
+    m_environment.insert(QStringLiteral("ZRT_DRIVE_C"), driveC);
+
+    const Run run = runSetup();
+    QVERIFY(run.ended);
+    QVERIFY(run.exitCode != 0);
+    // In the medium's language, English.
+    QCOMPARE(run.shown, QStringList({QStringLiteral("error: ") +
+                                     setup::setupText(setup::SetupText::NoSettingsFolder, 1,
+                                                      driveC + QStringLiteral("/WooKxDaz9"))}));
+    QVERIFY(entries(desktop()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSetupRun)
