@@ -23,9 +23,11 @@ namespace {
 }
 
 // Writes through a file beside the target that is renamed over it; `fill` writes the
-// content (and cancels the writing before it raises).
+// content (and cancels the writing before it raises). Either the new content is whole in the
+// target or the old target is untouched; a temporary file never stays behind.
 template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
-    QSaveFile file(hostPath(path));
+    const QString target = hostPath(path);
+    QSaveFile file(target);
 #ifndef Q_OS_WIN
     // Never fall back to writing into the target itself: a failed write must leave the old
     // content whole.
@@ -34,7 +36,18 @@ template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
     if (!file.open(QIODevice::WriteOnly))
         fail(QStringLiteral("Cannot write"), path, file.errorString());
     fill(file);
+    // commit() does not look at its own final flush: on a full disk it renames a short (often
+    // empty) file over the target and still reports success. What is still buffered goes
+    // out here, where a failure can yet cancel everything.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(QStringLiteral("Cannot write"), path, reason);
+    }
+    const qint64 size = file.size();
     if (!file.commit()) fail(QStringLiteral("Cannot write"), path, file.errorString());
+    if (QFileInfo(target).size() != size)
+        fail(QStringLiteral("Cannot write"), path, QStringLiteral("the file was not written whole"));
 }
 
 void writeAll(QSaveFile &file, const QByteArray &bytes, const QString &path) {
