@@ -191,6 +191,12 @@ int readFirstInt(const QString &path) {
     return value;
 }
 
+QString failedSaveText(const std::exception &error) {
+    return QStringLiteral("%1\n\nNothing was saved; the file keeps what it held before. Free some "
+                          "disk space or make the folder writable, then try again.")
+        .arg(QString::fromUtf8(error.what()));
+}
+
 int parseInt(const QString &text, const QString &what) {
     const QString trimmed = text.trimmed();
     qsizetype pos = 0;

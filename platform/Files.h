@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 // File operations on Windows paths (see Paths.h). Files are read and written whole;
 // every write goes through QSaveFile, so a crash or a full disk never leaves a
 // half-written file behind. Failures raise host::IoError with the path in its text.
@@ -40,6 +42,10 @@ void createFlag(const QString &path);
 // The first whole number of a text file: leading blanks and line breaks are skipped,
 // then an optional sign and decimal digits. Anything else raises IoError.
 int readFirstInt(const QString &path);
+
+// What a person is told when a save failed: the file and the reason from `error`, that the
+// old content is kept, and what to do (English: the catalogues have no text for it).
+QString failedSaveText(const std::exception &error);
 
 // Parses a whole line as a decimal integer (blanks around it allowed); raises IoError
 // naming `what` when it is not one.
