@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "clients/ClientFile.h"
+#include "shell/Settings.h"
 
 namespace clients {
 
@@ -38,7 +39,7 @@ QString prepareProtocolFile(const QString &adresaAkt, const QString &podadrJm) {
         makeFolderIfMissing(defaultProtocolFolder);
         return defaultProtocolFolder + u'\\' + fileName;
     }
-    const QString root = cleanDataRoot(rootLine);
+    const QString root = cleanDataRoot(settings::onDriveC(rootLine));
     makeFolderIfMissing(root);
     const QString clientFolder = root + podadrJm;
     makeFolderIfMissing(clientFolder);

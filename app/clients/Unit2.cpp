@@ -110,8 +110,9 @@ void TForm2::LanguageClick() {
     setPalette(colours);
     setAutoFillBackground(true);
     const QString languageFile = settings::file(QStringLiteral("dLangv.dat"));                  // 2
-    if (host::fileExists(languageFile)) {
-        Languagem = i18n::languageFromBytes(host::readBytes(languageFile));
+    if (const auto stored = settings::readSetting(
+            languageFile, [&languageFile] { return i18n::languageFromBytes(host::readBytes(languageFile)); })) {
+        Languagem = *stored;
         TimerSouborAllClick();
     } else {
         Languagem = 0;

@@ -18,10 +18,10 @@ int languageFromBytes(const QByteArray &bytes) {
 
 int readStartupLanguage() {
     const QString own = settings::file(languageFile);
-    if (host::fileExists(own)) return languageFromBytes(host::readBytes(own));
     const QString companion = settings::editorDir + QLatin1Char('\\') + languageFile;
-    if (host::fileExists(companion)) return host::readFirstInt(companion);
-    return 0;
+    if (const auto index = settings::readSetting(own, [&own] { return languageFromBytes(host::readBytes(own)); }))
+        return *index;
+    return settings::readSetting(companion, [&companion] { return host::readFirstInt(companion); }).value_or(0);
 }
 
 void writeLanguage(int index) {

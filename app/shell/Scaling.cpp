@@ -26,10 +26,9 @@ FontSizes fontSizes(int base, bool compact) {
 
 int readBaseFontSize() {
     const QString own = settings::file(fontScaleFile);
-    if (host::fileExists(own)) return firstByte(own);
     const QString companion = host::joinPath(settings::editorDir, fontScaleFile);
-    if (host::fileExists(companion)) return firstByte(companion);
-    return 10;
+    if (const auto size = settings::readSetting(own, [&own] { return firstByte(own); })) return *size;
+    return settings::readSetting(companion, [&companion] { return firstByte(companion); }).value_or(10);
 }
 
 bool compactFonts() { return host::fileExists(settings::file(QStringLiteral("ScaleWindows.dat"))); }

@@ -2,7 +2,11 @@
 #include "Files.h"
 #include "Paths.h"
 
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <cstdio>
 
 namespace settings {
 
@@ -21,6 +25,23 @@ QString makerWebHost() {
     static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
                                                             "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     return stored.size() <= 253 && hostName.match(stored).hasMatch() ? stored : defaultWebHost;
+}
+
+QString onDriveC(const QString &path) {
+    if (path.isEmpty()) return path;
+    const bool hasDrive = path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter();
+    if (hasDrive) return path;
+    if (path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/'))) return QStringLiteral("C:") + path;
+    return QStringLiteral("C:\\") + path;
+}
+
+void reportIgnoredSetting(const QString &path, const std::exception &error) {
+    static QMutex guard;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&guard);
+    if (reported.contains(path)) return;
+    reported.insert(path);
+    std::fprintf(stderr, "ignored setting %s, its default applies: %s\n", qPrintable(path), error.what());
 }
 
 int radioIndexFromSetting(int stored, int count) {

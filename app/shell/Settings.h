@@ -1,5 +1,10 @@
 #pragma once
+#include "Files.h"
+
 #include <QString>
+
+#include <exception>
+#include <optional>
 
 // Where the program keeps its state, and the small rules for reading settings files.
 namespace settings {
@@ -32,5 +37,23 @@ constexpr int defaultPortNumber = 3;
 // The selected item of a radio group with `count` choices from a stored index: an index
 // beyond the last choice selects the last one, one below 0 selects none (-1).
 int radioIndexFromSetting(int stored, int count);
+
+// A folder named in a settings file on drive C: a path without a drive letter is taken from
+// the root of drive C ("Klienti" and "\Klienti" are "C:\Klienti"), never from wherever the
+// program was started. An empty text stays empty.
+QString onDriveC(const QString &path);
+
+// A settings file that is present but cannot be read or parsed counts as absent, so that its
+// default applies and the program still starts; why goes to standard error, once per file.
+void reportIgnoredSetting(const QString &path, const std::exception &error);
+template <typename Read> auto readSetting(const QString &path, Read read) -> std::optional<decltype(read())> {
+    if (!host::fileExists(path)) return std::nullopt;
+    try {
+        return read();
+    } catch (const std::exception &error) {
+        reportIgnoredSetting(path, error);
+        return std::nullopt;
+    }
+}
 
 } // namespace settings

@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <array>
+
 namespace {
 
 const QString lightSettingsFile = QStringLiteral("KXT_Sett.dat");
@@ -27,12 +29,15 @@ void storeFlag(const QString &name, bool on) {
 
 void TForm19::loadLightSettings() {
     const QString path = settings::file(lightSettingsFile);
-    if (!host::fileExists(path)) return;
-    const QStringList lines = host::readLines(path);
+    const auto stored = settings::readSetting(path, [&path] {
+        const QStringList lines = host::readLines(path);
+        return std::array{host::parseInt(lines.value(0), path), host::parseInt(lines.value(1), path),
+                          host::parseInt(lines.value(2), path)};
+    });
+    if (!stored) return;
     RadioGroup *const groups[] = {R_Night, R_Stadby, R_Power};
     for (int i = 0; i < 3; ++i)
-        groups[i]->setItemIndex(
-            settings::radioIndexFromSetting(host::parseInt(lines.value(i), path), groups[i]->count()));
+        groups[i]->setItemIndex(settings::radioIndexFromSetting((*stored)[std::size_t(i)], groups[i]->count()));
 }
 
 QString TForm19::storedPortNumberText() const {

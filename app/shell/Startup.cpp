@@ -60,11 +60,11 @@ void TForm19::NastavClick() {
     PRSAdresaPresmerovani.clear();
     PRSAdresKlentaData.clear();
     const QString databaseSetting = settings::file(QStringLiteral("0cestaVOV.txt"));
-    PRSAdresaVOV = host::fileExists(databaseSetting) ? host::readLines(databaseSetting).value(0)
+    PRSAdresaVOV = host::fileExists(databaseSetting) ? settings::onDriveC(host::readLines(databaseSetting).value(0))
                                                      : settings::defaultDatabase + QLatin1Char('\\');
     const QString rootSetting = settings::file(QStringLiteral("0cestaEx.txt"));
-    PRSAdresaPresmerovani =
-        host::fileExists(rootSetting) ? host::readLines(rootSetting).value(0) : settings::dataRoot;
+    PRSAdresaPresmerovani = host::fileExists(rootSetting) ? settings::onDriveC(host::readLines(rootSetting).value(0))
+                                                          : settings::dataRoot;
     CasovLista.stop();                                                         // 10
     if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png"))))
         showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
@@ -112,8 +112,8 @@ void TForm19::NastavClick() {
     restoreIfMinimised();
     Staruji = true;                                                            // 29
     const QString portSetting = settings::file(QStringLiteral("COM_Nr.dat"));  // 30
-    VaComm1.setPortNumber(host::fileExists(portSetting) ? host::readFirstInt(portSetting)
-                                                        : settings::defaultPortNumber);
+    VaComm1.setPortNumber(settings::readSetting(portSetting, [&] { return host::readFirstInt(portSetting); })
+                              .value_or(settings::defaultPortNumber));
     loadLightSettings();                                                       // 31
     host::setExceptionHook([this](const std::exception &error) { HandleException(error); }); // 32
     claimPort(true);                                                           // 33

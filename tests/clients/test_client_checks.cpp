@@ -163,6 +163,10 @@ void ClientChecksTest::protocolAndDataFolder_data() {
     QTest::newRow("blank data root line: the usual protocol folder")
         << QByteArray("  \r\n") << false << u"C:\\ZRTherapy"_s << u"NovakJ"_s
         << u"C:\\ZRTherapy\\Protocol\\NovakJ SUMA.txt"_s << QString() << QStringList{u"C:\\ZRTherapy\\Protocol"_s};
+    QTest::newRow("relative data root: below drive C, not the working folder")
+        << QByteArray("Klienti\\\r\n") << false << u"C:\\Klienti\\"_s << u"NovakJ"_s
+        << u"C:\\Klienti\\NovJ\\NovakJ SUMA.txt"_s << u"C:\\Klienti\\NovJ\\"_s
+        << QStringList{u"C:\\Klienti"_s, u"C:\\Klienti\\NovJ"_s};
     QTest::newRow("missing parent: path used all the same")
         << QByteArray("C:\\Nowhere\\Deep\\\r\n") << false << u"C:\\Nowhere\\Deep\\"_s << u"NovakJ"_s
         << u"C:\\Nowhere\\Deep\\NovJ\\NovakJ SUMA.txt"_s << QString() << QStringList{};

@@ -15,6 +15,8 @@ private slots:
     void radioIndexFromSetting();
     void languageFromBytes_data();
     void languageFromBytes();
+    void onDriveC_data();
+    void onDriveC();
 };
 
 void ShellLogicTest::fontSizes_data() {
@@ -73,6 +75,23 @@ void ShellLogicTest::languageFromBytes() {
         QVERIFY_THROWS_EXCEPTION(host::IoError, i18n::languageFromBytes(bytes));
     else
         QCOMPARE(i18n::languageFromBytes(bytes), index);
+}
+
+void ShellLogicTest::onDriveC_data() {
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("drive C") << "C:\\Klienti\\" << "C:\\Klienti\\";
+    QTest::newRow("another drive") << "D:\\Klienti" << "D:\\Klienti";
+    QTest::newRow("relative") << "Klienti\\" << "C:\\Klienti\\";
+    QTest::newRow("rooted") << "\\Klienti" << "C:\\Klienti";
+    QTest::newRow("rooted with a slash") << "/Klienti" << "C:/Klienti";
+    QTest::newRow("empty stays empty") << "" << "";
+}
+
+void ShellLogicTest::onDriveC() {
+    QFETCH(QString, named);
+    QFETCH(QString, path);
+    QCOMPARE(settings::onDriveC(named), path);
 }
 
 QTEST_GUILESS_MAIN(ShellLogicTest)

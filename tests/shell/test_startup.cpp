@@ -213,17 +213,24 @@ void StartupTest::badInputStopsStartupWithoutACrash_data() {
     QTest::addColumn<QByteArray>("content"); // empty: the file is removed
     QTest::addColumn<bool>("reported");
     QTest::addColumn<QByteArrayList>("sent");
+    QTest::addColumn<bool>("started");
+    // A settings file that cannot be parsed counts as absent: its default applies.
+    const QByteArrayList greeted = {"22", "88", "66", "44", "12", "20"};
     QTest::newRow("port number not a number")
-        << "C:\\WooKxDaz9\\COM_Nr.dat" << QByteArray("abc\r\n") << true << QByteArrayList{};
+        << "C:\\WooKxDaz9\\COM_Nr.dat" << QByteArray("abc\r\n") << false << greeted << true;
     QTest::newRow("language file too short")
-        << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x01") << true << QByteArrayList{};
+        << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x01") << false << greeted << true;
     QTest::newRow("light settings not numbers")
-        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("x\r\n") << true << QByteArrayList{};
+        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("x\r\n") << false << greeted << true;
+    QTest::newRow("light settings empty")
+        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("\r\n") << false << greeted << true;
+    QTest::newRow("font scale empty")
+        << "C:\\WooKxDaz9\\datFontScale.dat" << QByteArray("") << false << greeted << true;
     QTest::newRow("red lamp missing")
-        << "C:\\WooKxDaz9\\PicWzrt\\1RED.jpg" << QByteArray() << true << QByteArrayList{};
+        << "C:\\WooKxDaz9\\PicWzrt\\1RED.jpg" << QByteArray() << true << QByteArrayList{} << false;
     // From the moment the port is in use only port errors are reported.
     QTest::newRow("orange lamp missing")
-        << "C:\\WooKxDaz9\\PicWzrt\\2ORANGE.jpg" << QByteArray() << false << QByteArrayList{"22"};
+        << "C:\\WooKxDaz9\\PicWzrt\\2ORANGE.jpg" << QByteArray() << false << QByteArrayList{"22"} << false;
 }
 
 void StartupTest::badInputStopsStartupWithoutACrash() {
@@ -231,9 +238,10 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QFETCH(QByteArray, content);
     QFETCH(bool, reported);
     QFETCH(QByteArrayList, sent);
+    QFETCH(bool, started);
     Rig rig;
     QVERIFY(rig.linked);
-    if (content.isEmpty())
+    if (content.isEmpty() && !file.endsWith(QLatin1String(".dat")))
         QVERIFY(QFile::remove(rig.drive.host(file)));
     else
         rig.put(file, content);
@@ -244,7 +252,12 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QVERIFY(rig.device.waitForCount(static_cast<int>(sent.size()), 10000));
     QTest::qWait(host::scaled(4000));
     QCOMPARE(rig.sent(), sent);
-    QVERIFY(!form.Open->isEnabled());
+    QCOMPARE(form.Open->isEnabled(), started);
+    if (started) {
+        QCOMPARE(form.VaComm1.portNumber(), 3);
+        QCOMPARE(form.Languagem, 0);
+        form.KonecClick();
+    }
 }
 
 void StartupTest::fontScaleSizesTheControls_data() {
