@@ -240,20 +240,28 @@ void TForm2::SaveClick() {
     }
     const QString folder = m_main ? m_main->PRSAdresaVOV : QString();
     AdresaAkt = clients::resolveBaseName(folder, AdresaAkt);                                   // 4
-    const QString path = clients::clientFilePath(folder, AdresaAkt);                           // 5
-    clients::writePathFile(clients::lastSavedFile(), path);
-    TimerSouborAllClick();
-    clients::writePathFile(clients::handOverFile(), path);
-    TimerSouborAllClick();
-    if (m_main) m_main->PRSAdresaAkt = path;                                                    // 6
-    if (!host::fileExists(path) || Editedit) {                                                  // 7
-        // Replaced in one step: the stored client is never missing, not even for a moment.
-        clients::writeClientFile(path, client, {AdresaAkt, PodadrJm, ExportFr, SoubAdrdat},
-                                 QDate::currentDate(), asciiNames);
-        while (!host::fileExists(path))
-            TimerSouborAllClick();
-        if (m_main) m_main->PRSAdresKlentaData = clients::clientDataFolder(m_main->PRSAdresaPresmerovani, PodadrJm);
+    const QString path = clients::clientFilePath(folder, AdresaAkt);
+    // The client's own file goes first: when the disk refuses it, no path file names a client
+    // that was never stored and the main window still shows the client it had. Nothing is
+    // lost either way: the editor stays open with what was typed, to be saved again.
+    try {
+        if (!host::fileExists(path) || Editedit) {
+            // Replaced in one step: the stored client is never missing, not even for a moment.
+            clients::writeClientFile(path, client, {AdresaAkt, PodadrJm, ExportFr, SoubAdrdat},
+                                     QDate::currentDate(), asciiNames);
+            while (!host::fileExists(path))
+                TimerSouborAllClick();
+            if (m_main) m_main->PRSAdresKlentaData = clients::clientDataFolder(m_main->PRSAdresaPresmerovani, PodadrJm);
+        }
+        clients::writePathFile(clients::lastSavedFile(), path);
+        TimerSouborAllClick();
+        clients::writePathFile(clients::handOverFile(), path);
+        TimerSouborAllClick();
+    } catch (const host::IoError &error) {
+        host::dialogs().message(host::failedSaveText(error));
+        return;
     }
+    if (m_main) m_main->PRSAdresaAkt = path;                                                    // 6
     host::waitTimer(Timer1);                                                                    // 8
     hide();                                                                                     // 9
     if (m_main) m_main->NactiklientClick();

@@ -52,7 +52,7 @@ void TForm9::OKClick() {
         i18n::writeLanguage(choice);
     } catch (const host::IoError &error) {
         // The choice was not stored: say so and keep the program running.
-        host::dialogs().error(QString::fromUtf8(error.what()));
+        host::dialogs().message(host::failedSaveText(error));
         return;
     }
     close();

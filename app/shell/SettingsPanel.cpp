@@ -1,6 +1,8 @@
 // The settings panel and the port number panel.
 #include "Unit19.h"
 
+#include "Dialogs.h"
+#include "Errors.h"
 #include "Files.h"
 #include "Waits.h"
 #include "device/Commands.h"
@@ -62,6 +64,26 @@ void TForm19::SettSaveClick() {
     SettSave->setVisible(false);
     const auto showAgain = qScopeGuard([this] { SettSave->setVisible(true); });
     const bool fullPanel = PanelSettig->isVisibleTo(this);
+    // A settings file the disk refuses keeps what it held; the panel stays open, so that the
+    // user can try again or close it.
+    try {
+        saveSettings(fullPanel);
+    } catch (const host::IoError &error) {
+        host::dialogs().message(host::failedSaveText(error));
+        return;
+    }
+    OpenSBZ->setVisible(host::fileExists(settings::file(QStringLiteral("VisVOV.dat"))));
+    const bool repeatAll = host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat")));
+    setVisibleAll(repeatAll, Kikratebar, Kolikrate);
+    if (!fullPanel) {
+        // The port number panel alone follows a port error: start again on the new port.
+        KonecClick();
+        return;
+    }
+    closeSettingsPanel();
+}
+
+void TForm19::saveSettings(bool fullPanel) {
     if (fullPanel) {
         if (VerzeSwKXT->isChecked()) {
             host::writeLines(settings::file(lightSettingsFile),
@@ -86,15 +108,6 @@ void TForm19::SettSaveClick() {
         else
             host::removeFile(path); // the next start uses port 3
     }
-    OpenSBZ->setVisible(host::fileExists(settings::file(QStringLiteral("VisVOV.dat"))));
-    const bool repeatAll = host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat")));
-    setVisibleAll(repeatAll, Kikratebar, Kolikrate);
-    if (!fullPanel) {
-        // The port number panel alone follows a port error: start again on the new port.
-        KonecClick();
-        return;
-    }
-    closeSettingsPanel();
 }
 
 void TForm19::CloseSettClick() {
@@ -111,7 +124,13 @@ void TForm19::closeSettingsPanel() {
 }
 
 void TForm19::VerzeSwKXTClick() {
-    storeFlag(QStringLiteral("KXT_Color.dat"), VerzeSwKXT->isChecked());
+    try {
+        storeFlag(QStringLiteral("KXT_Color.dat"), VerzeSwKXT->isChecked());
+    } catch (const host::IoError &error) {
+        // The box shows what the flag file says, which is what the next start will use.
+        VerzeSwKXT->setChecked(!VerzeSwKXT->isChecked());
+        host::dialogs().message(host::failedSaveText(error));
+    }
     Panel8->setVisible(VerzeSwKXT->isChecked());
 }
 

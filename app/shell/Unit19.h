@@ -105,6 +105,8 @@ public:
     // ---- Settings panel (app/shell) ----
     void SettingClick();
     void SettSaveClick();
+    // Writes what the settings panel (or the port number panel alone) shows; raises host::IoError.
+    void saveSettings(bool fullPanel);
     void CloseSettClick();
     void VerzeSwKXTClick();
     void C_MaxClick();

@@ -85,7 +85,9 @@ void LanguageChooserTest::aLanguageFileThatCannotBeWrittenIsReported() {
     QVERIFY(QDir().mkpath(rig.drive.host(languageFile)));
     program.chooser.Language->setItemIndex(1);
     program.chooser.OKClick();
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Error).size(), 1);
+    const QStringList shown = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat")), qPrintable(shown.first()));
     QVERIFY(!host::isLeaving());
 }
 
