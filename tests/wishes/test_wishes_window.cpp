@@ -272,9 +272,12 @@ void WishesWindowTest::savesThatFail() {
     QVERIFY2(told[1].contains(wishes::playedWishFile()) &&
                  told[1].contains(QRegularExpression(reason)),
              qPrintable(told[1]));
-    const QByteArrayList sent = rig.sentSince(before);
-    QVERIFY2(sent.size() == 4 && sent[1].toLongLong() >= 1000 && sent.endsWith("12"),
-             sent.join(' ').constData());
+    // The light code, a frequency, the two stand-by codes (a busy machine may deliver two
+    // commands in one read, so the bytes are judged as one stream).
+    const QByteArray sent = rig.sentSince(before).join();
+    QVERIFY2(sent.startsWith(device::oldRunCode(true).toLatin1()) && sent.endsWith("1212") &&
+                 sent.size() >= 10,
+             sent.constData());
     if (disk)
         QVERIFY(!host::fileExists(wishes::playedWishFile()));
     else
