@@ -68,6 +68,20 @@ const Texts noSettingsFolder = {
     u8"Проверьте, есть ли у вас право записи в родительскую папку и не заполнен ли диск.",
 };
 
+const Texts incomplete = {
+    u8"Instalace na %1 není dokončena: některé soubory nebo složky se nepodařilo zapsat. "
+    u8"Uvolněte místo na disku nebo povolte zápis a spusťte Setup znovu. Nezapsáno:",
+    u8"The installation onto %1 is not complete: some files or folders could not be written. "
+    u8"Free some disk space or make the drive writable, then run Setup again. Not written:",
+    u8"Die Installation auf %1 ist nicht vollständig: Einige Dateien oder Ordner konnten nicht "
+    u8"geschrieben werden. Schaffen Sie Platz auf dem Datenträger oder erlauben Sie das "
+    u8"Schreiben, und starten Sie Setup erneut. Nicht geschrieben:",
+    u8"Installationen på %1 är inte fullständig: vissa filer eller mappar kunde inte skrivas. "
+    u8"Frigör utrymme på disken eller gör den skrivbar och kör Setup igen. Inte skrivet:",
+    u8"Установка на %1 не завершена: некоторые файлы или папки не удалось записать. "
+    u8"Освободите место на диске или разрешите запись и запустите Setup снова. Не записано:",
+};
+
 QString fromUtf8(const char8_t *text) {
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
@@ -75,10 +89,22 @@ QString fromUtf8(const char8_t *text) {
 } // namespace
 
 QString setupText(SetupText text, int languagem, const QString &folder) {
-    const Texts &texts = text == SetupText::NotAMedium ? notAMedium : noSettingsFolder;
+    const Texts &texts = text == SetupText::NotAMedium         ? notAMedium
+                         : text == SetupText::NoSettingsFolder ? noSettingsFolder
+                                                               : incomplete;
     // Whoever reads this must learn why nothing was installed: English when in doubt.
     const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
     return fromUtf8(texts[std::size_t(language)]).arg(folder);
+}
+
+QString incompleteText(int languagem, const QString &driveC, const QStringList &failures) {
+    QString text = setupText(SetupText::Incomplete, languagem, driveC) + QLatin1Char('\n');
+    for (const QString &failure : failures.mid(0, failuresListed))
+        text += QLatin1Char('\n') + failure;
+    // The count alone needs no language.
+    if (failures.size() > failuresListed)
+        text += QStringLiteral("\n… (+%1)").arg(failures.size() - failuresListed);
+    return text;
 }
 
 QString FATisk(int id, int languagem) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The installer's own message catalogue: one text per message id and language (0 Czech,
 // 1 English, 2 German, 3 Swedish, 4 Russian).
@@ -13,10 +14,17 @@ QString FATisk(int id, int languagem);
 enum class SetupText {
     NotAMedium,       // started from a folder that is not an installation medium
     NoSettingsFolder, // the settings folder on drive C cannot be made
+    Incomplete,       // files or folders could not be written to drive C (given as the folder)
 };
 
 // The text in the installer's language (English for a language it does not have), naming
 // `folder` as the host shows it.
 QString setupText(SetupText text, int languagem, const QString &folder);
+
+// The report of an installation that could not write everything to drive C (`driveC` as the
+// host shows it): SetupText::Incomplete, then the first few of `failures` (each the system's
+// own text, naming the file and the reason) and how many more there were.
+QString incompleteText(int languagem, const QString &driveC, const QStringList &failures);
+constexpr int failuresListed = 5;
 
 } // namespace setup

@@ -32,34 +32,6 @@ QString medium(const QString &folder, const QString &name) {
     return folder.isEmpty() ? name : folder + QLatin1Char('\\') + name;
 }
 
-// One level; a folder that cannot be made shows up later as copies that do not happen.
-void makeDir(const QString &path) {
-    if (!host::dirExists(path)) host::makeDir(path);
-}
-
-void copy(const QString &from, const QString &to) {
-    try {
-        host::copyFile(from, to);
-    } catch (const host::IoError &) {
-        // A missing source or an unwritable target is passed over.
-    }
-}
-
-void copyAll(const QString &fromFolder, const QStringList &names, const QString &toFolder) {
-    for (const QString &name : names)
-        copy(medium(fromFolder, name), in(toFolder, name));
-}
-
-// A shortcut reaches the desktop in the host's form; one that is missing or not in a form
-// the host can use is passed over like a failed copy.
-void place(const QString &shortcut, const QString &onDesktop) {
-    try {
-        host::placeShortcut(shortcut, onDesktop);
-    } catch (const host::IoError &) {
-        // Not on the desktop; the installation goes on.
-    }
-}
-
 void remove(const QString &path) {
     try {
         host::removeFile(path);
@@ -90,6 +62,39 @@ int languageIn(const QString &path) {
 
 Installation::Installation(SetupHost host) : m_host(std::move(host)) {}
 
+// One level, only where it is missing.
+void Installation::makeDir(const QString &path) {
+    if (host::dirExists(path) || host::makeDir(path) || host::dirExists(path)) return;
+    m_failures.append(QStringLiteral("Cannot create the folder %1").arg(path));
+}
+
+void Installation::copy(const QString &from, const QString &to) {
+    // A medium without the file is still a medium: its other files are installed.
+    if (!host::fileExists(from)) return;
+    try {
+        host::copyFile(from, to);
+    } catch (const host::IoError &error) {
+        m_failures.append(QString::fromUtf8(error.what()));
+    }
+}
+
+void Installation::copyAll(const QString &fromFolder, const QStringList &names,
+                           const QString &toFolder) {
+    for (const QString &name : names)
+        copy(medium(fromFolder, name), in(toFolder, name));
+}
+
+// A shortcut reaches the desktop in the host's form; one that cannot be placed counts like a
+// copy that failed.
+void Installation::place(const QString &shortcut, const QString &onDesktop) {
+    if (!host::fileExists(shortcut)) return;
+    try {
+        host::placeShortcut(shortcut, onDesktop);
+    } catch (const host::IoError &error) {
+        m_failures.append(QString::fromUtf8(error.what()));
+    }
+}
+
 bool Installation::run() {
     readLanguage();
     if (!isMedium()) {
@@ -116,7 +121,9 @@ bool Installation::run() {
     installEditorFiles();
     placeShortcuts();
     copyManuals();
+    markInstallation();
     reportCompletion();
+    if (!m_failures.isEmpty()) return false;
     cleanUpMedium();
     return true;
 }
@@ -229,11 +236,6 @@ void Installation::placeShortcuts() {
     place(in(programDir, QStringLiteral("KXT GENER.lnk")),
           onDesktop(QStringLiteral("KXT GENER.lnk")));
     place(QStringLiteral("ZU Darorov DATA.lnk"), onDesktop(QStringLiteral("ZU Darorov DATA.lnk")));
-    try {
-        host::createFlag(installationMarker);
-    } catch (const host::IoError &) {
-        // Passed over like a failed copy.
-    }
     m_host.shellOpen(QStringLiteral("c:\\WooKxDaz9\\CH341SER\\SETUP_Driver.lnk"));
 }
 
@@ -243,10 +245,27 @@ void Installation::copyManuals() {
     copy(in(settingsDir, manual), onDesktop(manual));
 }
 
-void Installation::reportCompletion() {
-    m_host.message(FATisk(instal ? 1 : 3, Languagem));
+// After every copy: the marker turns each later run into an upgrade, which never brings the
+// first installation's data, so a first installation leaves it only once it is whole.
+void Installation::markInstallation() {
+    if (instal && !m_failures.isEmpty()) return;
+    try {
+        host::createFlag(installationMarker);
+    } catch (const host::IoError &error) {
+        m_failures.append(QString::fromUtf8(error.what()));
+    }
 }
 
+void Installation::reportCompletion() {
+    if (m_failures.isEmpty()) {
+        m_host.message(FATisk(instal ? 1 : 3, Languagem));
+        return;
+    }
+    m_host.failure(
+        incompleteText(Languagem, QDir::toNativeSeparators(host::driveCRoot()), m_failures));
+}
+
+// Not after an incomplete installation: the user needs the medium whole to run it again.
 void Installation::cleanUpMedium() {
     if (!host::fileExists(QStringLiteral("ClearSet.txt"))) return;
     const QStringList programs = clearedPrograms();

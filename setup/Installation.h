@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,17 +27,21 @@ struct SetupHost {
 };
 
 // One run of the installer: from the medium in the working directory onto drive C. It asks
-// nothing; a medium file that is missing, a copy or deletion that fails and a folder that
-// cannot be made are passed over. Shortcuts reach the desktop in the host's form
-// (host::placeShortcut).
+// nothing; a medium file that is missing is passed over, and so is an old version that cannot
+// be deleted. A copy, shortcut or folder that cannot be written does not stop the others, but
+// the installation then ends with a report of what is missing instead of the completion
+// message. Shortcuts reach the desktop in the host's form (host::placeShortcut).
 class Installation {
 public:
     explicit Installation(SetupHost host);
 
-    // The installation from the language to the medium clean-up; true when it ran to its end.
-    // False when it stopped, after telling failure() why in the installer's language: the
-    // working directory is not an installation medium (nothing has been written), or the
-    // settings folder cannot be made on drive C (no installation marker has been written).
+    // The installation from the language to the medium clean-up; true when it ran to its end
+    // and everything it found on the medium arrived. False when it stopped or ended
+    // incomplete, after telling failure() why in the installer's language: the working
+    // directory is not an installation medium (nothing has been written), the settings folder
+    // cannot be made on drive C, or files or folders could not be written (the medium is then
+    // left as it was; for a first installation no installation marker has been written in
+    // either case, so the next run is a first installation again).
     // Raises host::IoError for a language file shorter than four bytes (before anything is
     // installed), and whatever desktopDir raises at the first desktop operation (the steps
     // before it stay done).
@@ -61,14 +66,23 @@ private:
     void installEditorFiles();
     void placeShortcuts();
     void copyManuals();
+    void markInstallation();
     void reportCompletion();
     void cleanUpMedium();
+
+    // Each records what failed on drive C's or the desktop's side; a missing source is no
+    // failure.
+    void makeDir(const QString &path);
+    void copy(const QString &from, const QString &to);
+    void copyAll(const QString &fromFolder, const QStringList &names, const QString &toFolder);
+    void place(const QString &shortcut, const QString &onDesktop);
 
     // A file on the desktop; asks for the desktop folder the first time.
     QString onDesktop(const QString &name);
 
     SetupHost m_host;
     QString m_desktop;
+    QStringList m_failures; // the system's texts, in the order they happened
 };
 
 } // namespace setup

@@ -16,10 +16,10 @@ public:
     // `shellOpen` stands for the shell's "Open" verb (replaced in unattended runs).
     explicit TForm1(Opener shellOpen, QWidget *parent = nullptr);
 
-    // The installation ran to its end: the installer ends without showing its window.
+    // The installation ran to its end, complete: the installer ends without showing its window.
     bool finished() const { return m_finished; }
-    // The installation refused to start or stopped early and said why: the installer ends
-    // with a failure, without showing its window.
+    // The installation refused to start, stopped early or could not write everything, and
+    // said why: the installer ends with a failure, without showing its window.
     bool stopped() const { return m_stopped; }
 
     void SetupClick();

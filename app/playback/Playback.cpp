@@ -2,6 +2,8 @@
 // pacing waits, so that pause, stop, the light switches and the timers work during it.
 #include "shell/Unit19.h"
 
+#include "Dialogs.h"
+#include "Errors.h"
 #include "Files.h"
 #include "Waits.h"
 #include "clients/ClientFields.h"
@@ -25,6 +27,22 @@ const QString stripInstalled = QStringLiteral("TherapyL0.png");
 const QString bullet = QStringLiteral("• ");
 
 bool flagExists(const char *name) { return host::fileExists(settings::file(QLatin1String(name))); }
+
+// The wish is played whether or not its text can be kept: the device plays the same either way.
+// Told before the first command, so a box waiting for an answer holds up no pacing.
+void savePlayedWish(const QString &wish) {
+    try {
+        host::writeLines(wishes::playedWishFile(), wish.split(QLatin1Char('\n')));
+    } catch (const host::IoError &error) {
+        // An earlier wish's file would stand in for this one while the run shows it.
+        try {
+            host::removeFile(wishes::playedWishFile());
+        } catch (const host::IoError &) {
+            // A folder that refuses the save refuses this too; the message says why.
+        }
+        host::dialogs().message(wishes::playedWishNotSavedText(error));
+    }
+}
 
 } // namespace
 
@@ -88,7 +106,7 @@ void TForm19::PlayClick() {
     if (MemoWish->isVisible()) {                                               // 3
         setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani,
                       Wishes1, Wishes1dole);
-        host::writeLines(wishes::playedWishFile(), MemoWish->toPlainText().split(QLatin1Char('\n')));
+        savePlayedWish(MemoWish->toPlainText());
         setEnabledAll(false, Wishes1, Wishes1dole, KlientOpen, Novy, DeleteJm, MemoWish);
     }
     if (host::fileExists(settings::picture(stripInstalled))) {                 // 4

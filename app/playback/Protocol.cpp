@@ -1,9 +1,12 @@
 // The client protocol: an entry opened at the start of a play and closed at its end. The
-// client's file changes only by the final copy, so an interrupted play leaves it as it was.
+// client's file changes only by the final copy, so an interrupted play leaves it as it was,
+// and a play whose entry cannot be kept leaves it as it was too.
 #include "shell/Unit19.h"
 
+#include "Dialogs.h"
 #include "Errors.h"
 #include "Files.h"
+#include "Waits.h"
 #include "playback/Timing.h"
 #include "shell/Settings.h"
 
@@ -15,51 +18,64 @@
 namespace {
 
 const QString workCopy = QStringLiteral("C:\\WooKxDaz9\\SUMAsumGener.txt");
-// How many one-second waits the copy of the protocol file may take to appear.
-constexpr int copyWaits = 5;
+
+// The run goes on (or has ended) normally; only its entry is lost, and the person at the
+// window must know. A program on its way out has nobody left to answer a box.
+void tellNotRecorded(const QString &protocol, const host::IoError &error) {
+    const QString text = timing::protocolNotRecordedText(protocol, error);
+    std::fprintf(stderr, "protocol: %s\n", qPrintable(text));
+    if (!host::isLeaving()) host::dialogs().message(text);
+}
 
 } // namespace
 
 void TForm19::openProtocolEntry() {
-    m_protocolOpen = host::fileExists(settings::file(QStringLiteral("ProtokolSUMA.dat"))) && !PRSAdresaProt.isEmpty();
+    m_protocolOpen = host::fileExists(settings::file(QStringLiteral("ProtokolSUMA.dat"))) &&
+                     !PRSAdresaProt.isEmpty();
     if (!m_protocolOpen) return;
     ProtokolSUMA.clear();
-    bool loaded = false;
     if (host::fileExists(PRSAdresaProt)) {
         try {
             host::removeFile(workCopy);
             host::copyFile(PRSAdresaProt, workCopy);
-        } catch (const host::IoError &error) {
-            std::fprintf(stderr, "protocol copy: %s\n", error.what());
-        }
-        for (int i = 0; i < copyWaits && !host::fileExists(workCopy); ++i) TimenZapsat1();
-        if (host::fileExists(workCopy)) {
             ProtokolSUMA = host::readLines(workCopy);
-            loaded = true;
+        } catch (const host::IoError &error) {
+            // Starting afresh with the header would put it and this one entry over the
+            // client's whole history at the close: this run goes unrecorded instead. Told at
+            // once: the one who pressed Play is at the window and can still stop, make room
+            // and start again before hours go unrecorded, and no frequency has been sent yet,
+            // so a box waiting for an answer holds up no pacing.
+            m_protocolOpen = false;
+            tellNotRecorded(PRSAdresaProt, error);
+            return;
         }
+    } else {
+        ProtokolSUMA = timing::protocolHeader({Jmeno->text(), Prijmeni->text(), JmenoFix->text(),
+                                               Datum_naroz_den->text(), Datum_naroz_mesic->text(),
+                                               Datum_naroz_rok->text(), Bydliste1->text(),
+                                               Bydliste2->text(), Poznamka1->text(),
+                                               Poznamka2->text(), Telefon->text(), Email->text()},
+                                              FATisk(150));
     }
-    if (!loaded)
-        ProtokolSUMA = timing::protocolHeader(
-            {Jmeno->text(), Prijmeni->text(), JmenoFix->text(), Datum_naroz_den->text(), Datum_naroz_mesic->text(),
-             Datum_naroz_rok->text(), Bydliste1->text(), Bydliste2->text(), Poznamka1->text(), Poznamka2->text(),
-             Telefon->text(), Email->text()},
-            FATisk(150));
     const QLocale locale = QLocale::system();
-    ProtokolSUMA.append(timing::protocolStartLine(QDateTime::currentDateTime(), locale.dateFormat(QLocale::ShortFormat),
+    ProtokolSUMA.append(timing::protocolStartLine(QDateTime::currentDateTime(),
+                                                  locale.dateFormat(QLocale::ShortFormat),
                                                   locale.timeFormat(QLocale::LongFormat)));
-    ProtokolSUMA.append(timing::protocolProgramLine(CasCelkp, MemoPlayShow->toPlainText().section(QLatin1Char('\n'), 0, 0)));
+    ProtokolSUMA.append(timing::protocolProgramLine(
+        CasCelkp, MemoPlayShow->toPlainText().section(QLatin1Char('\n'), 0, 0)));
 }
 
 void TForm19::closeProtocolEntry() {
     if (!m_protocolOpen) return;
     m_protocolOpen = false;
     ProtokolSUMA.append(timing::protocolRule);
-    host::writeLines(workCopy, ProtokolSUMA);
-    TimenZapsat1();
     try {
+        host::writeLines(workCopy, ProtokolSUMA);
+        TimenZapsat1();
         host::copyFile(workCopy, PRSAdresaProt);
     } catch (const host::IoError &error) {
-        // The client's file keeps its old content; the entry stays in the work copy.
-        std::fprintf(stderr, "protocol: %s\n", error.what());
+        // The client's file keeps its old content whole. The device is back in stand-by by
+        // now, so a box waiting for an answer holds up nothing; the run ends after it.
+        tellNotRecorded(PRSAdresaProt, error);
     }
 }

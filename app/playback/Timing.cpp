@@ -1,5 +1,6 @@
 #include "playback/Timing.h"
 
+#include "Files.h"
 #include "playback/ProgramFile.h"
 
 #include <QTime>
@@ -104,6 +105,11 @@ QString protocolStartLine(const QDateTime &now, const QString &shortDateFormat,
 
 QString protocolProgramLine(qint32 seconds, const QString &headingRow) {
     return CasPrevod(seconds) + QLatin1Char(' ') + headingRow;
+}
+
+QString protocolNotRecordedText(const QString &protocol, const std::exception &error) {
+    return QStringLiteral("This run is not recorded in the protocol %1.\n\n").arg(protocol) +
+           host::failedSaveText(error);
 }
 
 } // namespace timing

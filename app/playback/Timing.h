@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 // Durations of programs and files, and the lines of the client protocol.
 namespace timing {
 
@@ -51,5 +53,9 @@ QString protocolStartLine(const QDateTime &now, const QString &shortDateFormat,
                           const QString &longTimeFormat, const QLocale &locale = QLocale());
 // CasPrevod(seconds) + " " + the heading row of MemoPlayShow.
 QString protocolProgramLine(qint32 seconds, const QString &headingRow);
+
+// What the user is told when a run's entry does not reach the client's protocol file
+// `protocol`: that file named, then the failed save's own text (file, reason, what to do).
+QString protocolNotRecordedText(const QString &protocol, const std::exception &error);
 
 } // namespace timing

@@ -1,5 +1,6 @@
 #include "tools/EditorLaunch.h"
 
+#include "Files.h"
 #include "shell/Settings.h"
 
 namespace tools {
@@ -10,6 +11,12 @@ QString editorPageAddress() { return QStringLiteral("https://%1/kx-tool/").arg(s
 
 QString handOverCopy(bool fromDataRoot) {
     return fromDataRoot ? QStringLiteral("C:\\ZRTherapy\\KXT_G_Up.txt") : QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
+}
+
+QString handOverFailedText(const std::exception &error) {
+    return QStringLiteral("The program editor was not started: what it needs could not be "
+                          "handed over to it.\n\n") +
+           host::failedSaveText(error);
 }
 
 } // namespace tools

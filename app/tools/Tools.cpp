@@ -3,6 +3,7 @@
 #include "shell/Unit19.h"
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Files.h"
 #include "Shell.h"
 #include "Waits.h"
@@ -13,9 +14,24 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <cstdio>
+
 namespace {
 const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 const QString markerFile = QStringLiteral("RunKXT.dat");
+
+// Without these two files the next start is an ordinary one: no client and no program copy
+// taken over from a launch that did not happen. Whatever cannot be removed stays; the
+// message about the failed hand-over has said why.
+void withdrawHandOver() {
+    for (const QString &file : {clients::handOverFile(), handBackFile}) {
+        try {
+            host::removeFile(file);
+        } catch (const host::IoError &error) {
+            std::fprintf(stderr, "hand-over: %s\n", error.what());
+        }
+    }
+}
 } // namespace
 
 void TForm19::KXToolEditClick() {
@@ -24,22 +40,30 @@ void TForm19::KXToolEditClick() {
         return;
     }
     KXToolEdit->hide();                                                        // 2
-    // A hand-over that cannot be written ends the launch; the program keeps running.
     const auto showButton = qScopeGuard([this] { KXToolEdit->show(); });
-    if (!PRSAdresaAkt.isEmpty()) {                                             // 3
-        AdresaAkt = PRSAdresaAkt;
-        clients::writePathFile(clients::handOverFile(), AdresaAkt);
-    } else {
-        host::removeFile(clients::handOverFile());
-    }
-    if (NacistMemo.value(0).isEmpty()) {                                       // 4
-        host::removeFile(handBackFile);
-        host::removeFile(tools::handOverCopy(true));
-    } else {
-        const QString copy = tools::handOverCopy(!ZR_Tlac->isVisible());
-        clients::writePathFile(handBackFile, copy);
-        host::writeLines(copy, NacistMemo);
-        host::waitUntil([&copy] { return host::fileExists(copy); });
+    try {
+        if (!PRSAdresaAkt.isEmpty()) {                                         // 3
+            AdresaAkt = PRSAdresaAkt;
+            clients::writePathFile(clients::handOverFile(), AdresaAkt);
+        } else {
+            host::removeFile(clients::handOverFile());
+        }
+        if (NacistMemo.value(0).isEmpty()) {                                   // 4
+            host::removeFile(handBackFile);
+            host::removeFile(tools::handOverCopy(true));
+        } else {
+            const QString copy = tools::handOverCopy(!ZR_Tlac->isVisible());
+            clients::writePathFile(handBackFile, copy);
+            host::writeLines(copy, NacistMemo);
+            host::waitUntil([&copy] { return host::fileExists(copy); });
+        }
+    } catch (const host::IoError &error) {
+        // The editor would open a stale copy, and the next start would follow a hand-over
+        // that never finished: no editor, the program keeps running, and the user can make
+        // room and try again.
+        withdrawHandOver();
+        host::dialogs().message(tools::handOverFailedText(error));
+        return;
     }
     host::shellOpen(tools::editorProgram());                                   // 5
     host::removeFile(settings::file(markerFile));                              // 6

@@ -18,6 +18,13 @@ QString memoryFile(int n) { return settings::file(QStringLiteral("WMemory%1.txt"
 
 QString playedWishFile() { return settings::file(QStringLiteral("WischesMe.txt")); }
 
+QString playedWishNotSavedText(const std::exception &error) {
+    return QStringLiteral("The wish is played all the same, but its text could not be kept.\n\n"
+                          "%1\n\nFree some disk space or make the folder writable; the next "
+                          "wish is kept again then.")
+        .arg(QString::fromUtf8(error.what()));
+}
+
 bool canConfirm(const ClientShown &client, const QString &wishText) {
     for (const QString *field : {&client.Jmeno, &client.Prijmeni, &client.Datum_naroz_den,
                                  &client.Datum_naroz_mesic, &client.Datum_naroz_rok})

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 // A wish is played as a small generated program in generator mode; six memories keep wishes.
 namespace wishes {
 
@@ -16,6 +18,9 @@ constexpr int memoryCount = 6;
 
 // The wish being played, saved when a wish run starts.
 QString playedWishFile();
+// What the user is told when that save failed (`error` names the file and the reason): the
+// wish plays all the same.
+QString playedWishNotSavedText(const std::exception &error);
 
 // Whether a wish can be confirmed: a client with a real birth date (no field empty or "88")
 // and a first wish line of more than four characters.

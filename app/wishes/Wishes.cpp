@@ -2,6 +2,7 @@
 #include "shell/Unit19.h"
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Files.h"
 #include "shell/Controls.h"
 #include "wishes/Wish.h"
@@ -65,9 +66,17 @@ void TForm19::Wishes1Click() {
 void TForm19::memoryClick(int n) {
     const QString file = wishes::memoryFile(n);
     if (UlozitDoPamet) {
-        host::writeLines(file, MemoWish->toPlainText().split(QLatin1Char('\n')));
+        // Disarmed whether or not the save works: still armed, the next click on MemoryDel
+        // would offer to delete every memory instead of storing again.
         UlozitDoPamet = false;
         MemoryDel->setText(FATisk(601));
+        try {
+            host::writeLines(file, MemoWish->toPlainText().split(QLatin1Char('\n')));
+        } catch (const host::IoError &error) {
+            // The memory keeps its earlier wish, the editor this one: store again once there
+            // is room.
+            host::dialogs().message(host::failedSaveText(error));
+        }
         return;
     }
     MemoWish->clear();

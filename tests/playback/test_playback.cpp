@@ -1,12 +1,16 @@
 // Runs of programs as the device sees them: degenerate lines, both firmware modes, stop,
 // play-all with repetition, closing after a run, run-time light switches, client headings,
-// a device that disappears and a line that cannot be read.
+// a device that disappears, a line that cannot be read, and a protocol that cannot be saved.
 #include "Codepage.h"
+#include "FailingDisk.h"
 #include "Guard.h"
 #include "Playing.h"
 #include "i18n/Catalogue.h"
+#include "playback/Timing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -47,6 +51,8 @@ private slots:
     void listEntryIsMarkedOrFillsTheClient();
     void deviceLostDuringARun();
     void unreadableLineEndsTheHandler();
+    void protocolThatCannotBeSaved_data();
+    void protocolThatCannotBeSaved();
 };
 
 void PlaybackTest::linesThatAreNotPlainSweeps_data() {
@@ -284,6 +290,112 @@ void PlaybackTest::unreadableLineEndsTheHandler() {
     QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000"}));
     QVERIFY(form->isVisible());
     QVERIFY(!host::isLeaving());
+}
+
+void PlaybackTest::protocolThatCannotBeSaved_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("duringTheRun"); // the disk fills only once the first frequency plays
+    QTest::addColumn<int>("programs");      // played with play-all
+    QTest::addColumn<QString>("reason");
+    const QString protocols = QStringLiteral("C:\\ZRTherapy\\Protocol");
+    const QString settings = QStringLiteral("C:\\WooKxDaz9"); // where the work copy is
+    const QString full = QStringLiteral("No space left on device");
+    const QString readOnly = QStringLiteral("Read-only file system|is not writable");
+    QTest::newRow("protocol folder full") << protocols << "full" << false << 1 << full;
+    QTest::newRow("protocol folder read-only")
+        << protocols << "read-only" << false << 1 << readOnly;
+    QTest::newRow("protocol folder full, play-all goes on")
+        << protocols << "full" << false << 2 << full;
+    // The entry cannot even be opened: the old protocol cannot be copied to the work copy.
+    QTest::newRow("settings folder full") << settings << "full" << false << 1 << full;
+    QTest::newRow("settings folder read-only") << settings << "read-only" << false << 1 << readOnly;
+    // Opened, then the work copy cannot be written at the close.
+    QTest::newRow("settings folder fills during the run")
+        << settings << "full" << true << 1 << full;
+}
+
+void PlaybackTest::protocolThatCannotBeSaved() {
+    QFETCH(QString, folder);
+    QFETCH(QString, fault);
+    QFETCH(bool, duringTheRun);
+    QFETCH(int, programs);
+    QFETCH(QString, reason);
+    if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
+    Rig rig;
+    QVERIFY(rig.linked);
+    const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
+    // Years of sessions, far more than any write buffer.
+    QByteArray history = "Jan Novak \r\nBirth:5.12.1980\r\n \r\n \r\n\r\n\r\n" +
+                         host::toCodePage(timing::protocolRule) + "\r\n";
+    for (int entry = 0; history.size() < 37000; ++entry)
+        history += "KXT Virir:  " + QByteArray::number(entry) +
+                   ".3.2024 10:00:00\r\n0:12:0 Regenerace\r\n" +
+                   host::toCodePage(timing::protocolRule) + "\r\n";
+    const QString hostFolder = rig.drive.host(folder);
+    QVERIFY(QDir().mkpath(hostFolder));
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == QLatin1String("full")) {
+        disk = std::make_unique<SmallDisk>(hostFolder, 8192);
+        QVERIFY(disk->isMounted());
+        rig.drive.installPictures(); // the settings folder had them before it was mounted over
+    }
+    auto form = startedWindow();
+    rig.put(protocol, history);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
+    form->PRSAdresaProt = protocol;
+    QByteArray file;
+    for (int p = 1; p <= programs; ++p)
+        file += program("P" + QByteArray::number(p),
+                        {"A\t\t1" + QByteArray::number(p) + ".000\t\tHz\t0\t0\t0\t"});
+    openProgram(rig, *form, file + "[STOP]\r\n");
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (fault == QLatin1String("read-only")) {
+        readOnly = std::make_unique<ReadOnlyFolder>(hostFolder);
+        QVERIFY(readOnly->isMounted());
+    } else if (duringTheRun) {
+        whenReceived(rig, form.get(), "1100", 1, [&disk] { QVERIFY(disk->fill()); });
+    } else {
+        QVERIFY(disk->fill());
+    }
+    const int before = static_cast<int>(rig.sent().size());
+
+    if (programs > 1) {
+        form->PlayVseClick();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !form->playopakTl && !form->TimerStrtVse.isActive() &&
+                       form->Konec->isEnabled();
+            },
+            60000));
+    } else {
+        form->PlayClick();
+    }
+    QCOMPARE(host::readBytes(protocol), history);
+    const QStringList told = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(told.size(), programs); // once a run
+    for (const QString &text : told)
+        QVERIFY2(text.contains(protocol) && text.contains(QRegularExpression(reason)),
+                 qPrintable(text));
+    // Every run played and ended as any other: its frequency, then the stand-by codes.
+    QByteArrayList expected;
+    for (int p = 1; p <= programs; ++p)
+        expected += QByteArrayList{"44", "1" + QByteArray::number(p) + "00", "12", "12"};
+    QCOMPARE(rig.sentSince(before), expected);
+    QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && form->Wishes->isEnabled());
+    QVERIFY(!form->Stop->isEnabled() && !form->Pause->isEnabled());
+    QVERIFY(form->JasLED->isVisible() && !form->JasLED_Pom->isVisible());
+
+    // With room again the next run adds its entry to the whole history.
+    readOnly.reset();
+    if (disk) disk->makeRoom();
+    form->Zakladmemo->setCurrentRow(0);
+    form->PlayClick();
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message).size(), programs);
+    const QByteArray after = host::readBytes(protocol);
+    QVERIFY(after.startsWith(history));
+    QCOMPARE(after.mid(history.size()).count("\r\n"), 3);
+    QVERIFY(after.endsWith(host::toCodePage(timing::protocolRule) + "\r\n"));
 }
 
 QTEST_MAIN(PlaybackTest)

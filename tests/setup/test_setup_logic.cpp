@@ -18,6 +18,8 @@ private slots:
     void fileLists();
     void setupTexts_data();
     void setupTexts();
+    void incompleteInstallation_data();
+    void incompleteInstallation();
 };
 
 void TestSetupLogic::catalogue_data() {
@@ -119,6 +121,8 @@ void TestSetupLogic::setupTexts_data() {
     QTest::newRow("not a medium") << notAMedium << "/home/ana/Stažené";
     QTest::newRow("no settings folder")
         << noSettingsFolder << "/home/ana/.local/share/zrtherapy/drive_c/WooKxDaz9";
+    QTest::newRow("incomplete") << int(setup::SetupText::Incomplete)
+                                << "/home/ana/.local/share/zrtherapy/drive_c";
     // A folder's name is the user's: what looks like a placeholder in it stays as it is.
     QTest::newRow("placeholder-like folder name") << notAMedium << "C:\\Temp\\50%1 %2";
 }
@@ -140,6 +144,37 @@ void TestSetupLogic::setupTexts() {
     QCOMPARE(setup::setupText(text, -1, folder), english);
     QVERIFY(setup::setupText(setup::SetupText::NotAMedium, 1, folder) !=
             setup::setupText(setup::SetupText::NoSettingsFolder, 1, folder));
+}
+
+void TestSetupLogic::incompleteInstallation_data() {
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("one") << 1 << 1 << QString();
+    QTest::newRow("as many as are listed")
+        << setup::failuresListed << setup::failuresListed << QString();
+    QTest::newRow("more than are listed")
+        << setup::failuresListed + 32 << setup::failuresListed << QStringLiteral("… (+32)");
+}
+
+void TestSetupLogic::incompleteInstallation() {
+    QFETCH(int, failed);
+    QFETCH(int, listed);
+    QFETCH(QString, more);
+    const QString driveC = QStringLiteral("/home/ana/drive_c");
+    QStringList failures;
+    for (int n = 0; n < failed; ++n)
+        failures << QStringLiteral("Cannot write C:\\WooKxDaz9\\PicWzrt\\%1.jpg: No space left on "
+                                   "device")
+                        .arg(n);
+    for (int language = 0; language < 5; ++language) {
+        const QString text = setup::incompleteText(language, driveC, failures);
+        QVERIFY2(text.startsWith(setup::setupText(setup::SetupText::Incomplete, language, driveC)),
+                 qPrintable(text));
+        for (int n = 0; n < failed; ++n)
+            QCOMPARE(text.contains(failures[n]), n < listed);
+        QCOMPARE(text.endsWith(more.isEmpty() ? failures[listed - 1] : more), true);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSetupLogic)

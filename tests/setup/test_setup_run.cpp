@@ -5,6 +5,7 @@
 #include "Installation.h"
 
 #include "DesktopEntry.h"
+#include "FailingDisk.h"
 #include "PtyDevice.h"
 #include "TestDrive.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +116,8 @@ private slots:
     void refusesAFolderThatIsNoMedium_data();
     void refusesAFolderThatIsNoMedium();
     void stopsWhenTheSettingsFolderCannotBeMade();
+    void driveThatRefusesTheFiles_data();
+    void driveThatRefusesTheFiles();
 
 private:
     struct Run {
@@ -602,6 +606,58 @@ void TestSetupRun::stopsWhenTheSettingsFolderCannotBeMade() {
                                      setup::setupText(setup::SetupText::NoSettingsFolder, 1,
                                                       driveC + QStringLiteral("/WooKxDaz9"))}));
     QVERIFY(entries(desktop()).isEmpty());
+}
+
+void TestSetupRun::driveThatRefusesTheFiles_data() {
+    QTest::addColumn<QString>("folder"); // below drive C; empty: drive C itself
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failed"); // what the listed files begin with
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("drive C full")
+        << QString() << "full" << "C:\\" << "No space left on device";
+    QTest::newRow("editor folder read-only") << "DI_Zuru" << "read-only" << "C:\\DI_Zuru\\"
+                                             << "Read-only file system|is not writable";
+}
+
+void TestSetupRun::driveThatRefusesTheFiles() {
+    QFETCH(QString, folder);
+    QFETCH(QString, fault);
+    QFETCH(QString, failed);
+    QFETCH(QString, reason);
+    if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
+    const QString target = m_drive->driveC() + (folder.isEmpty() ? QString() : u'/' + folder);
+    QVERIFY(QDir().mkpath(target));
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (fault == QLatin1String("full")) {
+        // Room for the folders and the first files, far too little for the medium.
+        disk = std::make_unique<SmallDisk>(target, 256);
+        QVERIFY(disk->isMounted());
+    } else {
+        readOnly = std::make_unique<ReadOnlyFolder>(target);
+        QVERIFY(readOnly->isMounted());
+    }
+
+    const Run run = runSetup();
+    QVERIFY(run.ended);
+    QVERIFY(run.exitCode != 0);
+    QStringList errors;
+    for (const QString &shown : run.shown) {
+        QVERIFY2(!shown.startsWith(QLatin1String("message: ")), qPrintable(shown));
+        if (shown.startsWith(QLatin1String("error: ")))
+            errors << shown.mid(7).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    }
+    QCOMPARE(errors.size(), 1);
+    // In the medium's language, English, then the first files that did not arrive and why.
+    const QString report = errors.first();
+    const QString frame = setup::setupText(setup::SetupText::Incomplete, 1, m_drive->driveC());
+    QVERIFY2(report.startsWith(frame), qPrintable(report));
+    const QStringList listed = report.split(u'\n').mid(2);
+    QVERIFY2(!listed.isEmpty() && listed.first().contains(failed) &&
+                 listed.first().contains(QRegularExpression(reason)),
+             qPrintable(report));
+    // The next run is a first installation again.
+    QVERIFY(!QFileInfo::exists(onC(setup::installationMarker)));
 }
 
 QTEST_GUILESS_MAIN(TestSetupRun)

@@ -1,6 +1,8 @@
 // Handing the open program and the current client to the outside editor and getting both
-// back at the next start; generator mode; the help elements.
+// back at the next start, or not at all when the hand-over cannot be written; generator mode;
+// the help elements.
 #include "../clients/ClientFixture.h"
+#include "FailingDisk.h"
 #include "Playing.h"
 #include "Shell.h"
 #include "i18n/Catalogue.h"
@@ -8,7 +10,9 @@
 #include "shell/Unit19.h"
 #include "tools/EditorLaunch.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +63,8 @@ private slots:
     void editorMissingOpensOnlyItsPage();
     void roundTripThroughTheEditor();
     void nothingOpenAndNoClientHandOverNothing();
+    void handOverThatCannotBeWritten_data();
+    void handOverThatCannotBeWritten();
     void generatorMode();
     void helpElements();
 };
@@ -147,6 +153,86 @@ void ToolsTest::nothingOpenAndNoClientHandOverNothing() {
     QVERIFY(next->PRSAdresaAkt.isEmpty());
     QCOMPARE(next->Zakladmemo->count(), 0);
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), dialogsBefore);
+}
+
+void ToolsTest::handOverThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failed"); // the file the message names
+    QTest::addColumn<QString>("reason");
+    const QString full = u"No space left on device"_s;
+    const QString readOnly = u"Read-only file system|is not writable"_s;
+    // The client's hand-over, the first file written.
+    QTest::newRow("settings folder full") << u"C:\\WooKxDaz9"_s << "full" << handOver << full;
+    QTest::newRow("settings folder read-only")
+        << u"C:\\WooKxDaz9"_s << "read-only" << handOver << readOnly;
+    // The program's copy, the last one: the two files before it are withdrawn.
+    QTest::newRow("editor folder full") << u"C:\\DI_Zuru"_s << "full" << editorCopy << full;
+    QTest::newRow("editor folder read-only")
+        << u"C:\\DI_Zuru"_s << "read-only" << editorCopy << readOnly;
+}
+
+void ToolsTest::handOverThatCannotBeWritten() {
+    QFETCH(QString, folder);
+    QFETCH(QString, fault);
+    QFETCH(QString, failed);
+    QFETCH(QString, reason);
+    if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
+    Rig rig;
+    QVERIFY(rig.linked);
+    const QString hostFolder = rig.drive.host(folder);
+    QVERIFY(QDir().mkpath(hostFolder));
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == u"full"_s) {
+        disk = std::make_unique<SmallDisk>(hostFolder, 8192);
+        QVERIFY(disk->isMounted());
+        rig.drive.installPictures(); // the settings folder had them before it was mounted over
+    }
+    installFakeEditor(rig);
+    // What the editor was given last time stays as it was.
+    rig.put(editorCopy, "[Stary]\r\n");
+    ShellRecorder shell;
+    const clients::ClientRecord client = novakova();
+    const QString clientFile = databaseFolder + u"Novakova.txt"_s;
+    rig.put(clientFile);
+    storeClient(clientFile, client, namesOf(client));
+    const QString program = u"C:\\DI_Zuru Data\\Program\\Moje.txt"_s;
+    rig.put(program, twoPrograms);
+    auto form = startedWindow();
+    form->show();
+    rig.dialogs.chooseFile(clientFile);
+    form->KlientOpenClick();
+    rig.dialogs.chooseFile(program);
+    form->OpenKXClick();
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (disk) {
+        QVERIFY(disk->fill());
+    } else {
+        readOnly = std::make_unique<ReadOnlyFolder>(hostFolder);
+        QVERIFY(readOnly->isMounted());
+    }
+
+    QTest::mouseClick(form->KXToolEdit, Qt::LeftButton);
+    const QStringList told = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(failed) && told[0].contains(QRegularExpression(reason)),
+             qPrintable(told[0]));
+    QVERIFY(shell.opened.isEmpty());
+    QVERIFY(form->isVisible());
+    QVERIFY(form->KXToolEdit->isVisible());
+    QVERIFY(host::fileExists(marker));
+    QVERIFY(!host::fileExists(handOver));
+    QVERIFY(!host::fileExists(handBack));
+    QCOMPARE(host::readBytes(editorCopy), QByteArray("[Stary]\r\n"));
+
+    // With room again the editor gets its hand-over.
+    readOnly.reset();
+    if (disk) disk->makeRoom();
+    QTest::mouseClick(form->KXToolEdit, Qt::LeftButton);
+    QCOMPARE(shell.opened, QStringList{tools::editorProgram()});
+    QCOMPARE(host::readBytes(editorCopy), twoPrograms);
+    QCOMPARE(host::readLines(handOver), QStringList{clientFile});
+    QVERIFY(!form->isVisible());
 }
 
 void ToolsTest::generatorMode() {

@@ -1,12 +1,14 @@
 // Wish mode in the main window: the client it needs, the confirmation buttons, the memories,
-// and a wish played on the device.
+// a wish played on the device, and both saves on a disk that refuses them.
 #include "../clients/ClientFixture.h"
+#include "FailingDisk.h"
 #include "Playing.h"
 #include "device/Commands.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
 #include "wishes/Wish.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,8 @@ private slots:
     void confirmationNeedsABirthDateAndFiveCharacters();
     void memories();
     void aPlayedWish();
+    void savesThatFail_data();
+    void savesThatFail();
 };
 
 void WishesWindowTest::withoutAClientTheModeSwitchesItselfOff() {
@@ -197,6 +201,99 @@ void WishesWindowTest::aPlayedWish() {
     QVERIFY(form->MemoWish->toPlainText().isEmpty());
     QVERIFY(form->MemoWish->isEnabled());
     QVERIFY(form->KlientOpen->isEnabled());
+}
+
+void WishesWindowTest::savesThatFail_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("settings folder full") << "full" << "No space left on device";
+    QTest::newRow("settings folder read-only")
+        << "read-only" << "Read-only file system|is not writable";
+}
+
+// The memories and the played wish are kept in the settings folder.
+void WishesWindowTest::savesThatFail() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
+    Rig rig;
+    QVERIFY(rig.linked);
+    const QString settings = rig.drive.host(u"C:\\WooKxDaz9"_s);
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == u"full"_s) {
+        disk = std::make_unique<SmallDisk>(settings, 8192);
+        QVERIFY(disk->isMounted());
+        rig.drive.installPictures(); // the settings folder had them before it was mounted over
+    }
+    const clients::ClientRecord client = novakova();
+    auto form = windowWithClient(rig, &client);
+    form->show();
+    QTest::mouseClick(form->Wishes, Qt::LeftButton);
+    const QString store = i18n::FATisk(601, form->Languagem);
+    const QString memory = wishes::memoryFile(3);
+    form->MemoWish->setPlainText(u"Stare prani"_s);
+    QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
+    QTest::mouseClick(form->Memory3, Qt::LeftButton);
+    const QByteArray stored = host::readBytes(memory);
+    rig.put(wishes::playedWishFile(), "Predchozi prani\r\n");
+    const QByteArray earlierWish = host::readBytes(wishes::playedWishFile());
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (disk) {
+        QVERIFY(disk->fill());
+    } else {
+        readOnly = std::make_unique<ReadOnlyFolder>(settings);
+        QVERIFY(readOnly->isMounted());
+    }
+
+    // The memory keeps its wish, the editor the new one; storing starts afresh.
+    form->MemoWish->setPlainText(u"Nove prani"_s);
+    QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
+    QTest::mouseClick(form->Memory3, Qt::LeftButton);
+    QStringList told = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(memory) && told[0].contains(QRegularExpression(reason)),
+             qPrintable(told[0]));
+    QCOMPARE(host::readBytes(memory), stored);
+    QCOMPARE(form->MemoWish->toPlainText(), u"Nove prani"_s);
+    QCOMPARE(form->MemoryDel->text(), store);
+    QVERIFY(!form->UlozitDoPamet);
+
+    // The wish is told before it plays, and plays all the same (stopped at its first
+    // frequency); an earlier wish's file does not stand in for it where it could be removed.
+    QVERIFY(confirmationShown(*form));
+    const int before = rig.device.count();
+    QObject::connect(&rig.device, &PtyDevice::commandReceived, form.get(),
+                     [&form](const QByteArray &bytes, double) {
+                         if (bytes.toLongLong() >= 1000) form->StopClick();
+                     });
+    QTest::mouseClick(form->Wishes1dole, Qt::LeftButton);
+    told = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].contains(wishes::playedWishFile()) &&
+                 told[1].contains(QRegularExpression(reason)),
+             qPrintable(told[1]));
+    // The light code, a frequency, the two stand-by codes (a busy machine may deliver two
+    // commands in one read, so the bytes are judged as one stream).
+    const QByteArray sent = rig.sentSince(before).join();
+    QVERIFY2(sent.startsWith(device::oldRunCode(true).toLatin1()) && sent.endsWith("1212") &&
+                 sent.size() >= 10,
+             sent.constData());
+    if (disk)
+        QVERIFY(!host::fileExists(wishes::playedWishFile()));
+    else
+        QCOMPARE(host::readBytes(wishes::playedWishFile()), earlierWish);
+    QVERIFY(form->Memory1->isVisible());
+    QVERIFY(form->MemoWish->isEnabled());
+    QVERIFY(form->Konec->isEnabled());
+
+    // With room again the same store works.
+    readOnly.reset();
+    if (disk) disk->makeRoom();
+    form->MemoWish->setPlainText(u"Nove prani"_s);
+    QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
+    QTest::mouseClick(form->Memory3, Qt::LeftButton);
+    QCOMPARE(host::readLines(memory), QStringList{u"Nove prani"_s});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message).size(), 2);
 }
 
 QTEST_MAIN(WishesWindowTest)
