@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -110,7 +111,15 @@ void TForm19::ZakladmemoClick() {
 }
 
 void TForm19::ZakladMemoCliknulClick() {
-    if (Stop->isEnabled() || Timer3.isActive() || Timer4.isActive()) return;
+    if (Stop->isEnabled() || Timer3.isActive() || Timer4.isActive()) {
+        // Ignored while a run or a wait goes on: the highlight goes back to the program whose
+        // table is shown, so that what is marked is what plays.
+        if (Pozadplay >= 0 && Pozadplay < Zakladmemo->count() && Zakladmemo->currentRow() != Pozadplay) {
+            const QSignalBlocker quiet(Zakladmemo);
+            Zakladmemo->setCurrentRow(Pozadplay);
+        }
+        return;
+    }
     Pozadplay = Zakladmemo->currentRow();
     if (Pozadplay >= 0) {
         setEnabledAll(true, Play, PlayVse);

@@ -144,7 +144,15 @@ void TForm19::connectHandlers() {
     MemoPlayShow->setTabStopDistance(66);
     // Program files can list thousands of programs; rows of one height keep the list fast.
     Zakladmemo->setUniformItemSizes(true);
+    // A list entry reacts to every click, as a list box's click does: a move of the selection
+    // (mouse or keyboard) runs the handler through the change of row, and a click on the
+    // entry that was already selected (to play it again, say) through the click itself. The
+    // row under the pointer at the press tells the two apart, so one click runs it once.
     connect(Zakladmemo, &QListWidget::currentRowChanged, this, [this] { host::guarded([this] { ZakladmemoClick(); }); });
+    connect(Zakladmemo, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (Zakladmemo->row(item) == m_rowAtPress) host::guarded([this] { ZakladmemoClick(); });
+    });
+    Zakladmemo->viewport()->installEventFilter(this);
     COM_Nr->installEventFilter(this);
     Image8->installEventFilter(this);
 }
@@ -162,6 +170,8 @@ void TForm19::Image8Click() {
 }
 
 bool TForm19::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Zakladmemo->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = Zakladmemo->currentRow();
     if (watched == Image8 && event->type() == QEvent::MouseButtonRelease) {
         host::guarded([this] { Image8Click(); });
         return true;

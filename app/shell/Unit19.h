@@ -252,6 +252,7 @@ private:
     bool m_terminateRequested = false;
     bool m_checkingPortNumber = false;
     bool m_fillingList = false;
+    int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it
     bool m_protocolOpen = false;
     QPointer<TForm9> m_languageChooser;
     QPointer<TForm2> m_clientEditor;

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +27,12 @@ const QByteArray twoPrograms = "[Regenerace]\r\n"
                                "[STOP]\r\n";
 
 QStringList tableOf(const TForm19 &form) { return form.MemoPlayShow->toPlainText().split(QLatin1Char('\n')); }
+
+// A mouse click on entry `row` of the program list, where the user would click it.
+void clickEntry(TForm19 &form, int row) {
+    const QPoint at = form.Zakladmemo->visualItemRect(form.Zakladmemo->item(row)).center();
+    QTest::mouseClick(form.Zakladmemo->viewport(), Qt::LeftButton, {}, at);
+}
 
 QStringList listOf(const TForm19 &form) {
     QStringList entries;
@@ -50,6 +58,7 @@ private slots:
     void progressStripShowsItsPicture_data();
     void progressStripShowsItsPicture();
     void protocolEntries();
+    void everyClickOnAnEntryCounts();
 };
 
 void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
@@ -286,6 +295,49 @@ void ProgramsWindowTest::protocolEntries() {
     lines = host::readLines(protocol);
     QCOMPARE(lines.size(), 13);
     QCOMPARE(lines.at(11), QStringLiteral("0:3:30  Regenerace "));
+}
+
+// A click on a list entry runs its handler every time, like a list box's click: the program
+// just played can be played again by clicking it, one click on another entry runs it once,
+// and a click ignored during a run leaves the highlight on what plays.
+void ProgramsWindowTest::everyClickOnAnEntryCounts() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    const QByteArray file = "[Eins]\r\nA\t\t10.000\t\tHz\t0\t1\t0\t\r\n"
+                            "[Zwei]\r\nB\t\t20.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n";
+    openProgram(rig, *form, file, 0);
+    QVERIFY(form->Play->isEnabled());
+
+    bool highlightKept = false;
+    QTimer::singleShot(int(host::scaled(1500)), form.get(), [&] {
+        clickEntry(*form, 1);
+        highlightKept = form->Stop->isEnabled() && form->Zakladmemo->currentRow() == 0;
+    });
+    form->PlayClick();
+    QVERIFY(highlightKept);
+    QVERIFY(!form->Play->isEnabled());
+    QCOMPARE(form->Zakladmemo->currentRow(), 0);
+    QVERIFY(tableOf(*form).first().contains(QStringLiteral("Eins")));
+
+    // The entry that just played, clicked again, plays again.
+    QSignalSpy refills(form->MemoPlayShow, &QPlainTextEdit::textChanged);
+    clickEntry(*form, 0);
+    QVERIFY(form->Play->isEnabled());
+    const qsizetype perClick = refills.count();
+    QVERIFY(perClick > 0);
+    const int before = static_cast<int>(rig.sent().size());
+    form->PlayClick();
+    QVERIFY(rig.sentSince(before).contains("1000"));
+
+    // One click on another entry: one run of the handler, not one for the move and one for
+    // the click.
+    refills.clear();
+    clickEntry(*form, 1);
+    QCOMPARE(refills.count(), perClick);
+    QVERIFY(form->Play->isEnabled());
+    QVERIFY(tableOf(*form).first().contains(QStringLiteral("Zwei")));
+    form->KonecClick();
 }
 
 QTEST_MAIN(ProgramsWindowTest)
