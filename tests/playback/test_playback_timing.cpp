@@ -1,14 +1,28 @@
-// What the device sees while a line plays, counted in ticks from the gaps between commands.
+// What the device sees while a line plays, counted in ticks of the run's own schedule.
 #include "Playing.h"
 #include "playback/Timing.h"
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 namespace {
 
+// Ticks between consecutive commands `from` ... `from + count - 1`. Each command is placed on
+// the run's schedule by its time since the first of them, less one close pause for every
+// transaction before it, in whole ticks. The waits keep that schedule, so a command that a
+// busy machine delivers late moves only its own place, and by less than half a tick; the gap
+// between two commands would change twice, and shorten the next one as well.
 QList<int> ticksBetween(const QList<PtyDevice::Received> &received, int from, int count) {
+    const double tick = host::scaled(1000), close = host::scaled(300);
     QList<int> ticks;
-    for (int k = from + 1; k < from + count; ++k) ticks.append(ticksIn(received[k].atMs - received[k - 1].atMs));
+    long previous = 0;
+    for (int k = from + 1; k < from + count; ++k) {
+        const double since = received[k].atMs - received[from].atMs - (k - from) * close;
+        const long place = std::lround(since / tick);
+        ticks.append(int(place - previous));
+        previous = place;
+    }
     return ticks;
 }
 
