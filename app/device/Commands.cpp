@@ -137,12 +137,14 @@ qint64 encodeStep(long double step, qint64 multiplier) {
     return roundHalfEven(static_cast<long double>(multiplier) * step * 100.0L);
 }
 
+qint64 lowestSweepValue(qint64 low) {
+    return std::max<qint64>(low, 100);
+}
+
 int clampSweep(qint64 value, qint64 low, qint64 high) {
     // In this order, so that a range with low above high still ends at low.
     if (value > high) value = high;
-    if (value < low) value = low;
-    if (value < 100) value = 100;
-    return static_cast<int>(value);
+    return static_cast<int>(std::max(value, lowestSweepValue(low)));
 }
 
 QByteArray wireText(qint64 value) {

@@ -30,6 +30,10 @@ int mainValue(qint64 encoded);
 qint64 encodeStep(long double step, const QString &unit);
 qint64 encodeStep(long double step, qint64 multiplier);
 
+// The lowest value a sweep with lower bound `low` sends: the bound, but never below 100
+// (1.00 Hz).
+qint64 lowestSweepValue(qint64 low);
+
 // `FrqCOMInt`: a sweep value kept within [low, high], then at least 100 (1.00 Hz).
 int clampSweep(qint64 value, qint64 low, qint64 high);
 

@@ -41,7 +41,9 @@ LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qi
 
 qint64 sweepStep(qint64 &current, qint64 &step, qint64 high, qint64 low) {
     current = device::clampSweep(current - step, low, high);
-    if (current >= high || current <= low) step = -step;
+    // A lower bound below 1.00 Hz is never reached on the wire; turning only there would hold
+    // the sweep at 1.00 Hz for the rest of the line.
+    if (current >= high || current <= device::lowestSweepValue(low)) step = -step;
     return current;
 }
 

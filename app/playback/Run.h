@@ -25,7 +25,8 @@ qint64 durationMs(const programs::ParsedLine &line);
 LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qint64 generated);
 
 // One sweep step every three ticks: moves `current` by the step within the bounds (never below
-// 1.00 Hz) and turns the direction at either bound. Returns the value to send.
+// 1.00 Hz) and turns the direction at the highest and the lowest value the sweep sends, so a
+// lower bound below 1.00 Hz turns at 1.00 Hz. Returns the value to send.
 qint64 sweepStep(qint64 &current, qint64 &step, qint64 high, qint64 low);
 
 // The client data that follow the first "=" of a list entry: surname; first name; suffix;

@@ -42,6 +42,13 @@ void setBackground(QWidget *widget, const QColor &colour) {
 
 void TForm19::NastavClick() {
     show();                                                                    // 1
+    // Asked before anything is touched: an instance told not to run again must leave the
+    // drive and the port to the instance that is running (the marker is that one's).
+    Languagem = i18n::readStartupLanguage();
+    if (host::fileExists(settings::file(markerFile)) && !host::dialogs().confirm(FATisk(100))) {
+        m_terminateRequested = true;
+        return;
+    }
     PortOpen->setChecked(false);                                               // 2
     host::removeFile(settings::file(QStringLiteral("Wisches.dat")));          // 3
     playopakTl = false;                                                        // 4
@@ -76,9 +83,6 @@ void TForm19::NastavClick() {
     showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
     for (const QString &dir : {settings::dataRoot, settings::defaultDatabase, settings::settingsDir}) // 13
         if (!host::dirExists(dir)) host::makeDir(dir);
-    Languagem = i18n::readStartupLanguage();                                   // 14
-    if (host::fileExists(settings::file(markerFile)) && !host::dialogs().confirm(FATisk(100))) // 15
-        m_terminateRequested = true;
     host::createFlag(settings::file(markerFile));                              // 16
     Wishes->setVisible(host::fileExists(settings::file(QStringLiteral("Wisches.dat")))); // 17
     MemoWish->clear();

@@ -65,8 +65,10 @@ void PlaybackTest::linesThatAreNotPlainSweeps_data() {
     QTest::newRow("zero length line goes on")
         << QByteArrayList{"A\t\t7.830\t\tHz\t0\t0\t0\t", "B\t\t10.000\t\tHz\t0\t0\t1\t"} << QByteArrayList{"783", "1000"};
     QTest::newRow("below 1 Hz sends 10 Hz") << QByteArrayList{"A\t\t0.500\t\tHz\t0\t0\t1\t"} << QByteArrayList{"1000"};
-    QTest::newRow("a sweep never goes below 1 Hz")
-        << QByteArrayList{"S\t0.500\t2.000\t0.500\tHz\t0\t0\t12\t"} << QByteArrayList{"200", "150", "100", "100", "100"};
+    // 1 Hz is the lowest value sent, so the sweep turns there, not at its lower bound.
+    QTest::newRow("a sweep below 1 Hz turns at 1 Hz")
+        << QByteArrayList{"S\t0.500\t2.000\t0.500\tHz\t0\t0\t18\t"}
+        << QByteArrayList{"200", "150", "100", "150", "200", "150", "100"};
     QTest::newRow("kHz and MHz")
         << QByteArrayList{"A\t\t2.500\t\tkHz\t0\t0\t1\t", "B\t\t1.000\t\tMHz\t0\t0\t1\t"} << QByteArrayList{"250000", "100000"};
 }

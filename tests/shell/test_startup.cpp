@@ -1,16 +1,22 @@
 // The start-up sequence against a device on a real pseudo-terminal, and the ways out.
 #include "Files.h"
 #include "Guard.h"
+#include "Playing.h"
 #include "Rig.h"
 #include "Waits.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +34,34 @@ void unplug(const TestDrive &drive, int port) {
     QFile::link(drive.dosdevices() + QStringLiteral("/no-such-device"), link);
 }
 
+// Every entry below `root` with what any write changes: for a file its contents, for each
+// entry its inode and modification time (a folder's changes when an entry comes or goes).
+QStringList treeState(const QString &root) {
+    QStringList state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) continue;
+        QByteArray contents;
+        if (S_ISREG(status.st_mode)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                contents =
+                    QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        state.append(QStringLiteral("%1 %2 %3.%4 %5")
+                         .arg(path.mid(root.size()))
+                         .arg(status.st_ino)
+                         .arg(status.st_mtim.tv_sec)
+                         .arg(status.st_mtim.tv_nsec)
+                         .arg(QString::fromLatin1(contents)));
+    }
+    state.sort();
+    return state;
+}
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -37,6 +71,7 @@ private slots:
     void newFirmwareGreetingWritesNothing();
     void markerAsksWhetherToRunAgain_data();
     void markerAsksWhetherToRunAgain();
+    void declinedSecondStartLeavesThePlayingInstanceAlone();
     void noDeviceAtStartOffersThePortNumber_data();
     void noDeviceAtStartOffersThePortNumber();
     void deviceLostAfterStartupEndsTheProgram();
@@ -114,20 +149,89 @@ void StartupTest::markerAsksWhetherToRunAgain() {
     Rig rig;
     QVERIFY(rig.linked);
     rig.put(marker, {});
-    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat"), {}); // a start deletes it
     rig.dialogs.answer(yes);
+    const QStringList drive = treeState(rig.drive.driveC());
 
     TForm19 form;
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
     QCOMPARE(form.terminateRequested(), !yes);
-    // Either way the rest of the sequence ran and the marker is in place.
     QVERIFY(host::fileExists(marker));
-    QVERIFY(form.Open->isEnabled());
     if (yes) {
+        // The whole start-up, greeting included.
+        QVERIFY(form.Open->isEnabled());
+        QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat")));
         QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
+        QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
         form.KonecClick();
         QVERIFY(!host::fileExists(marker));
+    } else {
+        // Nothing more: the drive as it was, the marker included, and no greeting.
+        QCOMPARE(treeState(rig.drive.driveC()), drive);
+        QVERIFY(!form.Open->isEnabled());
+        QCOMPARE(rig.device.count(), 0);
     }
+}
+
+// A second program started while a program plays, told not to run: it ends by itself without
+// touching the drive or the port, and the run goes on undisturbed until the user stops it.
+void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
+    Rig rig;
+    QVERIFY(rig.linked);
+    auto form = startedWindow();
+    // One hour: the run outlasts the second program, however slowly that one starts.
+    openProgram(rig, *form, "[P]\r\nA\t\t10.000\t\tHz\t1\t0\t0\t\r\n[STOP]\r\n");
+    const int before = rig.device.count();
+
+    // The second program answers every question No and records them.
+    const QString record =
+        QFileInfo(rig.drive.driveC()).absolutePath() + QStringLiteral("/dialogs.txt");
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList driveBefore, driveAfter;
+    QObject::connect(&rig.device, &PtyDevice::commandReceived, form.get(),
+                     [&](const QByteArray &command) {
+                         if (command != "1000" || !driveBefore.isEmpty()) return;
+                         driveBefore = treeState(rig.drive.driveC());
+                         second.start(QStringLiteral(ZRTHERAPY_PATH), {});
+                     });
+    // Once it has ended, the run is stopped as the user would stop it.
+    auto stopTheRun = [&] {
+        if (!driveAfter.isEmpty()) return;
+        driveAfter = treeState(rig.drive.driveC());
+        form->StopClick();
+    };
+    QObject::connect(&second, &QProcess::finished, form.get(), stopTheRun);
+    QObject::connect(&second, &QProcess::errorOccurred, form.get(), stopTheRun);
+    form->PlayClick();
+
+    QCOMPARE(second.state(), QProcess::NotRunning);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("confirm: ") + i18n::FATisk(100, 0) + QLatin1Char('\n'));
+    QVERIFY(!driveBefore.isEmpty());
+    QCOMPARE(driveAfter, driveBefore);
+
+    // The run's own commands only: its start, the frequency and its refreshes, its end.
+    const QByteArrayList sent = rig.sentSince(before);
+    QVERIFY2(sent.size() >= 4, sent.join(' ').constData());
+    QCOMPARE(sent.first(), QByteArray("44"));
+    QCOMPARE(sent.mid(sent.size() - 2), (QByteArrayList{"12", "12"}));
+    for (const QByteArray &command : sent.mid(1, sent.size() - 3))
+        QCOMPARE(command, QByteArray("1000"));
+    // No port error, nor anything else told, after the program file was chosen.
+    QCOMPARE(rig.dialogs.shown().size(), 1);
+    QCOMPARE(rig.dialogs.shown().first().kind, ScriptedDialogs::OpenFile);
+    QVERIFY(!host::isLeaving());
+    QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled());
+    QVERIFY(host::fileExists(marker));
+    form->KonecClick();
 }
 
 void StartupTest::noDeviceAtStartOffersThePortNumber_data() {
