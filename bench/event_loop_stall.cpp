@@ -55,8 +55,9 @@ int main(int argc, char *argv[]) {
         }
         if (gap > stallMs) ++stalls;
     }
-    std::printf("time scale %.3f; run %.1f s wall, %lld commands to the device\n", host::timeScale(),
-                seconds, static_cast<long long>(device.received().size() - before));
+    std::printf("time scale %.3f; run %.1f s wall, %lld commands to the device\n",
+                host::timeScale(), seconds,
+                static_cast<long long>(device.received().size() - before));
     std::printf("probe every %d ms: %lld ticks (%lld expected without stalls)\n", probeMs,
                 static_cast<long long>(ticks.size() - 2),
                 static_cast<long long>(seconds * 1000 / probeMs));

@@ -109,7 +109,8 @@ void PortSettleTest::leaving() {
     port.open();
     port.write("13");
     if (duringThePause) {
-        QMetaObject::invokeMethod(this, [] { host::setLeaving(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] { host::setLeaving(true); }, Qt::QueuedConnection);
         QVERIFY_THROWS_EXCEPTION(host::Leaving, port.close());
     } else {
         host::setLeaving(true);
