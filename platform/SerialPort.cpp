@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 
@@ -22,6 +23,7 @@ constexpr int writeTimeoutMs = 2000; // real time: ten characters at 9600 baud t
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+    setUpTimer(m_settle, settlePauseMs);
 }
 
 SerialPort::~SerialPort() {
@@ -93,6 +95,9 @@ QString SerialPort::whyNotOpened(const QString &device) const {
 
 void SerialPort::open() {
     if (isLeaving()) throw Leaving();
+    // A handler run inside the settle pause may send; it gets the port once the pause is
+    // over. No mark of the window holds it back, so the port keeps its own pause.
+    if (m_settle.isActive()) waitUntil([this] { return !m_settle.isActive(); });
     if (m_port.isOpen()) failed(QStringLiteral("port is already open"));
     m_pendingError.clear();
     m_port.clearError();
@@ -137,7 +142,11 @@ void SerialPort::close() {
     if (m_port.bytesToWrite() > 0) m_port.waitForBytesWritten(writeTimeoutMs);
     m_port.close();
     m_port.clearError();
-    pause(settlePauseMs);
+    // On the way out nothing more goes to the device, so there is nothing to settle for.
+    if (isLeaving()) return;
+    // Leaving during the pause unwinds the caller like any wait; the pause is over then.
+    const auto over = qScopeGuard([this] { m_settle.stop(); });
+    waitTimer(m_settle);
 }
 
 bool SerialPort::isOpen() const { return m_port.isOpen(); }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 // The serial link to the device, write-only: 9600 8N1, no flow control, DTR and RTS off.
 // Port number n names \\.\COMn on Windows; elsewhere <drive C>/../dosdevices/comn when
@@ -26,14 +27,21 @@ public:
     static QString devicePathFor(int number);
 
     // Claims the port; raises PortError when it cannot be opened or is already open.
+    // Asked during the settle pause (by a handler run inside it), it first waits for the
+    // rest of the pause, so the device never sees the line again before it has settled.
     void open();
     // Hands the bytes to the port as given, nothing added, and returns once the port
     // has taken them all.
     void write(const QByteArray &bytes);
     // Releases the port and returns after the 300 ms settle pause; closing a closed
-    // port does nothing.
+    // port does nothing. The pause is a wait like the pacing waits: the event loop runs
+    // throughout, so the window repaints, timers tick and clicks are handled at once,
+    // nested inside it, as during any pacing wait. Once the program is leaving the pause
+    // is skipped, and leaving during it raises host::Leaving with the port released.
     void close();
     bool isOpen() const;
+    // Between the release of the port and the end of its settle pause.
+    bool isSettling() const { return m_settle.isActive(); }
 
 private:
     [[noreturn]] void failed(const QString &what, const QString &details = {});
@@ -42,6 +50,7 @@ private:
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
+    QTimer m_settle;
     int m_number = 3;
     QString m_pendingError; // a device that vanished while open, reported once
     QString m_pendingDetails;

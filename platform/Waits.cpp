@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QVariant>
 #include <QTimer>
 
@@ -94,11 +93,6 @@ void waitTimer(QTimer &timer) {
 void processPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (leavingFlag) throw Leaving();
-}
-
-void pause(int nominalMilliseconds) {
-    const qint64 remaining = nextInterval(scaled(nominalMilliseconds));
-    QThread::usleep(static_cast<unsigned long>(remaining / 1000));
 }
 
 } // namespace host

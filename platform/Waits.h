@@ -33,8 +33,4 @@ void waitTimer(QTimer &timer);
 // Serves what is pending now and returns.
 void processPendingEvents();
 
-// Blocks the thread for the scaled interval without serving events (the settle pause
-// of closing the port).
-void pause(int nominalMilliseconds);
-
 } // namespace host

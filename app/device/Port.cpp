@@ -44,6 +44,11 @@ void TForm19::claimPort(bool waitWhileBusy) {
 void TForm19::sendCommand(const QString &command) { VaComm1.write(host::toCodePage(command)); }
 
 void TForm19::releasePort() {
+    // The settle pause inside close() serves the window like a pacing wait: a click or a tick
+    // that arrives during it is handled at once, nested, never queued or lost. PortOpen stays
+    // checked until close() returns, but claimPort() does not wait for it (a nested handler
+    // cannot wait for the one it interrupts); a sender among those handlers is held by the
+    // port object instead, which opens only once the pause is over.
     VaComm1.close();
     PortOpen->setChecked(false);
     // Another handler, run during one of the waits, may have claimed the port meanwhile.

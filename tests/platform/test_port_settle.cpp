@@ -1,0 +1,125 @@
+// Closing the port waits out its settle pause without stalling the event loop: what arrives
+// meanwhile is served before close() returns, a sender among it gets the port only once the
+// pause is over, and a program leaving during the pause unwinds with the port released.
+#include "Errors.h"
+#include "PtyDevice.h"
+#include "SerialPort.h"
+#include "TestDrive.h"
+#include "Waits.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class PortSettleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { host::setLeaving(false); }
+    void servesEventsWhileSettling_data();
+    void servesEventsWhileSettling();
+    void aSenderInsideThePauseWaitsForItsEnd();
+    void leaving_data();
+    void leaving();
+
+private:
+    std::unique_ptr<TestDrive> m_drive;
+    std::unique_ptr<PtyDevice> m_device;
+};
+
+void PortSettleTest::init() {
+    m_device.reset();
+    m_drive.reset();
+    m_drive = std::make_unique<TestDrive>();
+    m_device = std::make_unique<PtyDevice>();
+    QVERIFY(m_device->linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
+}
+
+void PortSettleTest::servesEventsWhileSettling_data() {
+    QTest::addColumn<bool>("byTimer");
+    QTest::newRow("a call posted before the close") << false;
+    QTest::newRow("a 10 ms timer ticking") << true;
+}
+
+void PortSettleTest::servesEventsWhileSettling() {
+    QFETCH(bool, byTimer);
+    host::SerialPort port;
+    port.open();
+    port.write("72800");
+
+    bool closing = false;
+    int servedWhileClosing = 0;
+    const auto serve = [&] {
+        if (closing) ++servedWhileClosing;
+    };
+    QTimer probe;
+    if (byTimer) {
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, serve);
+        probe.start(10);
+    } else {
+        QMetaObject::invokeMethod(this, serve, Qt::QueuedConnection);
+    }
+    closing = true;
+    port.close();
+    closing = false;
+
+    QVERIFY(servedWhileClosing > 0);
+    QVERIFY(!port.isOpen() && !port.isSettling());
+}
+
+void PortSettleTest::aSenderInsideThePauseWaitsForItsEnd() {
+    host::SerialPort port;
+    port.open();
+    port.write("72800");
+
+    bool settlingWhenAsked = false, settlingWhenOpened = true;
+    bool outerReturned = false, nestedDoneFirst = false;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            settlingWhenAsked = port.isSettling();
+            port.open();
+            settlingWhenOpened = port.isSettling();
+            port.write("55");
+            port.close();
+            nestedDoneFirst = !outerReturned;
+        },
+        Qt::QueuedConnection);
+    port.close();
+    outerReturned = true;
+
+    QVERIFY(settlingWhenAsked && nestedDoneFirst);
+    QVERIFY(!settlingWhenOpened);
+    QVERIFY(!port.isOpen());
+    QVERIFY(m_device->waitForCount(2, 5000));
+    QCOMPARE(m_device->received().at(1).bytes, QByteArray("55"));
+}
+
+void PortSettleTest::leaving_data() {
+    QTest::addColumn<bool>("duringThePause");
+    QTest::newRow("leaving before the close: no pause") << false;
+    QTest::newRow("leaving during the pause: the caller unwinds") << true;
+}
+
+void PortSettleTest::leaving() {
+    QFETCH(bool, duringThePause);
+    host::SerialPort port;
+    port.open();
+    port.write("13");
+    if (duringThePause) {
+        QMetaObject::invokeMethod(
+            this, [] { host::setLeaving(true); }, Qt::QueuedConnection);
+        QVERIFY_THROWS_EXCEPTION(host::Leaving, port.close());
+    } else {
+        host::setLeaving(true);
+        port.close();
+    }
+    QVERIFY(!port.isOpen() && !port.isSettling());
+    QVERIFY_THROWS_EXCEPTION(host::Leaving, port.open());
+    port.close(); // closing a closed port does nothing, leaving or not
+}
+
+QTEST_GUILESS_MAIN(PortSettleTest)
+#include "test_port_settle.moc"
