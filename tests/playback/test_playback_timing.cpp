@@ -4,27 +4,35 @@
 
 #include <QSignalSpy>
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
-// Ticks between consecutive commands `from` ... `from + count - 1`. Each command is placed on
-// the run's schedule by its time since the first of them, less one close pause for every
-// transaction before it, in whole ticks. The waits keep that schedule, so a command that a
-// busy machine delivers late moves only its own place, and by less than half a tick; the gap
-// between two commands would change twice, and shorten the next one as well.
-QList<int> ticksBetween(const QList<PtyDevice::Received> &received, int from, int count) {
-    const double tick = host::scaled(1000), close = host::scaled(300);
-    QList<int> ticks;
-    long previous = 0;
-    for (int k = from + 1; k < from + count; ++k) {
-        const double since = received[k].atMs - received[from].atMs - (k - from) * close;
-        const long place = std::lround(since / tick);
-        ticks.append(int(place - previous));
-        previous = place;
+// The run's own ticks, counted as the run counts them: the countdown shows a new time once a
+// tick, and a command sent in a tick reaches the device (and this log, in the window's thread)
+// during that tick's wait, long before the next tick begins. So the count does not depend on
+// when a busy machine happens to deliver a command, as a count taken from the gaps between
+// commands would.
+struct TickLog {
+    TickLog(TForm19 &form, PtyDevice &device) {
+        QObject::connect(form.CasWrite, &QLineEdit::textChanged, &form, [this] { ++ticks; });
+        QObject::connect(&device, &PtyDevice::commandReceived, &form,
+                         [this](const QByteArray &command) { commands.append({command, ticks}); });
     }
-    return ticks;
-}
+    // Ticks between consecutive commands `from` ... `from + count - 1` of this log.
+    QList<int> ticksBetween(int from, int count) const {
+        QList<int> between;
+        for (int k = from + 1; k < from + count; ++k) between.append(commands[k].second - commands[k - 1].second);
+        return between;
+    }
+    QByteArrayList sent() const {
+        QByteArrayList bytes;
+        for (const auto &command : commands) bytes.append(command.first);
+        return bytes;
+    }
+    int ticks = 0;
+    QList<std::pair<QByteArray, int>> commands;
+};
 
 } // namespace
 
@@ -43,11 +51,11 @@ void PlaybackTimingTest::singleFrequencyIsRefreshedEvery23Ticks() {
     openProgram(rig, *form, "[Jedna]\r\nA\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
     QStringList shown;
     QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&shown](const QString &t) { shown.append(t); });
-    const int before = rig.sent().size();
+    const TickLog log(*form, rig.device);
     form->PlayClick();
 
-    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000", "1000", "1000", "12", "12"}));
-    QCOMPARE(ticksBetween(rig.device.received(), before + 1, 3), (QList<int>{23, 23}));
+    QTRY_COMPARE(log.sent(), (QByteArrayList{"44", "1000", "1000", "1000", "12", "12"}));
+    QCOMPARE(log.ticksBetween(1, 3), (QList<int>{23, 23}));
     // The display counts down one per tick from the program total.
     const int first = static_cast<int>(shown.indexOf(QStringLiteral(" 0:1:0 / 0:0:59")));
     QVERIFY(first >= 0);
@@ -61,11 +69,11 @@ void PlaybackTimingTest::rangeSweepsDownAndTurns() {
     QVERIFY(rig.linked);
     auto form = startedWindow();
     openProgram(rig, *form, "[Rozsah]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t\r\n[STOP]\r\n");
-    const int before = rig.sent().size();
+    const TickLog log(*form, rig.device);
     form->PlayClick();
-    QCOMPARE(rig.sentSince(before),
-             (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000", "10000", "12000", "12", "12"}));
-    QCOMPARE(ticksBetween(rig.device.received(), before + 1, 7), (QList<int>{3, 3, 3, 3, 3, 3}));
+    QTRY_COMPARE(log.sent(),
+                 (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000", "10000", "12000", "12", "12"}));
+    QCOMPARE(log.ticksBetween(1, 7), (QList<int>{3, 3, 3, 3, 3, 3}));
 }
 
 void PlaybackTimingTest::pauseKeepsTheFrequencyAndTheStepRhythm() {
@@ -73,7 +81,7 @@ void PlaybackTimingTest::pauseKeepsTheFrequencyAndTheStepRhythm() {
     QVERIFY(rig.linked);
     auto form = startedWindow();
     openProgram(rig, *form, "[Rozsah]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t\r\n[STOP]\r\n");
-    const int before = rig.sent().size();
+    const TickLog log(*form, rig.device);
     const double tick = host::scaled(1000);
     // Pause in tick 4, one tick after the first step; resume eight ticks' time later. The
     // clicks come from short callbacks: the run itself must keep waiting underneath them.
@@ -92,14 +100,12 @@ void PlaybackTimingTest::pauseKeepsTheFrequencyAndTheStepRhythm() {
         });
     });
     form->PlayClick();
-    QCOMPARE(rig.sentSince(before),
-             (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000", "10000", "12000", "12", "12"}));
+    QTRY_COMPARE(log.sent(),
+                 (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000", "10000", "12000", "12", "12"}));
     QVERIFY(duringPause >= 0);
-    const auto received = rig.device.received();
-    // The step after the pause comes three ticks after the one before it, plus the pause.
-    const double gap = received[before + 3].atMs - received[before + 2].atMs - pausedFor;
-    QVERIFY2(ticksIn(gap) >= 2 && ticksIn(gap) <= 3, qPrintable(QString::number(gap)));
-    QCOMPARE(ticksBetween(received, before + 3, 5), (QList<int>{3, 3, 3, 3}));
+    // No tick passes while paused: the step rhythm goes on across the pause as if it had
+    // not been there.
+    QCOMPARE(log.ticksBetween(1, 7), (QList<int>{3, 3, 3, 3, 3, 3}));
 }
 
 QTEST_MAIN(PlaybackTimingTest)

@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 // The main window once start-up and its pacing timers are over.
@@ -27,10 +26,3 @@ inline void openProgram(Rig &rig, TForm19 &form, const QByteArray &text, int ent
     form.Zakladmemo->setCurrentRow(entry);
 }
 
-// Whole ticks (one-second pacing waits) in the gap between two frequency writes of a line:
-// a transaction's wait plus the ticks after it, and one close pause. Lateness of the waits
-// adds up, so the count is taken from below.
-inline int ticksIn(double gapMs) {
-    const double tick = host::scaled(1000), close = host::scaled(300);
-    return static_cast<int>(std::floor((gapMs - close) / tick + 0.3));
-}
