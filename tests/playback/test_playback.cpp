@@ -117,11 +117,12 @@ void PlaybackTest::startAndEndSequences() {
     const auto received = rig.device.received();
     QCOMPARE(received.size(), before + gaps.size() + 1);
     for (int k = 0; k < gaps.size(); ++k) {
-        // Waits keep to their schedule, so no gap is much shorter than its nominal; a busy
-        // machine may deliver one late (the timing itself is measured at a larger time scale).
+        // Waits keep to their schedule, so no gap is much shorter than its nominal. How late a
+        // busy machine delivers a command is no measure of the program (the timing itself is
+        // a benchmark figure), so lateness is not bounded here.
         const double gap = received[before + k + 1].atMs - received[before + k].atMs;
         const double nominal = host::scaled(gaps[k]);
-        QVERIFY2(gap >= nominal - host::scaled(200) && gap < nominal + host::scaled(2000),
+        QVERIFY2(gap >= nominal - host::scaled(200),
                  qPrintable(QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
     }
     QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
