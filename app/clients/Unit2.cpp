@@ -261,7 +261,8 @@ void TForm2::SaveClick() {
         host::dialogs().message(host::failedSaveText(error));
         return;
     }
-    if (m_main) m_main->PRSAdresaAkt = path;                                                    // 6
+    // Only a stored client becomes the main window's current one.
+    if (m_main) m_main->PRSAdresaAkt = path;
     host::waitTimer(Timer1);                                                                    // 8
     hide();                                                                                     // 9
     if (m_main) m_main->NactiklientClick();

@@ -42,13 +42,13 @@ void TForm19::KXToolEditClick() {
     KXToolEdit->hide();                                                        // 2
     const auto showButton = qScopeGuard([this] { KXToolEdit->show(); });
     try {
-        if (!PRSAdresaAkt.isEmpty()) {                                         // 3
+        if (!PRSAdresaAkt.isEmpty()) {
             AdresaAkt = PRSAdresaAkt;
             clients::writePathFile(clients::handOverFile(), AdresaAkt);
         } else {
             host::removeFile(clients::handOverFile());
         }
-        if (NacistMemo.value(0).isEmpty()) {                                   // 4
+        if (NacistMemo.value(0).isEmpty()) {
             host::removeFile(handBackFile);
             host::removeFile(tools::handOverCopy(true));
         } else {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// Desktop entries (.desktop files) read the way the Desktop Entry Specification says a
-// launcher reads them, written here independently of the code that writes them.
+// Desktop entries (.desktop files) read the way a freedesktop launcher reads them, written
+// here independently of the code that writes them.
 namespace desktop_entry {
 
 // The keys of the [Desktop Entry] group with their string values unescaped (\s \n \t \r \\);

@@ -55,6 +55,22 @@ QStringList listOf(const TForm19 &form) {
     return entries;
 }
 
+const QString clientFile = databaseFolder + u"Novakova.txt"_s;
+const QString program = u"C:\\DI_Zuru Data\\Program\\Moje.txt"_s;
+
+// A stored client made current and a program of the editor's folder open, as the user has
+// them before handing both to the editor.
+void openClientAndProgram(Rig &rig, TForm19 &form) {
+    const clients::ClientRecord client = novakova();
+    rig.put(clientFile);
+    storeClient(clientFile, client, namesOf(client));
+    rig.put(program, twoPrograms);
+    rig.dialogs.chooseFile(clientFile);
+    form.KlientOpenClick();
+    rig.dialogs.chooseFile(program);
+    form.OpenKXClick();
+}
+
 } // namespace
 
 class ToolsTest : public QObject {
@@ -95,19 +111,10 @@ void ToolsTest::roundTripThroughTheEditor() {
     QVERIFY(rig.linked);
     installFakeEditor(rig);
     ShellRecorder shell;
-    const clients::ClientRecord client = novakova();
-    const QString clientFile = databaseFolder + u"Novakova.txt"_s;
-    rig.put(clientFile);
-    storeClient(clientFile, client, namesOf(client));
-    const QString program = u"C:\\DI_Zuru Data\\Program\\Moje.txt"_s;
-    rig.put(program, twoPrograms);
     {
         auto form = startedWindow();
         form->show();
-        rig.dialogs.chooseFile(clientFile);
-        form->KlientOpenClick();
-        rig.dialogs.chooseFile(program);
-        form->OpenKXClick();
+        openClientAndProgram(rig, *form);
         QVERIFY(form->ZR_Tlac->isVisible());
         QTest::mouseClick(form->KXToolEdit, Qt::LeftButton);
         QCOMPARE(shell.opened, QStringList{tools::editorProgram()});
@@ -192,18 +199,9 @@ void ToolsTest::handOverThatCannotBeWritten() {
     // What the editor was given last time stays as it was.
     rig.put(editorCopy, "[Stary]\r\n");
     ShellRecorder shell;
-    const clients::ClientRecord client = novakova();
-    const QString clientFile = databaseFolder + u"Novakova.txt"_s;
-    rig.put(clientFile);
-    storeClient(clientFile, client, namesOf(client));
-    const QString program = u"C:\\DI_Zuru Data\\Program\\Moje.txt"_s;
-    rig.put(program, twoPrograms);
     auto form = startedWindow();
     form->show();
-    rig.dialogs.chooseFile(clientFile);
-    form->KlientOpenClick();
-    rig.dialogs.chooseFile(program);
-    form->OpenKXClick();
+    openClientAndProgram(rig, *form);
     std::unique_ptr<ReadOnlyFolder> readOnly;
     if (disk) {
         QVERIFY(disk->fill());
@@ -255,7 +253,6 @@ void ToolsTest::generatorMode() {
     QVERIFY(!form->Panel5->isVisible());
 
     const clients::ClientRecord client = novakova();
-    const QString clientFile = databaseFolder + u"Novakova.txt"_s;
     rig.put(clientFile);
     storeClient(clientFile, client, namesOf(client));
     rig.dialogs.chooseFile(clientFile);
