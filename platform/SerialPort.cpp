@@ -134,6 +134,7 @@ void SerialPort::write(const QByteArray &bytes) {
             failed(QStringLiteral("write did not complete"));
         }
     }
+    emit written(bytes);
 }
 
 void SerialPort::close() {

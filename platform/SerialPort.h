@@ -43,6 +43,11 @@ public:
     // Between the release of the port and the end of its settle pause.
     bool isSettling() const { return m_settle.isActive(); }
 
+signals:
+    // The port has taken these bytes (emitted by write(), in the caller's thread): the
+    // moment the program sent a command, whenever the device happens to read it.
+    void written(const QByteArray &bytes);
+
 private:
     [[noreturn]] void failed(const QString &what, const QString &details = {});
     // Why the port's device could not be opened and what to do, for a person.

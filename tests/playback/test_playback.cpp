@@ -9,6 +9,7 @@
 #include "playback/Timing.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -111,18 +112,25 @@ void PlaybackTest::startAndEndSequences() {
     auto form = startedWindow();
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) + "[STOP]\r\n");
     form->Colortype->setItemIndex(colortype);
+    // When the program sent each command, timed in the window's own thread: how late a busy
+    // machine lets the device read a command is no measure of the program.
+    QElapsedTimer clock;
+    clock.start();
+    QList<double> writtenAtMs;
+    QObject::connect(&form->VaComm1, &host::SerialPort::written, form.get(),
+                     [&] { writtenAtMs.append(clock.nsecsElapsed() / 1e6); });
     const int before = static_cast<int>(rig.sent().size());
     form->PlayClick();
     QCOMPARE(rig.sentSince(before), sent);
-    const auto received = rig.device.received();
-    QCOMPARE(received.size(), before + gaps.size() + 1);
+    QCOMPARE(writtenAtMs.size(), gaps.size() + 1);
     for (int k = 0; k < gaps.size(); ++k) {
-        // Waits keep to their schedule, so no gap is much shorter than its nominal. How late a
-        // busy machine delivers a command is no measure of the program (the timing itself is
-        // a benchmark figure), so lateness is not bounded here.
-        const double gap = received[before + k + 1].atMs - received[before + k].atMs;
+        // Every wait is there: no gap falls short of its nominal by a whole settle pause, the
+        // shortest wait. A command sent late shortens the next gap by as much, since the waits
+        // catch up with their schedule, but by 10 ms at most (later, a new schedule starts),
+        // which is less. How late a gap may be is a benchmark figure.
+        const double gap = writtenAtMs[k + 1] - writtenAtMs[k];
         const double nominal = host::scaled(gaps[k]);
-        QVERIFY2(gap >= nominal - host::scaled(200),
+        QVERIFY2(gap >= nominal - host::scaled(250),
                  qPrintable(QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
     }
     QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
