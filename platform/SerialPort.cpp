@@ -19,6 +19,11 @@ namespace host {
 namespace {
 constexpr int settlePauseMs = 300;
 constexpr int writeTimeoutMs = 2000; // real time: ten characters at 9600 baud take 10 ms
+
+std::function<void(const QByteArray &)> &writeObserver() {
+    static std::function<void(const QByteArray &)> observer;
+    return observer;
+}
 } // namespace
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
@@ -134,7 +139,11 @@ void SerialPort::write(const QByteArray &bytes) {
             failed(QStringLiteral("write did not complete"));
         }
     }
-    emit written(bytes);
+    if (writeObserver()) writeObserver()(bytes);
+}
+
+void SerialPort::observeWrites(std::function<void(const QByteArray &)> observer) {
+    writeObserver() = std::move(observer);
 }
 
 void SerialPort::close() {

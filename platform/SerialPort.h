@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 // The serial link to the device, write-only: 9600 8N1, no flow control, DTR and RTS off.
 // Port number n names \\.\COMn on Windows; elsewhere <drive C>/../dosdevices/comn when
 // that entry exists (a link to /dev/ttyUSB0, a pseudo-terminal, ...: the convention Wine
@@ -43,10 +45,10 @@ public:
     // Between the release of the port and the end of its settle pause.
     bool isSettling() const { return m_settle.isActive(); }
 
-signals:
-    // The port has taken these bytes (emitted by write(), in the caller's thread): the
-    // moment the program sent a command, whenever the device happens to read it.
-    void written(const QByteArray &bytes);
+    // Called with the bytes of every write of any port of this process, once the port has
+    // taken them, in the writer's thread: a log of what the program sent and when, whenever
+    // the device reads it (a test's). An empty function ends the observing.
+    static void observeWrites(std::function<void(const QByteArray &bytes)> observer);
 
 private:
     [[noreturn]] void failed(const QString &what, const QString &details = {});

@@ -132,6 +132,22 @@ int PtyDevice::count() const {
     return static_cast<int>(m_received.size());
 }
 
+qint64 PtyDevice::bytesReceived() const {
+    std::lock_guard lock(m_mutex);
+    return m_bytesReceived;
+}
+
+bool PtyDevice::waitForBytes(qint64 n, int timeoutMs) const {
+    // The reader thread records on its own; the caller's events stay untouched, so nothing of
+    // the program under test runs meanwhile.
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    while (bytesReceived() < n) {
+        if (deadline.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 double PtyDevice::elapsedMs() const {
     return m_clock.nsecsElapsed() / 1e6;
 }
@@ -153,6 +169,7 @@ void PtyDevice::record(const QByteArray &bytes, double atMs) {
     {
         std::lock_guard lock(m_mutex);
         m_received.append({bytes, atMs});
+        m_bytesReceived += bytes.size();
     }
     QMetaObject::invokeMethod(
         this, [this, bytes, atMs] { emit commandReceived(bytes, atMs); }, Qt::QueuedConnection);

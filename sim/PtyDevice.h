@@ -47,6 +47,11 @@ public:
     QList<Received> received() const;
     int count() const;
 
+    // Bytes of all the commands so far. Safe from any thread.
+    qint64 bytesReceived() const;
+    // Blocks, without serving events, until the commands so far hold at least `n` bytes: what
+    // the program wrote has been read and recorded. False when `timeoutMs` passes first.
+    bool waitForBytes(qint64 n, int timeoutMs) const;
     // Serves Qt events of the calling thread (the program under test may run in it)
     // until at least `n` commands have arrived; false when `timeoutMs` passes first.
     bool waitForCount(int n, int timeoutMs);
@@ -73,5 +78,6 @@ private:
 
     mutable std::mutex m_mutex;
     QList<Received> m_received;
+    qint64 m_bytesReceived = 0;
     std::thread m_reader;
 };

@@ -1,5 +1,8 @@
 #include "shell/Layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace layout {
 
 namespace {
@@ -105,6 +108,55 @@ Geometry resized(const Geometry &current, int outerWidth, int outerHeight, bool 
 
 QSize outerSize(QSize clientSize, QMargins frame) {
     return clientSize.grownBy(frame);
+}
+
+double fitFactor(QSize designClient, QMargins frame, QSize available) {
+    if (available.isEmpty() || designClient.isEmpty()) return 1.0;
+    // The frame keeps its size whatever the factor; only the client area shrinks.
+    const double width = double(available.width() - frame.left() - frame.right()) / designClient.width();
+    const double height = double(available.height() - frame.top() - frame.bottom()) / designClient.height();
+    const double fit = std::min({1.0, width, height});
+    // A screen too small even for the frame still gets a window, however tiny.
+    return std::max(fit, 0.1);
+}
+
+int toWindow(int designValue, double fit) {
+    return static_cast<int>(std::lround(designValue * fit));
+}
+
+QRect toWindow(const QRect &design, double fit) {
+    return {toWindow(design.x(), fit), toWindow(design.y(), fit), toWindow(design.width(), fit),
+            toWindow(design.height(), fit)};
+}
+
+int toDesign(int windowValue, double fit) {
+    return static_cast<int>(std::lround(windowValue / fit));
+}
+
+QRect toDesign(const QRect &window, double fit) {
+    return {toDesign(window.x(), fit), toDesign(window.y(), fit), toDesign(window.width(), fit),
+            toDesign(window.height(), fit)};
+}
+
+namespace {
+template <typename Convert> Geometry convertEach(const Geometry &from, Convert convert) {
+    Geometry to;
+    for (QRect Geometry::*member :
+         {&Geometry::Open, &Geometry::OpenKX, &Geometry::OpenSBZ, &Geometry::Zakladmemo, &Geometry::CasWriteSUMA,
+          &Geometry::KXToolEdit, &Geometry::MemoPlayShow, &Geometry::MemoWish, &Geometry::KXTWisch,
+          &Geometry::TherapyL1Pan, &Geometry::Wishes1dole, &Geometry::PanelPlay, &Geometry::ZrtrinPowerPcPanel,
+          &Geometry::Panelprani, &Geometry::Setting, &Geometry::Konec, &Geometry::PanelJmeno})
+        to.*member = convert(from.*member);
+    return to;
+}
+} // namespace
+
+Geometry toWindow(const Geometry &design, double fit) {
+    return convertEach(design, [fit](const QRect &r) { return toWindow(r, fit); });
+}
+
+Geometry toDesign(const Geometry &window, double fit) {
+    return convertEach(window, [fit](const QRect &r) { return toDesign(r, fit); });
 }
 
 } // namespace layout

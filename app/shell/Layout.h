@@ -44,4 +44,19 @@ Geometry resized(const Geometry &current, int outerWidth, int outerHeight, bool 
 // The outer size of a window from its client size and its frame (title bar in the top margin).
 QSize outerSize(QSize clientSize, QMargins frame);
 
+// How much a window designed at `designClient` must shrink so that it, frame included, fits an
+// `available` area of the screen: 1 when it fits (a window never grows past its design), else
+// the largest factor that fits both ways. An empty area (no screen known) asks for nothing.
+double fitFactor(QSize designClient, QMargins frame, QSize available);
+
+// Design units and the window's own pixels at a fit factor. For a factor of 1 or less, a pixel
+// value taken to design units and back is the value it was, so the resize rules can run on
+// design units read back from the controls, at every resize, without the layout creeping.
+int toWindow(int designValue, double fit);
+QRect toWindow(const QRect &design, double fit);
+Geometry toWindow(const Geometry &design, double fit);
+int toDesign(int windowValue, double fit);
+QRect toDesign(const QRect &window, double fit);
+Geometry toDesign(const Geometry &window, double fit);
+
 } // namespace layout

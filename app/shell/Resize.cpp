@@ -39,19 +39,22 @@ std::array<std::pair<Member, QWidget *>, 17> controlsOf(TForm19 &f) {
 } // namespace
 
 void TForm19::FormResize() {
-    // The rules are stated on the outer size, frame and title bar included.
+    // The rules are stated on the outer size, frame and title bar included, in design units: a
+    // design shrunk to fit the screen (fitToScreen) follows its size as the full one would.
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
-    const QSize size = layout::outerSize(this->size(), frame);
+    const QSize size = layout::outerSize(layout::toDesign(QRect(QPoint(), this->size()), m_fit).size(), frame);
 
-    layout::Geometry current;
+    layout::Geometry shown;
     const auto controls = controlsOf(*this);
-    for (const auto &[member, control] : controls) current.*member = control->geometry();
-    const layout::Geometry next = layout::resized(current, size.width(), size.height(), MemoWish->isVisibleTo(this));
+    for (const auto &[member, control] : controls) shown.*member = control->geometry();
+    const layout::Geometry next = layout::toWindow(
+        layout::resized(layout::toDesign(shown, m_fit), size.width(), size.height(), MemoWish->isVisibleTo(this)),
+        m_fit);
     for (const auto &[member, control] : controls)
-        if (next.*member != current.*member) control->setGeometry(next.*member);
+        if (next.*member != shown.*member) control->setGeometry(next.*member);
 }
 
 void TForm19::resizeEvent(QResizeEvent *event) {

@@ -9,6 +9,7 @@
 #include "device/Commands.h"
 #include "i18n/Language.h"
 #include "shell/Controls.h"
+#include "shell/Layout.h"
 #include "shell/Scaling.h"
 #include "shell/Settings.h"
 
@@ -54,8 +55,8 @@ void TForm19::NastavClick() {
     playopakTl = false;                                                        // 4
     TimerStrtVse.stop();
     Open->setVisible(true);                                                    // 5
-    OpenKX->resize(100, OpenKX->height());
-    OpenSBZ->resize(40, OpenSBZ->height());
+    OpenKX->resize(layout::toWindow(100, m_fit), OpenKX->height());
+    OpenSBZ->resize(layout::toWindow(40, m_fit), OpenSBZ->height());
     OpenKX->move(Open->x() + Open->width(), OpenKX->y());
     OpenSBZ->move(OpenKX->x() + OpenKX->width(), OpenSBZ->y());
     setColourScheme();                                                         // 6
@@ -163,10 +164,10 @@ void TForm19::applyFontSizes() {
     const scaling::FontSizes sizes = scaling::fontSizes(scaling::readBaseFontSize(), scaling::compactFonts());
     ScaleFontTXT = sizes.base;
     ScaleFontTXTSec = sizes.secondary;
-    auto setSize = [](QWidget *control, int points) {
+    auto setSize = [this](QWidget *control, int points) {
         QFont font = control->font();
         // A size of 0 is left to the platform: Qt refuses it and keeps the design size.
-        if (points > 0) font.setPointSize(points);
+        if (points > 0) font.setPointSizeF(points * m_fit);
         control->setFont(font);
     };
     for (QWidget *control : std::initializer_list<QWidget *>{

@@ -6,6 +6,7 @@
 #include "Waits.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Unit9.h"
+#include "shell/Layout.h"
 #include "shell/Settings.h"
 
 #include <QAbstractButton>
@@ -14,8 +15,11 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 void useDesignFonts() {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
@@ -28,8 +32,9 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     host::setLeaving(false);
     setupUi(this);
     setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + settings::makerWebHost());
-    centreOnDesktop();
     setWindowPictures();
+    fitToScreen();
+    centreOnDesktop();
     setUpTimers();
     connectHandlers();
     // FormCreate: the whole start-up sequence runs while the window is being created.
@@ -41,10 +46,53 @@ TForm19::~TForm19() {
     VaComm1.close();
 }
 
+namespace {
+// The window manager's frame is only known once the window is shown; this is a title bar and
+// borders of the usual size, so that the frame fits as well.
+constexpr QMargins assumedFrame(4, 36, 4, 4);
+
+bool placedByALayout(const QWidget *control) {
+    const QWidget *parent = control->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(control) >= 0;
+}
+
+// A font's own size, when it sets one rather than inheriting it, at `fit` times.
+void shrinkOwnFontSize(QWidget *control, double fit) {
+    QFont font = control->font();
+    if (!control->testAttribute(Qt::WA_SetFont) || !(font.resolveMask() & QFont::SizeResolved)) return;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * fit);
+    else
+        font.setPixelSize(std::max(1, layout::toWindow(font.pixelSize(), fit)));
+    control->setFont(font);
+}
+} // namespace
+
+// The design is 1030 x 617 pixels of the window's own. On a small screen, or under a large
+// scale factor (QT_SCALE_FACTOR=2 on 1280 x 1024 leaves 640 x 512), that does not fit: the whole
+// design then shrinks, positions, sizes, type and icons alike, so every control stays on the
+// screen and reachable. The resize rules keep working on design units (FormResize).
+void TForm19::fitToScreen() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    m_fit = layout::fitFactor(size(), assumedFrame, screen->availableGeometry().size());
+    if (m_fit >= 1.0) return;
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (!placedByALayout(control)) control->setGeometry(layout::toWindow(control->geometry(), m_fit));
+        shrinkOwnFontSize(control, m_fit);
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setIconSize(layout::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
+    }
+    shrinkOwnFontSize(this, m_fit);
+    resize(layout::toWindow(QRect(QPoint(), size()), m_fit).size());
+}
+
 void TForm19::centreOnDesktop() {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect desktop = screen->availableGeometry();
-        move(desktop.center() - QPoint(width() / 2, height() / 2));
+        // Never above or left of the free area, where the title bar could not be reached.
+        const QPoint centred = desktop.center() - QPoint(width() / 2, height() / 2);
+        move(std::max(centred.x(), desktop.left()), std::max(centred.y(), desktop.top()));
     }
 }
 

@@ -220,6 +220,7 @@ private:
     void loadLightSettings();
     QString storedPortNumberText() const;
     void closeSettingsPanel();
+    void fitToScreen();
     void centreOnDesktop();
     void setWindowPictures();
     void setUpTimers();
@@ -250,6 +251,8 @@ private:
 
     QHash<QString, QPixmap> m_pictures;
     bool m_terminateRequested = false;
+    // How much the design was shrunk to fit the screen (1: not at all); see fitToScreen().
+    double m_fit = 1.0;
     bool m_checkingPortNumber = false;
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it

@@ -60,7 +60,8 @@ void DeviceLossTest::lost() {
     const QString protocol = u"C:\\ZRTherapy\\Protocol\\Jan SUMA.txt"_s;
     rig.put(protocol, "old history\r\n");
     rig.put(u"C:\\WooKxDaz9\\ProtokolSUMA.dat"_s);
-    QElapsedTimer sinceLoss;
+    // Ticks of the run shown on the countdown since the device was lost; -1 before.
+    int ticksSinceLoss = -1;
     QObject context;
 
     std::unique_ptr<TForm19> form;
@@ -68,7 +69,7 @@ void DeviceLossTest::lost() {
         // Gone after the first greeting command; the start-up's question is answered No.
         afterCommand(rig, &context, 1, [&] {
             unplug(rig, loss);
-            sinceLoss.start();
+            ticksSinceLoss = 0;
         });
         form = std::make_unique<TForm19>();
         // A closed terminal fails the greeting's next write; a removed link the next opening of
@@ -79,9 +80,12 @@ void DeviceLossTest::lost() {
     } else {
         form = startedWindow();
         form->show();
+        QObject::connect(form->CasWrite, &QLineEdit::textChanged, &context, [&ticksSinceLoss] {
+            if (ticksSinceLoss >= 0) ++ticksSinceLoss;
+        });
         if (phase == "idle"_L1) {
             unplug(rig, loss);
-            sinceLoss.start();
+            ticksSinceLoss = 0;
             // Nothing is sent while idle; the next command finds the device gone.
             QTest::mouseClick(form->JasLED, Qt::LeftButton);
         } else {
@@ -91,18 +95,18 @@ void DeviceLossTest::lost() {
             // Gone once the run's light code and its first frequency have arrived.
             afterCommand(rig, &context, 2, [&] {
                 unplug(rig, loss);
-                sinceLoss.start();
+                ticksSinceLoss = 0;
             });
             form->Play->click();
         }
         QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
         QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
     }
-    QVERIFY(sinceLoss.isValid());
+    QVERIFY(ticksSinceLoss >= 0);
     QVERIFY(host::isLeaving());
-    // At this time scale a minute of the run is three seconds: the end comes from the loss, at
-    // the next command, not from the program running out.
-    QVERIFY2(sinceLoss.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(sinceLoss.elapsed())));
+    // The end comes from the loss, at the next command (a sweep's next step comes every third
+    // tick), not from the minute of the line running out.
+    QVERIFY2(ticksSinceLoss <= 3, qPrintable(QString::number(ticksSinceLoss)));
     QVERIFY(!form->isVisible());
     QVERIFY(!host::fileExists(marker));
     QCOMPARE(host::readBytes(protocol), QByteArray("old history\r\n"));

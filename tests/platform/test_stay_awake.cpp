@@ -180,13 +180,12 @@ void StayAwakeTest::eachServiceOnceAndHandedBack() {
     QVERIFY(fake.started());
 
     host::StayAwake awake(application);
-    QElapsedTimer clock;
-    clock.start();
     awake.acquire(reason);
     awake.acquire(QStringLiteral("A second reason"));
     QVERIFY(awake.isAcquired());
     if (releaseBeforeTheAnswers) {
-        QVERIFY2(clock.elapsed() < 1000, "acquire() waited for the answers");
+        // No answer taken yet: acquire() asked and returned without waiting for them.
+        QVERIFY2(awake.granted() == 0, "acquire() waited for the answers");
         awake.release();
         QVERIFY(!awake.isAcquired());
     } else {

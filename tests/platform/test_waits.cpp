@@ -47,10 +47,9 @@ void WaitsTest::leavingEndsEveryWait() {
     QTimer timer;
     host::setUpTimer(timer, 20000);
     QTimer::singleShot(10, this, [] { host::setLeaving(true); });
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY_THROWS_EXCEPTION(host::Leaving, host::waitTimer(timer));
-    QVERIFY(clock.elapsed() < host::scaled(20000));
+    // Ended by leaving, not by the timer.
+    QVERIFY(timer.isActive());
     QVERIFY_THROWS_EXCEPTION(host::Leaving, host::waitUntil([] { return false; }));
     host::setLeaving(false);
 }

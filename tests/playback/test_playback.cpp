@@ -112,23 +112,20 @@ void PlaybackTest::startAndEndSequences() {
     auto form = startedWindow();
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) + "[STOP]\r\n");
     form->Colortype->setItemIndex(colortype);
-    // When the program sent each command, timed in the window's own thread: how late a busy
-    // machine lets the device read a command is no measure of the program.
-    QElapsedTimer clock;
-    clock.start();
-    QList<double> writtenAtMs;
-    QObject::connect(&form->VaComm1, &host::SerialPort::written, form.get(),
-                     [&] { writtenAtMs.append(clock.nsecsElapsed() / 1e6); });
     const int before = static_cast<int>(rig.sent().size());
+    const auto firstWrite = rig.written.size();
     form->PlayClick();
     QCOMPARE(rig.sentSince(before), sent);
-    QCOMPARE(writtenAtMs.size(), gaps.size() + 1);
+    // Timed when the program sent each command: how late a busy machine lets the device read
+    // a command is no measure of the program.
+    const auto writes = rig.written.mid(firstWrite);
+    QCOMPARE(writes.size(), gaps.size() + 1);
     for (int k = 0; k < gaps.size(); ++k) {
         // Every wait is there: no gap falls short of its nominal by a whole settle pause, the
         // shortest wait. A command sent late shortens the next gap by as much, since the waits
         // catch up with their schedule, but by 10 ms at most (later, a new schedule starts),
         // which is less. How late a gap may be is a benchmark figure.
-        const double gap = writtenAtMs[k + 1] - writtenAtMs[k];
+        const double gap = writes[k + 1].atMs - writes[k].atMs;
         const double nominal = host::scaled(gaps[k]);
         QVERIFY2(gap >= nominal - host::scaled(250),
                  qPrintable(QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
@@ -276,15 +273,16 @@ void PlaybackTest::deviceLostDuringARun() {
         QFile::remove(link);
         QFile::link(rig.drive.dosdevices() + QStringLiteral("/gone"), link);
     });
-    QElapsedTimer clock;
-    clock.start();
+    // The run's ticks, as the countdown shows them.
+    int ticks = 0;
+    QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&ticks] { ++ticks; });
     form->Play->click();
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
     QVERIFY(host::isLeaving());
     QVERIFY(!host::fileExists(marker));
     QCOMPARE(host::readBytes(protocol), QByteArray("old history\r\n"));
-    // Promptly: the next refresh finds the device gone, long before the minute is over.
-    QVERIFY(clock.elapsed() < host::scaled(30000));
+    // Promptly: the refresh after 23 ticks finds the device gone, long before the minute is over.
+    QVERIFY2(ticks <= 25, qPrintable(QString::number(ticks)));
 }
 
 void PlaybackTest::unreadableLineEndsTheHandler() {

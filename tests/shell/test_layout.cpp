@@ -95,6 +95,10 @@ private slots:
     void outerSizeAddsFrame();
     void resized_data();
     void resized();
+    void fitFactor_data();
+    void fitFactor();
+    void windowPixelsSurviveTheWayToDesignUnitsAndBack_data();
+    void windowPixelsSurviveTheWayToDesignUnitsAndBack();
 };
 
 void LayoutTest::designTable() {
@@ -207,6 +211,49 @@ void LayoutTest::resized() {
         QVERIFY2(got == want, qPrintable(QStringLiteral("%1 is %2 instead of %3")
                                              .arg(QLatin1String(name), text(got), text(want))));
     }
+}
+
+void LayoutTest::fitFactor_data() {
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<double>("expected");
+    // The design client area 1030 x 617 with a frame of 4 at the sides and bottom, 36 on top.
+    QTest::newRow("a large screen: as designed") << QSize(1920, 1050) << 1.0;
+    QTest::newRow("exactly the outer size: as designed") << QSize(1038, 657) << 1.0;
+    QTest::newRow("one pixel too narrow") << QSize(1037, 657) << 1029.0 / 1030;
+    QTest::newRow("1280 x 1024 at scale 2: the width decides") << QSize(640, 512) << 632.0 / 1030;
+    QTest::newRow("1366 x 768 with a panel at scale 1.25: the height decides")
+        << QSize(1093, 585) << 545.0 / 617;
+    QTest::newRow("no screen known") << QSize() << 1.0;
+    QTest::newRow("smaller than the frame: still a window") << QSize(6, 30) << 0.1;
+}
+
+void LayoutTest::fitFactor() {
+    QFETCH(QSize, available);
+    QFETCH(double, expected);
+    const double fit = layout::fitFactor(QSize(1030, 617), QMargins(4, 36, 4, 4), available);
+    QCOMPARE(fit, expected);
+    if (fit < 1.0 && fit > 0.1) {
+        // The shrunk window, frame included, fits, and it is no smaller than needed.
+        const QSize window = layout::toWindow(QRect(0, 0, 1030, 617), fit).size().grownBy(QMargins(4, 36, 4, 4));
+        QVERIFY(window.width() <= available.width() && window.height() <= available.height());
+        QVERIFY(window.width() == available.width() || window.height() == available.height());
+    }
+}
+
+void LayoutTest::windowPixelsSurviveTheWayToDesignUnitsAndBack_data() {
+    QTest::addColumn<double>("fit");
+    for (const double fit : {1.0, 0.99, 0.8835, 2.0 / 3, 0.6136, 0.5, 0.3, 0.1})
+        QTest::newRow(qPrintable(QString::number(fit))) << fit;
+}
+
+void LayoutTest::windowPixelsSurviveTheWayToDesignUnitsAndBack() {
+    // The resize rules run on design units read back from the controls, again at every resize,
+    // and keep every width: a pixel lost on the way would make the window's layout creep.
+    QFETCH(double, fit);
+    for (int value = -50; value <= 2000; ++value)
+        QVERIFY2(layout::toWindow(layout::toDesign(value, fit), fit) == value, qPrintable(QString::number(value)));
+    const Geometry shown = layout::toWindow(afterStartup(), fit);
+    QVERIFY(layout::toWindow(layout::toDesign(shown, fit), fit) == shown);
 }
 
 QTEST_APPLESS_MAIN(LayoutTest)

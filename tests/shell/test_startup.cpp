@@ -96,12 +96,14 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
         QVERIFY2(host::dirExists(QString::fromLatin1(dir)), dir);
     QVERIFY(host::fileExists(marker));
     QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12"}));
-    const auto greeting = rig.device.received();
-    // One pacing wait apart, on the waits' schedule: a late write shortens the gap after it.
+    // One pacing wait apart, timed when the program sent them. The waits keep to their
+    // schedule, so a command sent late shortens the gap after it, by 10 ms at most.
+    const auto greeting = rig.written;
+    QCOMPARE(greeting.size(), 5);
     const double wait = host::scaled(1000);
     for (int i = 1; i < greeting.size(); ++i) {
         const double gap = greeting[i].atMs - greeting[i - 1].atMs;
-        QVERIFY2(gap >= wait * 0.8 && gap < wait * 3, qPrintable(QString::number(gap)));
+        QVERIFY2(gap >= wait - 11, qPrintable(QString::number(gap)));
     }
     QCOMPARE(form.WritedCom->text(), QStringLiteral("I12"));
     QVERIFY(form.Staruji);

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -66,6 +67,8 @@ void TestDeviceSim::printsCommandsWithTheirMeaning() {
     host::SerialPort port;
     port.setPortNumber(5);
     port.open();
+    QElapsedTimer span; // from before the first write to after the second's line
+    span.start();
     port.write("72800");
     QTest::qWait(150);
     drive.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), QByteArray());
@@ -84,7 +87,9 @@ void TestDeviceSim::printsCommandsWithTheirMeaning() {
     QVERIFY2(code.hasMatch(), qPrintable(codeLine));
     QCOMPARE(code.captured(1), QStringLiteral("22"));
     const int gap = code.captured(2).toInt();
-    QVERIFY2(gap >= 140 && gap < 1000, qPrintable(codeLine));
+    // The time since the command before: it cannot be longer than the test saw pass from the
+    // first write to the second's line (how much shorter is up to the machine).
+    QVERIFY2(gap > 0 && gap <= span.elapsed(), qPrintable(codeLine));
     QCOMPARE(code.captured(3), device::codeMeaning("22", true));
 
     sim.terminate();

@@ -5,16 +5,30 @@
 #include "ScriptedDialogs.h"
 #include "TestDrive.h"
 
+#include "SerialPort.h"
+
 #include <QByteArrayList>
+#include <QElapsedTimer>
 
 struct Rig {
     Rig() {
         drive.installPictures();
         linked = device.linkAs(drive.dosdevices() + QStringLiteral("/com3"));
+        clock.start();
+        host::SerialPort::observeWrites([this](const QByteArray &bytes) {
+            written.append({bytes, clock.nsecsElapsed() / 1e6});
+            writtenBytes += bytes.size();
+        });
     }
+    ~Rig() { host::SerialPort::observeWrites({}); }
+    Rig(const Rig &) = delete;
+    Rig &operator=(const Rig &) = delete;
+
     void put(const QString &windowsPath, const QByteArray &bytes = {}) const { drive.put(windowsPath, bytes); }
-    // The commands the device has received, in order.
+    // The commands the device has received, in order, once it has read all the program wrote:
+    // a busy machine may let the device read a command well after the program sent it.
     QByteArrayList sent() const {
+        if (!device.waitForBytes(writtenBytes, 10000)) qWarning("the device did not read all that was written");
         QByteArrayList result;
         for (const auto &received : device.received()) result.append(received.bytes);
         return result;
@@ -26,4 +40,13 @@ struct Rig {
     PtyDevice device;
     ScriptedDialogs dialogs;
     bool linked = false;
+    // What the program wrote to any port, timed when the port took it, in the program's
+    // thread (milliseconds since the rig was made).
+    struct Written {
+        QByteArray bytes;
+        double atMs;
+    };
+    QList<Written> written;
+    qint64 writtenBytes = 0;
+    QElapsedTimer clock;
 };
