@@ -45,6 +45,9 @@ public:
     void FormResize();
     // The start-up question was not answered Yes: the message loop must end at once.
     bool terminateRequested() const { return m_terminateRequested; }
+    // The pictures Setup installs are missing: start-up said so and did nothing else; the
+    // program ends with a failure.
+    bool notInstalled() const { return m_notInstalled; }
 
     bool Staruji = false;
     int Pozadplay = -1;
@@ -250,6 +253,7 @@ private:
 
     QHash<QString, QPixmap> m_pictures;
     bool m_terminateRequested = false;
+    bool m_notInstalled = false;
     bool m_checkingPortNumber = false;
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it
