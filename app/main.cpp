@@ -1,3 +1,5 @@
+#include "AppIcon.h"
+#include "CommandLine.h"
 #include "Dialogs.h"
 #include "Recorder.h"
 #include "Signals.h"
@@ -7,13 +9,30 @@
 #include "shell/Unit19.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <memory>
 
 int main(int argc, char *argv[]) {
+    // Before the application object: it would need a display, and the program touches the
+    // drive and the port as soon as its window is made.
+    QCommandLineParser parser;
+    const int answered = host::answerCommandLine(host::readCommandLine(
+        parser, host::argumentList(argc, argv),
+        {.program = QStringLiteral("ZRTherapy"),
+         .description = QStringLiteral(
+             "KXT Generator: plays therapy programs on a frequency-therapy device attached to "
+             "a serial port."),
+         .options = {},
+         .guiOptions = true}));
+    if (answered >= 0) return answered;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KXT GENER"));
     QApplication::setApplicationDisplayName(QStringLiteral("KXT Generator"));
+    // Docks and task switchers match the window to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
+    QApplication::setWindowIcon(host::applicationIcon());
     useDesignFonts();
 
     // Unattended runs (a test as another user, a headless check) read what the program
@@ -44,6 +63,7 @@ int main(int argc, char *argv[]) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, Form19.get(),
                      [form = Form19.get()] { form->FormClose(); });
 
+    if (Form19->notInstalled()) return 1;
     if (Form19->terminateRequested() || host::isLeaving()) return 0;
     return app.exec();
 }

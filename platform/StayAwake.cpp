@@ -11,6 +11,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <array>
 #include <optional>
@@ -96,6 +98,29 @@ const std::array<Service, 3> services{{
      {"/org/freedesktop/login1", nullptr},
      true},
 }};
+
+// Whether a session bus is there to connect to: an address that names a socket that exists (or
+// any other kind of address), or without an address the user's bus at its standard place.
+// Asking for the session bus when there is none makes the bus library start dbus-launch,
+// which fails noisily without an X display.
+bool sessionBusExists() {
+    const QString addresses = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (addresses.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+    }
+    for (const QString &address : addresses.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!address.startsWith(QLatin1String("unix:"))) return true;
+        bool namesPath = false;
+        for (const QString &key : address.mid(5).split(QLatin1Char(','))) {
+            if (!key.startsWith(QLatin1String("path="))) continue;
+            namesPath = true;
+            if (QFileInfo::exists(QUrl::fromPercentEncoding(key.mid(5).toUtf8()))) return true;
+        }
+        if (!namesPath) return true; // abstract sockets, runtime=yes: only a connection tells
+    }
+    return false;
+}
 
 QDBusConnection busOf(const Service &service) {
     return service.bus == QDBusConnection::SessionBus ? QDBusConnection::sessionBus()
@@ -214,12 +239,16 @@ void StayAwake::acquire(const QString &reason) {
     if (!QCoreApplication::instance()) return;
     const QString application =
         m_application.isEmpty() ? QCoreApplication::applicationName() : m_application;
+    const bool sessionBus = sessionBusExists();
     for (const Service &service : services) {
+        // No bus at all is common (a console, a container) and no fault.
+        if (service.bus == QDBusConnection::SessionBus && !sessionBus) continue;
         const QDBusConnection bus = busOf(service);
         if (!bus.isConnected()) {
-            // Without a system bus (a container) logind is simply not there.
+            // Without a system bus (a container) logind is simply not there; a session bus
+            // that is there but refuses us is worth one line.
             if (service.bus == QDBusConnection::SessionBus)
-                sayOnce(QStringLiteral("no session bus: %1").arg(bus.lastError().message()));
+                sayOnce(QStringLiteral("session bus: %1").arg(bus.lastError().message()));
             continue;
         }
         auto request = std::make_shared<Request>();
@@ -244,7 +273,7 @@ void StayAwake::release() {
         if (request->answered && handBack(*request)) sent = true;
     }
     m_requests.clear();
-    if (sent) flush(QDBusConnection::sessionBus());
+    if (sent && sessionBusExists()) flush(QDBusConnection::sessionBus());
 }
 
 int StayAwake::granted() const {

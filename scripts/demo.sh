@@ -40,7 +40,13 @@ fi
 
 # A marker left by an interrupted demo would ask whether to run again.
 rm -f "$drive/WooKxDaz9/RunKXT.dat" "$log"
-"$build/bin/DeviceSim" --port 3 --drive-c "$drive" --log "$log" &
+# The device's log is shown as it comes when someone watches the program, and once at the end
+# of a headless run.
+if [ -n "$headless" ]; then
+    "$build/bin/DeviceSim" --port 3 --drive-c "$drive" --log "$log" >/dev/null &
+else
+    "$build/bin/DeviceSim" --port 3 --drive-c "$drive" --log "$log" &
+fi
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "$demo/dosdevices/com3" ] && break; sleep 0.1; done

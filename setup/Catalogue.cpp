@@ -82,6 +82,35 @@ const Texts incomplete = {
     u8"Освободите место на диске или разрешите запись и запустите Setup снова. Не записано:",
 };
 
+// The command stays as it must be typed, on a line of its own.
+const Texts adapter = {
+    u8"Linux: USB sériový adaptér přístroje. Je-li nainstalován balíček KXT Generator, jeho "
+    u8"pravidlo udev dovolí adaptér otevřít uživateli přihlášenému u tohoto počítače a není třeba "
+    u8"nic dělat. Jinak se přidejte do skupiny dialout:\n\n"
+    u8"    sudo usermod -aG dialout $USER\n\n"
+    u8"a potom se odhlaste a znovu přihlaste.",
+    u8"Linux: the device's USB serial adapter. With the KXT Generator package installed, its "
+    u8"udev rule lets the user logged in at this computer open the adapter: there is nothing to "
+    u8"do. Otherwise join the group dialout:\n\n"
+    u8"    sudo usermod -aG dialout $USER\n\n"
+    u8"then log out and log in again.",
+    u8"Linux: der USB-Seriell-Adapter des Geräts. Ist das Paket KXT Generator installiert, "
+    u8"erlaubt seine udev-Regel dem an diesem Computer angemeldeten Benutzer, den Adapter zu "
+    u8"öffnen: Es ist nichts zu tun. Andernfalls treten Sie der Gruppe dialout bei:\n\n"
+    u8"    sudo usermod -aG dialout $USER\n\n"
+    u8"und melden sich danach ab und wieder an.",
+    u8"Linux: enhetens USB-seriella adapter. När paketet KXT Generator är installerat låter "
+    u8"dess udev-regel användaren som är inloggad vid den här datorn öppna adaptern: inget "
+    u8"behöver göras. Annars gå med i gruppen dialout:\n\n"
+    u8"    sudo usermod -aG dialout $USER\n\n"
+    u8"och logga sedan ut och in igen.",
+    u8"Linux: USB-адаптер последовательного порта прибора. Если установлен пакет KXT Generator, "
+    u8"его правило udev позволяет пользователю, вошедшему в систему на этом компьютере, открыть "
+    u8"адаптер: ничего делать не нужно. Иначе вступите в группу dialout:\n\n"
+    u8"    sudo usermod -aG dialout $USER\n\n"
+    u8"затем выйдите из системы и войдите снова.",
+};
+
 QString fromUtf8(const char8_t *text) {
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
@@ -95,6 +124,11 @@ QString setupText(SetupText text, int languagem, const QString &folder) {
     // Whoever reads this must learn why nothing was installed: English when in doubt.
     const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
     return fromUtf8(texts[std::size_t(language)]).arg(folder);
+}
+
+QString adapterNote(int languagem) {
+    const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
+    return fromUtf8(adapter[std::size_t(language)]);
 }
 
 QString incompleteText(int languagem, const QString &driveC, const QStringList &failures) {

@@ -21,6 +21,11 @@ enum class SetupText {
 // `folder` as the host shows it.
 QString setupText(SetupText text, int languagem, const QString &folder);
 
+// What a Linux user does so that the program may open the device's USB serial adapter, in the
+// installer's language (English for a language it does not have): the completion message's
+// details.
+QString adapterNote(int languagem);
+
 // The report of an installation that could not write everything to drive C (`driveC` as the
 // host shows it): SetupText::Incomplete, then the first few of `failures` (each the system's
 // own text, naming the file and the reason) and how many more there were.

@@ -258,7 +258,13 @@ void Installation::markInstallation() {
 
 void Installation::reportCompletion() {
     if (m_failures.isEmpty()) {
-        m_host.message(FATisk(instal ? 1 : 3, Languagem));
+#ifdef Q_OS_WIN
+        m_host.message(FATisk(instal ? 1 : 3, Languagem), QString());
+#else
+        // The driver package is Windows's; here what the user may need is access to the
+        // adapter, said where it is seen rather than in a file on the medium.
+        m_host.message(FATisk(instal ? 1 : 3, Languagem), adapterNote(Languagem));
+#endif
         return;
     }
     m_host.failure(

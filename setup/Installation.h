@@ -20,8 +20,8 @@ struct SetupHost {
     std::function<QString()> desktopDir;
     // The shell's "Open" verb; the installation does not wait for what it starts.
     std::function<void(const QString &)> shellOpen;
-    // A plain message box.
-    std::function<void(const QString &)> message;
+    // A plain message box, with `details` as its detailed text when not empty.
+    std::function<void(const QString &text, const QString &details)> message;
     // Why the installation stopped before it could install (an error box).
     std::function<void(const QString &)> failure;
 };

@@ -22,7 +22,8 @@ void TForm1::SetupClick() {
     setup::Installation installation({
         .desktopDir = [] { return GetDesktopDir(); },
         .shellOpen = m_shellOpen,
-        .message = [](const QString &text) { host::dialogs().message(text); },
+        .message = [](const QString &text,
+                      const QString &details) { host::dialogs().message(text, details); },
         .failure = [](const QString &text) { host::dialogs().error(text); },
     });
     if (installation.run())

@@ -2,18 +2,37 @@
 #include "Recorder.h"
 #include "Unit1.h"
 
+#include "AppIcon.h"
+#include "CommandLine.h"
 #include "Shell.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 
 #include <memory>
 
 int main(int argc, char *argv[]) {
+    // Before the application object: it would need a display, and the installation starts as
+    // soon as the window is made.
+    QCommandLineParser parser;
+    const int answered = host::answerCommandLine(host::readCommandLine(
+        parser, host::argumentList(argc, argv),
+        {.program = QStringLiteral("Setup"),
+         .description = QStringLiteral(
+             "KXT Generator Setup: installs KXT Generator for the current user from the "
+             "installation medium it lies on."),
+         .options = {},
+         .guiOptions = true}));
+    if (answered >= 0) return answered;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Setup"));
     // The same as the window's caption, so the platform adds nothing to it.
     QApplication::setApplicationDisplayName(QStringLiteral("Install DI Zuru a ZO Zizevev 1.0"));
+    // Its message boxes belong to the installer's menu entry, with its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator-setup"));
+    QApplication::setWindowIcon(host::applicationIcon());
 
     TForm1::Opener shellOpen = [](const QString &target) { host::shellOpen(target); };
     std::unique_ptr<Recorder> recorder;

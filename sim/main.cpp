@@ -5,6 +5,7 @@
 #include "PtyDevice.h"
 #include "device/Commands.h"
 
+#include "CommandLine.h"
 #include "Files.h"
 #include "Paths.h"
 #include "Signals.h"
@@ -67,13 +68,6 @@ bool plugIn(PtyDevice &device, const QString &root) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("DeviceSim"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Virtual therapy device: prints every command sent to its port."));
-    parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port number the program uses (default 3)."),
                                         QStringLiteral("N"), QStringLiteral("3"));
@@ -89,8 +83,17 @@ int main(int argc, char *argv[]) {
                        "(ttyUSB0, 1a86:7523) of a pretend machine whose /dev and /sys are below "
                        "ROOT; start the program with ZRT_HOST_ROOT=ROOT to find it there."),
         QStringLiteral("ROOT"));
-    parser.addOptions({portOption, driveOption, logOption, adapterOption});
-    parser.process(app);
+    QCommandLineParser parser;
+    const int answered = host::answerCommandLine(host::readCommandLine(
+        parser, host::argumentList(argc, argv),
+        {.program = QStringLiteral("DeviceSim"),
+         .description =
+             QStringLiteral("Virtual therapy device: prints every command sent to its port."),
+         .options = {portOption, driveOption, logOption, adapterOption}}));
+    if (answered >= 0) return answered;
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("DeviceSim"));
 
     bool numberOk = false;
     const int port = parser.value(portOption).toInt(&numberOk);

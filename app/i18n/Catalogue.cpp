@@ -430,7 +430,27 @@ template <std::size_t N> QList<int> idsOf(const Entry (&table)[N]) {
     return ids;
 }
 
+// The menu entry's name stays as the menu shows it.
+constexpr std::array<const char8_t *, languageCount> notInstalled = {
+    u8"KXT Generator zatím není pro tohoto uživatele nainstalován. Nejprve spusťte "
+    u8"„KXT Generator Setup“ z nabídky aplikací a potom program spusťte znovu.",
+    u8"KXT Generator is not installed for this user yet. Run “KXT Generator Setup” from the "
+    u8"applications menu first, then start the program again.",
+    u8"KXT Generator ist für diesen Benutzer noch nicht installiert. Starten Sie zuerst "
+    u8"„KXT Generator Setup“ aus dem Anwendungsmenü und danach das Programm erneut.",
+    u8"KXT Generator är ännu inte installerat för den här användaren. Kör först "
+    u8"”KXT Generator Setup” från programmenyn och starta sedan programmet igen.",
+    u8"KXT Generator ещё не установлен для этого пользователя. Сначала запустите "
+    u8"«KXT Generator Setup» из меню приложений, затем снова запустите программу.",
+};
+
 } // namespace
+
+QString notInstalledText(int languagem) {
+    // Whoever reads this must learn what to do: English when in doubt.
+    const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
+    return QString::fromUtf8(notInstalled[std::size_t(language)]);
+}
 
 QString FATisk(int id, int languagem) {
     return lookUp(mainTable, id, languagem);

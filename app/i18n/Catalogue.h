@@ -16,6 +16,10 @@ QString FATisk(int id, int languagem);
 // Every id of the main catalogue, ascending.
 QList<int> ids();
 
+// Ours, not the catalogue's: the program finds no installation for this user (the pictures
+// Setup copies are missing). In the language's own words; English for an index outside 0..4.
+QString notInstalledText(int languagem);
+
 // Client editor catalogue: a separate table; the same id may carry another text here.
 namespace editor {
 QString FATisk(int id, int languagem);

@@ -5,8 +5,10 @@
 #include "Errors.h"
 #include "Files.h"
 #include "Guard.h"
+#include "Paths.h"
 #include "Waits.h"
 #include "device/Commands.h"
+#include "i18n/Catalogue.h"
 #include "i18n/Language.h"
 #include "shell/Controls.h"
 #include "shell/Layout.h"
@@ -16,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QPalette>
 
@@ -39,13 +42,34 @@ void setBackground(QWidget *widget, const QColor &colour) {
     widget->setAutoFillBackground(true);
 }
 
+// The lamps the program shows, from start-up on. Setup copies them at every run, so a missing
+// one means Setup has not run for this user (or was stopped): no other message helps then.
+QStringList missingLamps() {
+    QStringList missing;
+    for (const char *name : {"1RED.jpg", "2ORANGE.jpg", "3YELLOW.jpg", "4GREEN.jpg"}) {
+        const QString path = settings::picture(QLatin1String(name));
+        if (!host::fileExists(path)) missing.append(QDir::toNativeSeparators(host::hostPath(path)));
+    }
+    return missing;
+}
+
 } // namespace
 
 void TForm19::NastavClick() {
+    Languagem = i18n::readStartupLanguage();
+    // Before the window shows and before anything is touched: without an installation the
+    // user needs to hear what to do, not see a window that cannot work.
+    if (const QStringList missing = missingLamps(); !missing.isEmpty()) {
+        std::fprintf(stderr, "not installed for this user: missing %s\n",
+                     qPrintable(missing.join(QLatin1String(", "))));
+        host::dialogs().message(i18n::notInstalledText(Languagem), missing.join(QLatin1Char('\n')));
+        m_notInstalled = true;
+        m_terminateRequested = true;
+        return;
+    }
     show();                                                                    // 1
     // Asked before anything is touched: an instance told not to run again must leave the
     // drive and the port to the instance that is running (the marker is that one's).
-    Languagem = i18n::readStartupLanguage();
     if (host::fileExists(settings::file(markerFile)) && !host::dialogs().confirm(FATisk(100))) {
         m_terminateRequested = true;
         return;

@@ -45,6 +45,9 @@ public:
     void FormResize();
     // The start-up question was not answered Yes: the message loop must end at once.
     bool terminateRequested() const { return m_terminateRequested; }
+    // The pictures Setup installs are missing: start-up said so and did nothing else; the
+    // program ends with a failure.
+    bool notInstalled() const { return m_notInstalled; }
 
     bool Staruji = false;
     int Pozadplay = -1;
@@ -253,6 +256,7 @@ private:
     bool m_terminateRequested = false;
     // How much the design was shrunk to fit the screen (1: not at all); see fitToScreen().
     double m_fit = 1.0;
+    bool m_notInstalled = false;
     bool m_checkingPortNumber = false;
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it

@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,7 @@ private slots:
     void eachServiceOnceAndHandedBack();
     void aSecondRunAsksAgainAndTheDestructorReleases();
     void theProgramsEndReleases();
+    void withoutAnyBusTheRunGoesOn_data();
     void withoutAnyBusTheRunGoesOn();
 };
 
@@ -244,18 +246,42 @@ void StayAwakeTest::theProgramsEndReleases() {
     checkHandedBack(fake, {screenSaver, power, login});
 }
 
+void StayAwakeTest::withoutAnyBusTheRunGoesOn_data() {
+    QTest::addColumn<QString>("session"); // the session bus's address; null: none set
+    QTest::addColumn<bool>("socket");     // something lies where the address points
+    QTest::addColumn<int>("lines");       // on standard error
+    // No bus at all is no fault: nothing is said, and no dbus-launch is tried.
+    QTest::newRow("address of nothing") << QStringLiteral("unix:path=%1") << false << 0;
+    QTest::newRow("no address, no bus of the user") << QString() << false << 0;
+    // A bus that is there but cannot be used is worth one line.
+    QTest::newRow("address of something that is no bus")
+        << QStringLiteral("unix:path=%1") << true << 1;
+}
+
 void StayAwakeTest::withoutAnyBusTheRunGoesOn() {
+    QFETCH(QString, session);
+    QFETCH(bool, socket);
+    QFETCH(int, lines);
     QTemporaryDir nowhere;
     QVERIFY(nowhere.isValid());
-    const QString address =
-        QStringLiteral("unix:path=") + nowhere.filePath(QStringLiteral("no-bus"));
+    const QString path = nowhere.filePath(QStringLiteral("no-bus"));
+    if (socket) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    if (session.isNull())
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    else
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session.arg(path));
+    // The user's bus would be here; nothing is.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), nowhere.path());
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + path);
     int stderrLines = 0, exitCode = 0;
     const QByteArray output = runProgram(environment, 0, &stderrLines, &exitCode);
     QVERIFY2(exitCode == 0, output.constData());
-    QVERIFY2(stderrLines <= 1, output.constData());
+    QCOMPARE(stderrLines, lines);
     // The bus library's own timeout is 25 s; a connection attempt to nothing takes a moment.
     const int acquireMs = output.split(' ').value(1).toInt();
     QVERIFY2(output.startsWith("acquire ") && acquireMs < 2000, output.constData());

@@ -32,6 +32,15 @@ namespace {
 const QString builtMedium = QStringLiteral(KXT_MEDIUM_DIR);
 const QString driverSetup = QStringLiteral("open: c:\\WooKxDaz9\\CH341SER\\SETUP_Driver.lnk");
 
+// What a complete run records: the driver's note opened, then the completion message with, on
+// Linux, the note on access to the adapter as its details, in the installer's language.
+QStringList completed(const QString &message, int language) {
+    QString details = setup::adapterNote(language);
+    details.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return {driverSetup, QStringLiteral("message: ") + message,
+            QStringLiteral("details: ") + details};
+}
+
 QByteArray languageBytes(int index) {
     QByteArray bytes(4, '\0');
     qToLittleEndian<qint32>(index, bytes.data());
@@ -265,8 +274,7 @@ void TestSetupRun::firstInstallationThenUpgrade() {
     copyMedium();
     write(onMedium(QStringLiteral("dLangv.dat")), languageBytes(2));
 
-    QCOMPARE(install(),
-             QStringList({driverSetup, QStringLiteral("message: Installation ist fertig.")}));
+    QCOMPARE(install(), completed(QStringLiteral("Installation ist fertig."), 2));
     QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"))), languageBytes(2));
     QCOMPARE(readAll(onC(QStringLiteral("C:\\DI_Zuru\\dLangv.dat"))), languageBytes(2));
     const QByteArray dataRoot = readAll(onMedium(QStringLiteral("Data/0cestaEx.txt")));
@@ -283,8 +291,7 @@ void TestSetupRun::firstInstallationThenUpgrade() {
     write(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt")), "D:\\Klienti\\\r\n");
     QVERIFY(QDir(desktop()).removeRecursively() && QDir().mkpath(desktop()));
 
-    QCOMPARE(install(),
-             QStringList({driverSetup, QStringLiteral("message: Обновление завершено.")}));
+    QCOMPARE(install(), completed(QStringLiteral("Обновление завершено."), 4));
     QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"))), languageBytes(4));
     QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt"))),
              QByteArray("D:\\Klienti\\\r\n"));
@@ -294,7 +301,7 @@ void TestSetupRun::firstInstallationThenUpgrade() {
 }
 
 void TestSetupRun::mainProgramRunsFromTheInstalledTree() {
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
 
     const QString pictures = onC(QStringLiteral("C:\\WooKxDaz9\\PicWzrt"));
     QCOMPARE(entries(pictures).size(), 155);
@@ -364,11 +371,10 @@ void TestSetupRun::mediumCleanUp() {
              {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe", "KXT GENER.exe"})
             QVERIFY(expected.remove(QStringLiteral("DWin/") + QLatin1String(program)) == 1);
 
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
     QCOMPARE(snapshot(m_medium), expected);
     // A cleaned medium is still a medium for an upgrade.
-    if (cleaned)
-        QCOMPARE(install(), QStringList({driverSetup, QStringLiteral("message: Upgrade ready.")}));
+    if (cleaned) QCOMPARE(install(), completed(QStringLiteral("Upgrade ready."), 1));
 }
 
 void TestSetupRun::missingMediumFilesAreSkipped() {
@@ -377,8 +383,7 @@ void TestSetupRun::missingMediumFilesAreSkipped() {
          {"Data/2ORANGE.jpg", "DataFr/Program07.txt", "DWin/Q ZIvozi.exe", "ZU Darorov DATA.lnk"})
         QVERIFY(QFile::remove(onMedium(QLatin1String(missing))));
 
-    QCOMPARE(install(),
-             QStringList({driverSetup, QStringLiteral("message: Instaltion completed.")}));
+    QCOMPARE(install(), completed(QStringLiteral("Instaltion completed."), 1));
     const QStringList pictures = entries(onC(QStringLiteral("C:\\WooKxDaz9\\PicWzrt")));
     QCOMPARE(pictures.size(), 154);
     QVERIFY(!pictures.contains(QStringLiteral("2ORANGE.jpg")));
@@ -449,7 +454,7 @@ void TestSetupRun::oldVersionsAreRemoved() {
     write(desktop() + QStringLiteral("/ZU Darorov 3_50.desktop"), "not an old version");
     write(desktop() + QStringLiteral("/KXT GENER.lnk"), "#!/bin/sh\n");
 
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
     QVERIFY(!QFileInfo::exists(desktop() + QStringLiteral("/ZU Darorov 3_40.desktop")));
     QVERIFY(QFileInfo::exists(desktop() + QStringLiteral("/ZU Darorov 3_50.desktop")));
     QVERIFY(!QFileInfo::exists(desktop() + QStringLiteral("/KXT GENER.lnk")));
@@ -465,7 +470,7 @@ void TestSetupRun::oldVersionsAreRemoved() {
 }
 
 void TestSetupRun::desktopItemsAreLaunchers() {
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
     for (const QString &item : desktopItems) {
         const QString path = desktop() + QLatin1Char('/') + item + QStringLiteral(".desktop");
         QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
@@ -529,7 +534,7 @@ void TestSetupRun::installsOntoAFreshDriveFromAnyFolder() {
     QFETCH(QString, driveC);
     if (m_referenceTree.isEmpty()) {
         // Onto the test's drive, from the medium's folder.
-        QCOMPARE(install().size(), 2);
+        QCOMPARE(install().size(), 3);
         m_referenceTree = tree(m_drive->driveC());
         QVERIFY(QDir(desktop()).removeRecursively() && QDir().mkpath(desktop()));
     }
@@ -548,8 +553,7 @@ void TestSetupRun::installsOntoAFreshDriveFromAnyFolder() {
     if (!fromMedium) m_workingFolder = m_home->path();
     QVERIFY(!QFileInfo::exists(root));
 
-    QCOMPARE(install(),
-             QStringList({driverSetup, QStringLiteral("message: Instaltion completed.")}));
+    QCOMPARE(install(), completed(QStringLiteral("Instaltion completed."), 1));
     QCOMPARE(tree(root), m_referenceTree);
     QVERIFY(QFileInfo(root + QStringLiteral("/../dosdevices")).isDir());
     // The program's launcher starts it on the drive it was installed to.

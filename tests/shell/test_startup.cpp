@@ -78,6 +78,8 @@ private slots:
     void theOnlyAdapterAnswersToTheDefaultPort();
     void badInputStopsStartupWithoutACrash_data();
     void badInputStopsStartupWithoutACrash();
+    void missingPicturesMeanSetupHasNotRun_data();
+    void missingPicturesMeanSetupHasNotRun();
     void fontScaleSizesTheControls_data();
     void fontScaleSizesTheControls();
     void captionsComeFromTheLanguageFile_data();
@@ -332,11 +334,6 @@ void StartupTest::badInputStopsStartupWithoutACrash_data() {
         << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("\r\n") << false << greeted << true;
     QTest::newRow("font scale empty")
         << "C:\\WooKxDaz9\\datFontScale.dat" << QByteArray("") << false << greeted << true;
-    QTest::newRow("red lamp missing")
-        << "C:\\WooKxDaz9\\PicWzrt\\1RED.jpg" << QByteArray() << true << QByteArrayList{} << false;
-    // From the moment the port is in use only port errors are reported.
-    QTest::newRow("orange lamp missing")
-        << "C:\\WooKxDaz9\\PicWzrt\\2ORANGE.jpg" << QByteArray() << false << QByteArrayList{"22"} << false;
 }
 
 void StartupTest::badInputStopsStartupWithoutACrash() {
@@ -364,6 +361,67 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
         QCOMPARE(form.Languagem, 0);
         form.KonecClick();
     }
+}
+
+void StartupTest::missingPicturesMeanSetupHasNotRun_data() {
+    QTest::addColumn<QStringList>("removed"); // from the pictures folder; empty: no folder at all
+    QTest::addColumn<QByteArray>("language"); // dLangv.dat, if any
+    QTest::addColumn<int>("languagem");
+    QTest::addColumn<QStringList>("missing");
+    const QStringList lamps = {"1RED.jpg", "2ORANGE.jpg", "3YELLOW.jpg", "4GREEN.jpg"};
+    QTest::newRow("never installed") << QStringList() << QByteArray() << 0 << lamps;
+    QTest::newRow("never installed, Swedish")
+        << QStringList() << QByteArray("\x03\0\0\0", 4) << 3 << lamps;
+    QTest::newRow("no such language: English")
+        << QStringList() << QByteArray("\x07\0\0\0", 4) << 1 << lamps;
+    // One lamp gone is an installation to repeat as well, even one start-up does not show.
+    QTest::newRow("red lamp gone")
+        << QStringList{"1RED.jpg"} << QByteArray() << 0 << QStringList{"1RED.jpg"};
+    QTest::newRow("orange and yellow gone")
+        << QStringList{"2ORANGE.jpg", "3YELLOW.jpg"} << QByteArray() << 0
+        << QStringList{"2ORANGE.jpg", "3YELLOW.jpg"};
+}
+
+// Start-up names the menu entry to run, names the missing files in the details, and ends
+// before it shows the window or touches the drive or the port.
+void StartupTest::missingPicturesMeanSetupHasNotRun() {
+    QFETCH(QStringList, removed);
+    QFETCH(QByteArray, language);
+    QFETCH(int, languagem);
+    QFETCH(QStringList, missing);
+    TestDrive drive;
+    PtyDevice device;
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
+    if (!removed.isEmpty()) {
+        drive.installPictures();
+        for (const QString &name : removed)
+            QVERIFY(QFile::remove(drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\") + name)));
+    }
+    if (!language.isEmpty()) drive.put(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"), language);
+    const QString wishes = QStringLiteral("C:\\WooKxDaz9\\Wisches.dat");
+    drive.put(wishes, {});
+    ScriptedDialogs dialogs;
+
+    TForm19 form;
+    QVERIFY(form.notInstalled());
+    QVERIFY(form.terminateRequested());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(dialogs.shown().size(), 1);
+    const ScriptedDialogs::Shown &shown = dialogs.shown().constFirst();
+    QCOMPARE(shown.kind, ScriptedDialogs::Message);
+    QCOMPARE(shown.text, i18n::notInstalledText(languagem));
+    QVERIFY(shown.text.contains(QStringLiteral("KXT Generator Setup")));
+    QStringList named;
+    for (const QString &name : missing)
+        named.append(QDir::toNativeSeparators(
+            drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\") + name)));
+    QCOMPARE(shown.details, named.join(QLatin1Char('\n')));
+    // Nothing touched: no folders made, no marker, the wish file kept, nothing sent.
+    QVERIFY(host::fileExists(wishes));
+    QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
+    QVERIFY(!host::dirExists(QStringLiteral("C:\\ZRTherapy")));
+    QTest::qWait(host::scaled(4000));
+    QCOMPARE(device.count(), 0);
 }
 
 void StartupTest::fontScaleSizesTheControls_data() {

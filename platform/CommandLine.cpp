@@ -1,0 +1,129 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+// What QGuiApplication, QApplication and the X11 platform take from the command line. They
+// are accepted here and left in argv for the application object to consume.
+QList<QCommandLineOption> guiApplicationOptions() {
+    QList<QCommandLineOption> options;
+    const char *withValue[] = {"platform",        "platformpluginpath",
+                               "platformtheme",   "plugin",
+                               "qwindowgeometry", "qwindowtitle",
+                               "qwindowicon",     "geometry",
+                               "title",           "icon",
+                               "display",         "name",
+                               "session",         "style",
+                               "stylesheet",      "visual",
+                               "qmljsdebugger"};
+    const char *flags[] = {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"};
+    for (const char *name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        options.append(option);
+    }
+    for (const char *name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        options.append(option);
+    }
+    return options;
+}
+
+// The argument as the user typed it for the first unknown option the parser met.
+QString typedOption(const QStringList &arguments, const QString &name) {
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--")) break;
+        QString bare = argument;
+        while (bare.startsWith(QLatin1Char('-')))
+            bare.remove(0, 1);
+        bare = bare.section(QLatin1Char('='), 0, 0);
+        if (argument.startsWith(QLatin1Char('-')) && bare == name) return argument;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString refusal(const CommandLineSpec &spec, const QString &what) {
+    return QStringLiteral("%1: %2; try --help").arg(spec.program, what);
+}
+
+} // namespace
+
+QString programVersion() {
+    return QStringLiteral(KXT_VERSION);
+}
+
+QStringList argumentList(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
+                                  const CommandLineSpec &spec) {
+    // Qt's own options come with one dash and whole words (-platform offscreen).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(spec.description);
+    // Not addHelpOption(): its --help-all lists Qt's options, which takes an application object.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions(spec.options);
+    if (spec.guiOptions) parser.addOptions(guiApplicationOptions());
+
+    const bool parsed = parser.parse(arguments);
+    // Help and version win over any mistake beside them, as users expect.
+    if (parser.isSet(help)) {
+        // Without an application object the parser cannot know the program's name.
+        QString text = parser.helpText();
+        const qsizetype endOfUsage = text.indexOf(QLatin1Char('\n'));
+        text.replace(0, endOfUsage, QStringLiteral("Usage: %1 [options]").arg(spec.program));
+        return {CommandLineAnswer::Help, text};
+    }
+    if (parser.isSet(version))
+        return {CommandLineAnswer::Version,
+                QStringLiteral("%1 %2\n").arg(spec.program, programVersion())};
+    if (!parser.unknownOptionNames().isEmpty())
+        return {CommandLineAnswer::Refused,
+                refusal(spec, QStringLiteral("unknown option '%1'")
+                                  .arg(typedOption(arguments,
+                                                   parser.unknownOptionNames().constFirst())))};
+    if (!parsed) {
+        // "Missing value after '--port'." as one clause of our line.
+        QString what = parser.errorText();
+        if (what.endsWith(QLatin1Char('.'))) what.chop(1);
+        if (!what.isEmpty()) what[0] = what[0].toLower();
+        return {CommandLineAnswer::Refused, refusal(spec, what)};
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return {CommandLineAnswer::Refused,
+                refusal(spec, QStringLiteral("unexpected argument '%1'")
+                                  .arg(parser.positionalArguments().constFirst()))};
+    return {};
+}
+
+int answerCommandLine(const CommandLineAnswer &answer) {
+    switch (answer.kind) {
+    case CommandLineAnswer::Run:
+        return -1;
+    case CommandLineAnswer::Help:
+    case CommandLineAnswer::Version:
+        std::fputs(answer.text.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case CommandLineAnswer::Refused:
+        std::fprintf(stderr, "%s\n", answer.text.toLocal8Bit().constData());
+        return 2;
+    }
+    return -1;
+}
+
+} // namespace host

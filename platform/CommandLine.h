@@ -1,0 +1,47 @@
+#pragma once
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// The programs' command line, read before any application object exists: --help and
+// --version answer without a display and without touching a file or the port, and a
+// mistake is refused the same way.
+namespace host {
+
+struct CommandLineSpec {
+    QString program;                   // the name the answers start with ("ZRTherapy")
+    QString description;               // one line for --help
+    QList<QCommandLineOption> options; // the program's own, besides --help and --version
+    // Accept the options a Qt GUI application takes for itself (-platform, -style ...), so
+    // that they reach it.
+    bool guiOptions = false;
+};
+
+struct CommandLineAnswer {
+    enum Kind {
+        Run,     // the program goes on: its own options are in the parser
+        Help,    // `text` for standard output, exit 0
+        Version, // `text` for standard output, exit 0
+        Refused, // `text`, one line, for standard error, exit 2
+    } kind = Run;
+    QString text;
+};
+
+// The program's version, as the build gives it ("1.6.04").
+QString programVersion();
+
+// Reads `arguments` (argv, the program's path first) into `parser`.
+CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
+                                  const CommandLineSpec &spec);
+
+// Prints a Help, Version or Refused answer where it belongs and gives the exit code;
+// -1 for Run.
+int answerCommandLine(const CommandLineAnswer &answer);
+
+// argv as text (the locale's 8-bit encoding, as QCoreApplication reads it).
+QStringList argumentList(int argc, char *argv[]);
+
+} // namespace host

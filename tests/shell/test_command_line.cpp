@@ -1,0 +1,199 @@
+// The three built programs as a user starts them from a terminal: --help and --version answer
+// and a mistake is refused before any window, file or port, even with no display at all.
+#include "Files.h"
+#include "Paths.h"
+#include "TestDrive.h"
+#include "i18n/Catalogue.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Ended {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// No display of any kind and no platform chosen: a window would abort the program.
+QProcessEnvironment withoutDisplay(const QString &home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return environment;
+}
+
+Ended run(const QString &program, const QStringList &arguments,
+          const QProcessEnvironment &environment, const QString &folder) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    Ended ended;
+    ended.finished = process.waitForFinished(30000);
+    if (!ended.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (process.exitStatus() == QProcess::NormalExit) ended.exitCode = process.exitCode();
+    ended.out = QString::fromUtf8(process.readAllStandardOutput());
+    ended.err = QString::fromUtf8(process.readAllStandardError());
+    return ended;
+}
+
+// Every entry below `folder`, so that a test can say nothing was made.
+QStringList entriesBelow(const QString &folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(folder).relativeFilePath(it.next()));
+    return found;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void answersBeforeAnythingElse_data();
+    void answersBeforeAnythingElse();
+    void missingInstallationIsExplainedAndEnds();
+};
+
+void CommandLineTest::answersBeforeAnythingElse_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // standard output begins with this
+    QTest::addColumn<QString>("err"); // standard error, whole
+    const QString version = QStringLiteral(KXT_VERSION);
+    const struct {
+        const char *name;
+        const char *path;
+    } programs[] = {
+        {"ZRTherapy", ZRTHERAPY_PATH}, {"Setup", SETUP_PATH}, {"DeviceSim", DEVICESIM_PATH}};
+    for (const auto &[name, path] : programs) {
+        const QString program = QLatin1String(name);
+        const QString usage = QStringLiteral("Usage: %1 [options]\n").arg(program);
+        const QString versionLine = QStringLiteral("%1 %2\n").arg(program, version);
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::addRow("%s %s", name, what) << QString::fromLatin1(path);
+        };
+        row("--help") << QStringList{"--help"} << 0 << usage << QString();
+        row("-h") << QStringList{"-h"} << 0 << usage << QString();
+        row("--version") << QStringList{"--version"} << 0 << versionLine << QString();
+        row("-v") << QStringList{"-v"} << 0 << versionLine << QString();
+        // Help wins over a mistake beside it.
+        row("--help with a mistake")
+            << QStringList{"--nonsense", "--help"} << 0 << usage << QString();
+        row("unknown option")
+            << QStringList{"--foo"} << 2 << QString()
+            << QStringLiteral("%1: unknown option '--foo'; try --help\n").arg(program);
+        row("unknown option with a value")
+            << QStringList{"--foo=1"} << 2 << QString()
+            << QStringLiteral("%1: unknown option '--foo=1'; try --help\n").arg(program);
+        row("unknown short option")
+            << QStringList{"-x"} << 2 << QString()
+            << QStringLiteral("%1: unknown option '-x'; try --help\n").arg(program);
+        row("stray argument")
+            << QStringList{"clients.txt"} << 2 << QString()
+            << QStringLiteral("%1: unexpected argument 'clients.txt'; try --help\n").arg(program);
+    }
+    // Qt's own options pass to the application object; a mistake beside them is still one.
+    QTest::newRow("ZRTherapy -platform, -style and --version")
+        << QStringLiteral(ZRTHERAPY_PATH)
+        << QStringList{"-platform", "offscreen", "-style=fusion", "--version"} << 0
+        << QStringLiteral("ZRTherapy %1\n").arg(version) << QString();
+    QTest::newRow("Setup -platform and an unknown option")
+        << QStringLiteral(SETUP_PATH) << QStringList{"-platform", "offscreen", "--quiet"} << 2
+        << QString() << QStringLiteral("Setup: unknown option '--quiet'; try --help\n");
+    QTest::newRow("ZRTherapy -platform without its value")
+        << QStringLiteral(ZRTHERAPY_PATH) << QStringList{"-platform"} << 2 << QString()
+        << QStringLiteral("ZRTherapy: missing value after '-platform'; try --help\n");
+    // The device's own options stay; only Qt's GUI options are not its business.
+    QTest::newRow("DeviceSim --port and --version")
+        << QStringLiteral(DEVICESIM_PATH) << QStringList{"--port", "5", "--version"} << 0
+        << QStringLiteral("DeviceSim %1\n").arg(version) << QString();
+    QTest::newRow("DeviceSim --port without its value")
+        << QStringLiteral(DEVICESIM_PATH) << QStringList{"--port"} << 2 << QString()
+        << QStringLiteral("DeviceSim: missing value after '--port'; try --help\n");
+    QTest::newRow("DeviceSim -platform")
+        << QStringLiteral(DEVICESIM_PATH) << QStringList{"-platform", "offscreen"} << 2 << QString()
+        << QStringLiteral("DeviceSim: unknown option '-platform'; try --help\n");
+}
+
+void CommandLineTest::answersBeforeAnythingElse() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    TestDrive drive;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // The drive's own folder: drive C, dosdevices and the pretend machine's root, all absent
+    // or empty unless the program made something.
+    const QString root = QDir(drive.driveC() + QStringLiteral("/..")).absolutePath();
+    const QStringList before = entriesBelow(root);
+    const QString record = home.filePath(QStringLiteral("record.txt"));
+    QProcessEnvironment environment = withoutDisplay(home.path());
+    environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
+    environment.insert(QStringLiteral("ZRT_SETUP_RECORD"), record);
+
+    // From an empty folder: Setup would take it for a medium.
+    const Ended ended = run(program, arguments, environment, home.path());
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.exitCode, exitCode);
+    QCOMPARE(ended.err, err);
+    QVERIFY2(ended.out.startsWith(out), qPrintable(ended.out));
+    if (exitCode == 0 && out.startsWith(QLatin1String("Usage:"))) {
+        QVERIFY(ended.out.contains(QLatin1String("--version")));
+        // One line that says what the program is, and none of Qt's options.
+        QVERIFY(ended.out.section(QLatin1Char('\n'), 1, 1).length() > 20);
+        QVERIFY(!ended.out.contains(QLatin1String("platform")));
+    }
+    if (out.isEmpty()) QVERIFY(ended.out.isEmpty());
+    QCOMPARE(entriesBelow(root), before);
+    QCOMPARE(entriesBelow(home.path()), QStringList());
+}
+
+// The program on a drive Setup has never seen: one message in words a user understands, the
+// missing pictures in its details, and an end with a failure, the drive left as it was.
+void CommandLineTest::missingInstallationIsExplainedAndEnds() {
+    TestDrive drive;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString record = home.filePath(QStringLiteral("record.txt"));
+    QProcessEnvironment environment = withoutDisplay(home.path());
+    environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
+
+    // The platform comes as a Qt option: without it there is no display to start on.
+    const Ended ended =
+        run(QStringLiteral(ZRTHERAPY_PATH), {"-platform", "offscreen"}, environment, home.path());
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.exitCode, 1);
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList shown =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0], QStringLiteral("message: ") + i18n::notInstalledText(0));
+    QVERIFY2(shown[1].startsWith(QStringLiteral("details: ") +
+                                 drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\1RED.jpg"))),
+             qPrintable(shown[1]));
+    QVERIFY(!host::dirExists(QStringLiteral("C:\\WooKxDaz9")));
+    QVERIFY(!host::dirExists(QStringLiteral("C:\\ZRTherapy")));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "test_command_line.moc"
