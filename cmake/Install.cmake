@@ -146,14 +146,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kxt-generator)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "frequency-therapy device controller with its installer")
 set(CPACK_PACKAGE_DESCRIPTION
-    "KXT Generator plays therapy programs, lists of frequencies and durations, on a
-frequency-therapy device attached to a USB serial adapter. It keeps a file for every
-client and writes a protocol of every session.
+    "KXT Generator plays therapy programs, lists of frequencies and
+durations, on a frequency-therapy device attached to a USB serial adapter.
+It keeps a file for every client and writes a protocol of every session.
 
-The package holds the program ZRTherapy, the installation medium with its installer
-(kxt-generator-setup, which each user runs once), the virtual device DeviceSim for
-trying the program without the hardware, and a udev rule that lets the user at the
-seat open the device's adapter.")
+The package holds the program ZRTherapy, the installation medium with its
+installer (kxt-generator-setup, which each user runs once), the virtual
+device DeviceSim for trying the program without the hardware, and a udev
+rule that lets the user at the seat open the device's adapter.")
 set(CPACK_PACKAGE_CONTACT ${KXT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KXT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
