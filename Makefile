@@ -40,9 +40,11 @@ screenshots: build
 medium: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target medium
 
-# The Debian package, in build/.
+# The Debian package, in build/, and lintian's verdict on it: an error fails.
 package: build
 	cd $(BUILD) && cpack -G DEB
+	@command -v lintian >/dev/null || { echo "lintian is missing: install the package lintian (scripts/install-deps.sh does)" >&2; exit 1; }
+	lintian --fail-on error --display-info $$(ls -t $(BUILD)/kxt-generator_*.deb | head -n 1)
 
 # Each fuzz target for FUZZ_SECONDS seconds with libFuzzer (clang), built in build-fuzz/.
 fuzz: deps

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace host {
@@ -130,6 +133,41 @@ void copyFile(const QString &from, const QString &to) {
     });
     // A copied program must stay executable.
     QFile::setPermissions(hostPath(to), in.permissions());
+}
+
+bool isLink(const QString &path) {
+    return QFileInfo(hostPath(path)).isSymLink();
+}
+
+void installProgram(const QString &from, const QString &to) {
+#ifdef Q_OS_WIN
+    copyFile(from, to);
+#else
+    const QString target = hostPath(to);
+    const QFileInfo source(hostPath(from));
+    if (!source.isSymLink()) {
+        // Writing through a link an earlier installation made would change the package's
+        // own program.
+        if (QFileInfo(target).isSymLink()) removeFile(to);
+        copyFile(from, to);
+        return;
+    }
+    const QString program = source.canonicalFilePath();
+    if (program.isEmpty())
+        fail(QStringLiteral("Cannot read"), from, QStringLiteral("The link leads nowhere"));
+    // Made beside the target and renamed over it, so the old program stays until the new
+    // link is whole.
+    const QString fresh = target + QLatin1String(".link");
+    QFile::remove(fresh);
+    if (!QFile::link(program, fresh))
+        fail(QStringLiteral("Cannot write"), to, QStringLiteral("Cannot make a link"));
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(fresh);
+        fail(QStringLiteral("Cannot write"), to, reason);
+    }
+#endif
 }
 
 QByteArray readBytes(const QString &path) {

@@ -24,6 +24,18 @@ void removeFile(const QString &path);
 // Copies with overwrite; raises IoError on failure.
 void copyFile(const QString &from, const QString &to);
 
+// Installs the program `from` as `to`. Where `from` is a symbolic link (the medium the
+// system's package installed links its programs to the installed ones, which the package
+// manager replaces on an upgrade), `to` becomes a symbolic link to the program it leads to,
+// so that it always starts the version installed now; otherwise `to` is a copy, as copyFile
+// makes it. A link that `to` already is gets replaced, never written through. Raises
+// IoError on failure. Symbolic links are never made on Windows, where the medium's programs
+// are files.
+void installProgram(const QString &from, const QString &to);
+
+// Whether the entry at `path` is a symbolic link (not what it leads to).
+bool isLink(const QString &path);
+
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 

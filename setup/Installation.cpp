@@ -68,11 +68,11 @@ void Installation::makeDir(const QString &path) {
     m_failures.append(QStringLiteral("Cannot create the folder %1").arg(path));
 }
 
-void Installation::copy(const QString &from, const QString &to) {
+void Installation::copy(const QString &from, const QString &to, Copier how) {
     // A medium without the file is still a medium: its other files are installed.
     if (!host::fileExists(from)) return;
     try {
-        host::copyFile(from, to);
+        how(from, to);
     } catch (const host::IoError &error) {
         m_failures.append(QString::fromUtf8(error.what()));
     }
@@ -186,8 +186,11 @@ void Installation::removeOldVersions() {
 void Installation::copyPrograms() {
     copyAll(QString(), {QStringLiteral("KXT GENER.lnk"), QStringLiteral("Timing ZRT.lnk")},
             programDir);
-    copyAll(QStringLiteral("DWin"),
-            {QStringLiteral("KXT GENER.exe"), QStringLiteral("Q ZIvozi.exe")}, programDir);
+    // The installed package's medium: the launchers keep starting its program after the
+    // package is upgraded, never a copy of an old version.
+    for (const QString &program : {QStringLiteral("KXT GENER.exe"), QStringLiteral("Q ZIvozi.exe")})
+        copy(medium(QStringLiteral("DWin"), program), in(programDir, program),
+             host::installProgram);
 }
 
 void Installation::copyDriver() {
@@ -274,6 +277,9 @@ void Installation::reportCompletion() {
 // Not after an incomplete installation: the user needs the medium whole to run it again.
 void Installation::cleanUpMedium() {
     if (!host::fileExists(QStringLiteral("ClearSet.txt"))) return;
+    // The installed package's medium belongs to the package manager, and the users' programs
+    // are links into it.
+    if (host::isLink(medium(QStringLiteral("DWin"), QStringLiteral("KXT GENER.exe")))) return;
     const QStringList programs = clearedPrograms();
     for (const QString &program : programs)
         if (!host::fileExists(in(programDir, program))) return;

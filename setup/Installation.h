@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Files.h"
+
 #include <functional>
 
 namespace setup {
@@ -73,7 +75,8 @@ private:
     // Each records what failed on drive C's or the desktop's side; a missing source is no
     // failure.
     void makeDir(const QString &path);
-    void copy(const QString &from, const QString &to);
+    using Copier = void (*)(const QString &from, const QString &to);
+    void copy(const QString &from, const QString &to, Copier how = host::copyFile);
     void copyAll(const QString &fromFolder, const QStringList &names, const QString &toFolder);
     void place(const QString &shortcut, const QString &onDesktop);
 

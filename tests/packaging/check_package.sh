@@ -3,7 +3,7 @@
 # reads it, a rule udev can parse that lets the logged-in user in and keeps ModemManager off,
 # and the scripts that reload udev's rules.
 set -euo pipefail
-build=$1
+deb=$(ls "$1"/*.deb)
 rules=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,9 +49,6 @@ grep -q 'ENV{ID_MM_DEVICE_IGNORE}="1"' "$rules" || fail "the rule does not keep 
 printf 'SUBSYSTEM=="tty", ATTRS{idVendor}="1a86" TAG+="uaccess"\n' > "$work/broken.rules"
 if check_rules "$work/broken.rules" >/dev/null; then fail "the syntax check accepts a broken rule"; fi
 
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
-    { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/out/*.deb)
 listing=$(dpkg-deb -c "$deb")
 grep -q ' \./usr/lib/udev/rules\.d/60-kxt-generator\.rules$' <<<"$listing" ||
     fail "the package does not install /usr/lib/udev/rules.d/60-kxt-generator.rules"

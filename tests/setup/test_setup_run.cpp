@@ -25,6 +25,7 @@
 #include <qplatformdefs.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -115,6 +116,7 @@ private slots:
     void mainProgramRunsFromTheInstalledTree();
     void mediumCleanUp_data();
     void mediumCleanUp();
+    void installedPackagesProgramIsLinked();
     void missingMediumFilesAreSkipped();
     void stopsWithTheWindowOpen_data();
     void stopsWithTheWindowOpen();
@@ -375,6 +377,51 @@ void TestSetupRun::mediumCleanUp() {
     QCOMPARE(snapshot(m_medium), expected);
     // A cleaned medium is still a medium for an upgrade.
     if (cleaned) QCOMPARE(install(), completed(QStringLiteral("Upgrade ready."), 1));
+}
+
+// The medium the package installs links its program to the installed one: a user's
+// installation links to it as well, so the desktop launcher starts whatever version the package
+// manager has put there since. The package's files are never written through that link, nor
+// cleaned up from its medium.
+void TestSetupRun::installedPackagesProgramIsLinked() {
+    copyMedium();
+    const QString mediumProgram = onMedium(QStringLiteral("DWin/KXT GENER.exe"));
+    const QString packaged = m_mediumCopy->filePath(QStringLiteral("usr/bin/ZRTherapy"));
+    write(packaged, "version 1");
+    QVERIFY(QFile::setPermissions(packaged, QFile::permissions(mediumProgram)));
+    QVERIFY(QFile::remove(mediumProgram));
+    QVERIFY(QFile::link(QStringLiteral("../../usr/bin/ZRTherapy"), mediumProgram));
+    // Everything a clean-up of the medium asks for.
+    write(onMedium(QStringLiteral("ClearSet.txt")), "");
+    for (const char *sibling : {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe"})
+        write(onC(QStringLiteral("C:\\WinZRT\\") + QLatin1String(sibling)), "");
+
+    QCOMPARE(install().size(), 2);
+    const QString installed = onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
+    QVERIFY(QFileInfo(installed).isSymLink());
+    QCOMPARE(QFileInfo(installed).canonicalFilePath(), QFileInfo(packaged).canonicalFilePath());
+    QVERIFY(QFileInfo(installed).isExecutable());
+    QVERIFY(QFileInfo(mediumProgram).isSymLink());
+
+    // An upgrade of the package: the new program is renamed over the old one.
+    write(packaged + QStringLiteral(".dpkg-new"), "version 2");
+    QVERIFY(QFile::setPermissions(packaged + QStringLiteral(".dpkg-new"),
+                                  QFile::permissions(packaged)));
+    QVERIFY(std::rename(QFile::encodeName(packaged + QStringLiteral(".dpkg-new")).constData(),
+                        QFile::encodeName(packaged).constData()) == 0);
+    QCOMPARE(readAll(installed), QByteArray("version 2"));
+    QCOMPARE(install().size(), 2);
+    QCOMPARE(QFileInfo(installed).canonicalFilePath(), QFileInfo(packaged).canonicalFilePath());
+
+    // A medium of plain files installs a copy in place of the link and leaves the package's
+    // program as it is.
+    QVERIFY(QFile::remove(mediumProgram));
+    QVERIFY(QFile::copy(builtMedium + QStringLiteral("/DWin/KXT GENER.exe"), mediumProgram));
+    QCOMPARE(install().size(), 2);
+    QVERIFY(!QFileInfo(installed).isSymLink());
+    QCOMPARE(readAll(installed), readAll(builtMedium + QStringLiteral("/DWin/KXT GENER.exe")));
+    QVERIFY(QFileInfo(installed).isExecutable());
+    QCOMPARE(readAll(packaged), QByteArray("version 2"));
 }
 
 void TestSetupRun::missingMediumFilesAreSkipped() {
