@@ -396,7 +396,7 @@ void TestSetupRun::installedPackagesProgramIsLinked() {
     for (const char *sibling : {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe"})
         write(onC(QStringLiteral("C:\\WinZRT\\") + QLatin1String(sibling)), "");
 
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
     const QString installed = onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
     QVERIFY(QFileInfo(installed).isSymLink());
     QCOMPARE(QFileInfo(installed).canonicalFilePath(), QFileInfo(packaged).canonicalFilePath());
@@ -410,14 +410,14 @@ void TestSetupRun::installedPackagesProgramIsLinked() {
     QVERIFY(std::rename(QFile::encodeName(packaged + QStringLiteral(".dpkg-new")).constData(),
                         QFile::encodeName(packaged).constData()) == 0);
     QCOMPARE(readAll(installed), QByteArray("version 2"));
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
     QCOMPARE(QFileInfo(installed).canonicalFilePath(), QFileInfo(packaged).canonicalFilePath());
 
     // A medium of plain files installs a copy in place of the link and leaves the package's
     // program as it is.
     QVERIFY(QFile::remove(mediumProgram));
     QVERIFY(QFile::copy(builtMedium + QStringLiteral("/DWin/KXT GENER.exe"), mediumProgram));
-    QCOMPARE(install().size(), 2);
+    QCOMPARE(install().size(), 3);
     QVERIFY(!QFileInfo(installed).isSymLink());
     QCOMPARE(readAll(installed), readAll(builtMedium + QStringLiteral("/DWin/KXT GENER.exe")));
     QVERIFY(QFileInfo(installed).isExecutable());
