@@ -32,9 +32,13 @@ test-sanitized: deps
 demo: build
 	scripts/demo.sh $(BUILD)
 
-# Pictures of the main window under Xvfb, in build/screenshots/.
+# Pictures of the main window in build/screenshots/: under Xvfb on a 1920 x 1080 screen, on
+# 1280 x 1024 at scale factor 2 (scale2/), and under a headless Wayland compositor (wayland/).
 screenshots: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bin/kxt_screens $(BUILD)/screenshots $(BUILD)/medium/PicWzrt
+	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1280x1024x24" \
+		$(BUILD)/bin/kxt_screens $(BUILD)/screenshots/scale2 $(BUILD)/medium/PicWzrt
+	scripts/on-wayland.sh $(BUILD)/bin/kxt_screens $(BUILD)/screenshots/wayland $(BUILD)/medium/PicWzrt
 
 # The installation medium alone, in build/medium/ (the build makes it as well).
 medium: deps $(BUILD)/build.ninja

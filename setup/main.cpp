@@ -27,6 +27,7 @@ int main(int argc, char *argv[]) {
     if (answered >= 0) return answered;
 
     QApplication app(argc, argv);
+    // Also the window class under X11, which the menu entry names as its StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("Setup"));
     // The same as the window's caption, so the platform adds nothing to it.
     QApplication::setApplicationDisplayName(QStringLiteral("Install DI Zuru a ZO Zizevev 1.0"));

@@ -1,6 +1,7 @@
-// Pictures of the main window for review: at its design size and at 1600 x 900, in English
-// and in Russian, with the settings panel open, against a virtual device on a temporary
-// drive. Usage: kxt_screens <folder> <pictures folder>
+// Pictures of the main window for review: the screen it opened on, the window as it opened
+// (its design size, unless the screen is smaller) and at 1600 x 900, in English and in Russian,
+// with the settings panel open, against a virtual device on a temporary drive.
+// Usage: kxt_screens <folder> <pictures folder>
 #include "Dialogs.h"
 #include "Files.h"
 #include "PtyDevice.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -66,6 +68,11 @@ int main(int argc, char *argv[]) {
         form->setClientEditor(&editor);
         while (form->Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const QString prefix = out + QStringLiteral("/main-") + QLatin1String(tag);
+        // The whole screen as the window opened on it: where it sits and that it fits. Not every
+        // window system lets a program read the screen (Wayland does not).
+        settle(200);
+        const QPixmap screen = form->screen()->grabWindow(0);
+        if (!screen.isNull()) ok &= screen.save(prefix + QStringLiteral("-screen.png"));
         ok &= save(*form, prefix + QStringLiteral("-1030x617.png"));
         form->SettingClick();
         ok &= save(*form, prefix + QStringLiteral("-settings.png"));

@@ -83,6 +83,13 @@ void TForm19::fitToScreen() {
         if (auto *button = qobject_cast<QAbstractButton *>(control))
             button->setIconSize(layout::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
     }
+    for (QLayout *arrangement : findChildren<QLayout *>()) {
+        const QMargins margins = arrangement->contentsMargins();
+        arrangement->setContentsMargins(layout::toWindow(margins.left(), m_fit), layout::toWindow(margins.top(), m_fit),
+                                        layout::toWindow(margins.right(), m_fit),
+                                        layout::toWindow(margins.bottom(), m_fit));
+        if (arrangement->spacing() > 0) arrangement->setSpacing(layout::toWindow(arrangement->spacing(), m_fit));
+    }
     shrinkOwnFontSize(this, m_fit);
     resize(layout::toWindow(QRect(QPoint(), size()), m_fit).size());
 }

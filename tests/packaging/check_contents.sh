@@ -24,11 +24,15 @@ root=$work/root
 control=$(dpkg-deb -f "$deb")
 
 # Menu entries, with the paths the install step wrote into them.
-for entry in kxt-generator kxt-generator-setup; do
+# Under X11 a window's class is its program's application name; under Wayland the app id is the
+# menu entry's name, which the programs give as their desktop file name.
+for entry in "kxt-generator:KXT GENER" "kxt-generator-setup:Setup"; do
+    class=${entry#*:}
+    entry=${entry%%:*}
     launcher=$root/usr/share/applications/$entry.desktop
     [ -f "$launcher" ] || fail "no menu entry $entry.desktop"
     desktop-file-validate "$launcher" || fail "$entry.desktop does not validate"
-    grep -qx "StartupWMClass=$entry" "$launcher" || fail "$entry.desktop has no StartupWMClass=$entry"
+    grep -qx "StartupWMClass=$class" "$launcher" || fail "$entry.desktop has no StartupWMClass=$class"
     ! grep -q '@[A-Z]*@' "$launcher" || fail "$entry.desktop still holds a placeholder"
 done
 grep -qx 'Exec=/usr/bin/ZRTherapy' "$root/usr/share/applications/kxt-generator.desktop" ||
