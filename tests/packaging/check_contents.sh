@@ -41,11 +41,10 @@ grep -qx 'Exec=/usr/lib/kxt-generator/medium/Setup' \
     "$root/usr/share/applications/kxt-generator-setup.desktop" ||
     fail "the Setup menu entry does not start the installed medium's Setup"
 
-# AppStream metadata. Its id is the menu entry's name, which the program also gives the window
-# system; the validator's wish for a reverse domain name is only noted.
+# AppStream metadata: a reverse domain name as its id, the menu entry as what it launches.
 metainfo=$root/usr/share/metainfo/kxt-generator.metainfo.xml
 [ -f "$metainfo" ] || fail "no /usr/share/metainfo/kxt-generator.metainfo.xml"
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo" ||
+appstreamcli validate --no-net "$metainfo" ||
     fail "the metainfo does not validate"
 grep -q '<launchable type="desktop-id">kxt-generator.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not name the menu entry"
