@@ -1,17 +1,16 @@
 #include "Catalogue.h"
 
+#include "TextTable.h"
+
+#include <algorithm>
 #include <array>
 
 namespace setup {
 
 namespace {
 
-constexpr int languageCount = 5;
-
-struct Entry {
-    int id;
-    std::array<const char8_t *, languageCount> text;
-};
+constexpr int languageCount = host::textLanguages;
+using Entry = host::TextRow;
 
 // The texts are kept byte for byte as the users see them, spelling and the runs of spaces
 // in 433 included.
@@ -34,6 +33,7 @@ constexpr Entry table[] = {
            u8"ПК должен быть правильно настроен: 1) Настройка / Доступность / Экран / Масштаб и Макет = 100%     2) Настройка / Доступность / Экран / Разрешение около 1600x900"}},
 };
 // clang-format on
+static_assert(std::ranges::is_sorted(table, {}, &Entry::id));
 
 using Texts = std::array<const char8_t *, languageCount>;
 
@@ -141,13 +141,9 @@ QString incompleteText(int languagem, const QString &driveC, const QStringList &
     return text;
 }
 
+// A text the installer lacks is simply empty.
 QString FATisk(int id, int languagem) {
-    if (languagem < 0 || languagem >= languageCount) return {};
-    for (const Entry &entry : table)
-        if (entry.id == id) {
-            return fromUtf8(entry.text[std::size_t(languagem)]);
-        }
-    return {};
+    return host::lookUpText(table, id, languagem, QString());
 }
 
 } // namespace setup

@@ -153,10 +153,10 @@ QString handOverFile() {
     return settings::file(QStringLiteral("AdresaAktKXT.txt"));
 }
 QString databaseFolderFile() {
-    return settings::file(QStringLiteral("0cestaVOV.txt"));
+    return settings::file(settings::databaseFolderFile);
 }
 QString dataRootFile() {
-    return settings::file(QStringLiteral("0cestaEx.txt"));
+    return settings::file(settings::programsRootFile);
 }
 QString subfoldersFlagFile() {
     return settings::file(QStringLiteral("0podadr.txt"));

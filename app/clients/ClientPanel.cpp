@@ -20,34 +20,34 @@ const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 void TForm19::setClientEditor(TForm2 *editor) { m_clientEditor = editor; }
 
 void TForm19::KlientOpenClick() {
-    const QString chosen = host::dialogs().openFile(PRSAdresaVOV, QStringLiteral("*.txt")); // 1
-    if (chosen.isEmpty()) return;                                                           // 2
-    AdresaAkt = chosen;                                                                     // 3
+    const QString chosen = host::dialogs().openFile(PRSAdresaVOV, QStringLiteral("*.txt"));
+    if (chosen.isEmpty()) return;
+    AdresaAkt = chosen;
     clients::writePathFile(clients::handOverFile(), AdresaAkt);
-    while (!host::fileExists(clients::handOverFile()))                                     // 4
+    while (!host::fileExists(clients::handOverFile()))
         ZapsatCOM();
-    host::removeFile(handBackFile);                                                         // 5
-    NactiklientClick();                                                                     // 6
+    host::removeFile(handBackFile);
+    NactiklientClick();
 }
 
 void TForm19::NactiklientClick() {
-    if (host::fileExists(clients::handOverFile())) {                                        // 1
+    if (host::fileExists(clients::handOverFile())) {
         AdresaAkt = clients::readFirstLine(clients::handOverFile());
         host::removeFile(clients::handOverFile());
         PRSAdresaAkt = AdresaAkt;
     }
-    if (PRSAdresaAkt.isEmpty()) return;                                                     // 2
-    clearClientPanel();                                                 // 3
+    if (PRSAdresaAkt.isEmpty()) return;
+    clearClientPanel();
     MemoWish->clear();
-    AdresaAkt = PRSAdresaAkt;                                                               // 4
+    AdresaAkt = PRSAdresaAkt;
     TimenZapsat1();
-    if (!host::fileExists(AdresaAkt)) {                                                     // 5
+    if (!host::fileExists(AdresaAkt)) {
         host::removeFile(clients::handOverFile());
         // The panel shows no client, so nothing may still point at the previous one.
         forgetClient();
         return;
     }
-    const clients::StoredClient stored = clients::readClientFile(AdresaAkt);                // 6
+    const clients::StoredClient stored = clients::readClientFile(AdresaAkt);
     // The file may come from anywhere; its names must not lead the protocol and the data
     // folder out of their folders. Such a file is not a client this program can serve.
     if (!clients::checkLoadedNames(stored.names).safe) {
@@ -59,11 +59,11 @@ void TForm19::NactiklientClick() {
     PodadrJm = stored.names.PodadrJm;
     ExportFr = stored.names.ExportFr;
     SoubAdrdat = stored.names.SoubAdrdat;
-    PRSAdresKlentaData = clients::clientDataFolder(PRSAdresaPresmerovani, PodadrJm);        // 7
-    SouborProtokSuma = clients::prepareProtocolFile(AdresaAkt, PodadrJm);                   // 8
-    SouborProtokSumaSUM = clients::summaryProtocolFile();                                   // 9
+    PRSAdresKlentaData = clients::clientDataFolder(PRSAdresaPresmerovani, PodadrJm);
+    SouborProtokSuma = clients::prepareProtocolFile(AdresaAkt, PodadrJm);
+    SouborProtokSumaSUM = clients::summaryProtocolFile();
     PRSAdresaProt = SouborProtokSuma;
-    host::removeFile(clients::handOverFile());                                              // 10
+    host::removeFile(clients::handOverFile());
 }
 
 void TForm19::DeleteJmClick() {

@@ -104,12 +104,12 @@ void TForm2::setCaptions() {
 
 void TForm2::LanguageClick() {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
-    const bool dark = host::fileExists(settings::file(QStringLiteral("DarkColor.dat")));         // 1
+    const bool dark = host::fileExists(settings::file(settings::darkColoursFlag));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, dark ? QColor(0x80, 0x80, 0x80) : QGuiApplication::palette().color(QPalette::Light));
     setPalette(colours);
     setAutoFillBackground(true);
-    const QString languageFile = settings::file(QStringLiteral("dLangv.dat"));                  // 2
+    const QString languageFile = settings::file(settings::languageFile);
     if (const auto stored = settings::readSetting(
             languageFile, [&languageFile] { return i18n::languageFromBytes(host::readBytes(languageFile)); })) {
         Languagem = *stored;
@@ -117,14 +117,14 @@ void TForm2::LanguageClick() {
     } else {
         Languagem = 0;
     }
-    setIdentityEnabled(true);                                                                   // 3
+    setIdentityEnabled(true);
     Editedit = false;
-    clearFields();                                                                              // 4
-    setCaptions();                                                                              // 5
-    Import->hide();                                                                             // 6
-    host::removeFile(clients::animalFlagFile());                                                // 7
+    clearFields();
+    setCaptions();
+    Import->hide();
+    host::removeFile(clients::animalFlagFile());
     showPersonOrAnimalCaptions();
-    if (m_main && !m_main->PRSAdresaAkt.isEmpty()) {                                            // 8
+    if (m_main && !m_main->PRSAdresaAkt.isEmpty()) {
         AdresaAkt = m_main->PRSAdresaAkt;
         TimerSouborAllClick();
         nactiClick();
@@ -134,46 +134,46 @@ void TForm2::LanguageClick() {
         Jmeno->setFocus();
         Save->setEnabled(false);
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen())                               // 9
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TForm2::NovyClick() {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
-    setIdentityEnabled(true);                                                                   // 1
+    setIdentityEnabled(true);
     Editedit = false;
-    clearFields();                                                                              // 2
+    clearFields();
     Import->hide();
-    host::removeFile(clients::animalFlagFile());                                                // 3
+    host::removeFile(clients::animalFlagFile());
     showPersonOrAnimalCaptions();
-    Jmeno->setFocus();                                                                          // 4
+    Jmeno->setFocus();
     Save->setEnabled(false);
 }
 
 void TForm2::EeditClick() {
-    Edit->hide();                                                                               // 1
-    const auto showEdit = qScopeGuard([this] { Edit->show(); });                                // 4
+    Edit->hide();
+    const auto showEdit = qScopeGuard([this] { Edit->show(); });
     const QString chosen =
-        host::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(), QStringLiteral("*.txt")); // 2
+        host::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(), QStringLiteral("*.txt"));
     if (chosen.isEmpty()) return;
-    AdresaAkt = chosen;                                                                         // 3
+    AdresaAkt = chosen;
     TimerSouborAllClick();
     nactiClick();
 }
 
 void TForm2::nactiClick() {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
-    setIdentityEnabled(false);                                                                  // 1
+    setIdentityEnabled(false);
     Editedit = true;
-    clearFields();                                                                              // 2
-    const clients::StoredClient stored = clients::readClientFile(AdresaAkt);                    // 3
+    clearFields();
+    const clients::StoredClient stored = clients::readClientFile(AdresaAkt);
     showClientFields(*this, stored.record);
     AnmimalNE = !stored.record.animal;
     AdresaAkt = stored.names.AdresaAkt;
     PodadrJm = stored.names.PodadrJm;
     ExportFr = stored.names.ExportFr;
     SoubAdrdat = stored.names.SoubAdrdat;
-    TimerSouborAllClick();                                                                      // 4
+    TimerSouborAllClick();
     if (AnmimalNE)
         host::removeFile(clients::animalFlagFile());
     else
@@ -220,18 +220,18 @@ bool TForm2::refuseUnsafeNames(const clients::ClientRecord &typed) {
 }
 
 void TForm2::SaveClick() {
-    Save->hide();                                                                               // 1
+    Save->hide();
     // Shown again however the save ends, so a failed save can be tried once more.
     const auto showSave = qScopeGuard([this] { Save->show(); });
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     const clients::ClientRecord typed = record();
     if (refuseUnsafeNames(typed)) return;
-    const clients::ClientRecord client = clients::normaliseIdentity(typed);                    // 2
+    const clients::ClientRecord client = clients::normaliseIdentity(typed);
     JmenoFix->setText(client.JmenoFix);
     Prijmeni->setText(client.Prijmeni);
     Jmeno->setText(client.Jmeno);
     const bool asciiNames = clients::asciiNamesFlag();
-    if (!Editedit) {                                                                            // 3
+    if (!Editedit) {
         const clients::DerivedNames names = clients::deriveNames(client, asciiNames);
         AdresaAkt = names.AdresaAkt;
         PodadrJm = names.PodadrJm;
@@ -239,7 +239,7 @@ void TForm2::SaveClick() {
         SoubAdrdat = names.SoubAdrdat;
     }
     const QString folder = m_main ? m_main->PRSAdresaVOV : QString();
-    AdresaAkt = clients::resolveBaseName(folder, AdresaAkt);                                   // 4
+    AdresaAkt = clients::resolveBaseName(folder, AdresaAkt);
     const QString path = clients::clientFilePath(folder, AdresaAkt);
     // The client's own file goes first: when the disk refuses it, no path file names a client
     // that was never stored and the main window still shows the client it had. Nothing is
@@ -263,8 +263,8 @@ void TForm2::SaveClick() {
     }
     // Only a stored client becomes the main window's current one.
     if (m_main) m_main->PRSAdresaAkt = path;
-    host::waitTimer(Timer1);                                                                    // 8
-    hide();                                                                                     // 9
+    host::waitTimer(Timer1);
+    hide();
     if (m_main) m_main->NactiklientClick();
 }
 

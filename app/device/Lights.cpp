@@ -107,13 +107,13 @@ void TForm19::switchLightDuringRun(LightSwitch which) {
     setVisibleAll(true, StopPrekryv, PausePrekryv);
     setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom, JasLED, VykonIR, ZpomalLED);
     host::processPendingEvents();
-    const bool wasPlaying = Pause->text() == QLatin1String("||");
+    const bool wasPlaying = !paused();
     if (wasPlaying) {
         Pause->click();
         TimenZapsatPul();
         TimenZapsatPul();
     }
-    if (Pause->text() == QLatin1String(">")) {
+    if (paused()) {
         TimenZapsatPul();
         VaComm1.close();
         PortOpen->setChecked(false);

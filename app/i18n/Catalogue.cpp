@@ -1,5 +1,7 @@
 #include "i18n/Catalogue.h"
 
+#include "TextTable.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,14 +9,8 @@ namespace i18n {
 
 namespace {
 
-constexpr int languageCount = 5;
-
-// One row per id: the texts in language order (Czech, English, German, Swedish, Russian);
-// nullptr where a language does not define the id. Rows are sorted by id.
-struct Entry {
-    int id;
-    std::array<const char8_t *, languageCount> text;
-};
+constexpr int languageCount = host::textLanguages;
+using Entry = host::TextRow;
 
 // The texts are kept byte for byte as the users see them, odd spacing and
 // look-alike letters included.
@@ -414,12 +410,9 @@ constexpr Entry editorTable[] = {
 static_assert(std::ranges::is_sorted(mainTable, {}, &Entry::id));
 static_assert(std::ranges::is_sorted(editorTable, {}, &Entry::id));
 
+// A text a language lacks shows the marker.
 template <std::size_t N> QString lookUp(const Entry (&table)[N], int id, int languagem) {
-    // No fallback to another language: a text a language lacks shows the marker.
-    if (languagem < 0 || languagem >= languageCount) return unknownText;
-    const auto it = std::ranges::lower_bound(table, id, {}, &Entry::id);
-    if (it == std::end(table) || it->id != id || it->text[languagem] == nullptr) return unknownText;
-    return QString::fromUtf8(it->text[languagem]);
+    return host::lookUpText(table, id, languagem, unknownText);
 }
 
 template <std::size_t N> QList<int> idsOf(const Entry (&table)[N]) {

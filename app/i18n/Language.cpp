@@ -8,7 +8,6 @@
 namespace i18n {
 
 namespace {
-const QString languageFile = QStringLiteral("dLangv.dat");
 }
 
 int languageFromBytes(const QByteArray &bytes) {
@@ -17,8 +16,8 @@ int languageFromBytes(const QByteArray &bytes) {
 }
 
 int readStartupLanguage() {
-    const QString own = settings::file(languageFile);
-    const QString companion = settings::editorDir + QLatin1Char('\\') + languageFile;
+    const QString own = settings::file(settings::languageFile);
+    const QString companion = settings::editorDir + QLatin1Char('\\') + settings::languageFile;
     if (const auto index = settings::readSetting(own, [&own] { return languageFromBytes(host::readBytes(own)); }))
         return *index;
     return settings::readSetting(companion, [&companion] { return host::readFirstInt(companion); }).value_or(0);
@@ -27,7 +26,7 @@ int readStartupLanguage() {
 void writeLanguage(int index) {
     QByteArray bytes(4, '\0');
     qToLittleEndian<qint32>(index, bytes.data());
-    host::writeBytes(settings::file(languageFile), bytes);
+    host::writeBytes(settings::file(settings::languageFile), bytes);
 }
 
 } // namespace i18n

@@ -24,7 +24,7 @@ TForm9::TForm9(QWidget *parent) : QWidget(parent, Qt::Window) {
 void TForm9::FormCreate() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    const QColor colour = host::fileExists(settings::file(QStringLiteral("DarkColor.dat")))
+    const QColor colour = host::fileExists(settings::file(settings::darkColoursFlag))
                               ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
                               : QColor(0x8A, 0xC5, 0xFF);
     for (QWidget *widget : std::initializer_list<QWidget *>{this, Language}) {

@@ -26,7 +26,7 @@ namespace {
 const QString stripInstalled = QStringLiteral("TherapyL0.png");
 const QString bullet = QStringLiteral("• ");
 
-bool flagExists(const char *name) { return host::fileExists(settings::file(QLatin1String(name))); }
+bool flagExists(const QString &name) { return host::fileExists(settings::file(name)); }
 
 // The wish is played whether or not its text can be kept: the device plays the same either way.
 // Told before the first command, so a box waiting for an answer holds up no pacing.
@@ -95,25 +95,28 @@ void TForm19::sendInTransaction(const QString &command, void (TForm19::*wait)())
 }
 
 void TForm19::PlayClick() {
-    markListEntry();                                                           // 1
-    if (Timer3.isActive() || Timer5.isActive()) return;                        // 2
+    markListEntry();
+    // Not while the start-up's light timers still talk to the device.
+    if (Timer3.isActive() || Timer5.isActive()) return;
     // Hours of therapy must not be cut short by the desktop suspending or blanking. Held
     // while play-all goes on to the next program; released on every other way out.
     m_stayAwake.acquire(QStringLiteral("A program is playing"));
     const auto awake = qScopeGuard([this] {
         if (!TimerStrtVse.isActive()) m_stayAwake.release();
     });
-    if (MemoWish->isVisible()) {                                               // 3
+    // A wish being written is kept as played and locked for the run.
+    if (MemoWish->isVisible()) {
         setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani,
                       Wishes1, Wishes1dole);
         savePlayedWish(MemoWish->toPlainText());
         setEnabledAll(false, Wishes1, Wishes1dole, KlientOpen, Novy, DeleteJm, MemoWish);
     }
-    if (host::fileExists(settings::picture(stripInstalled))) {                 // 4
+    if (host::fileExists(settings::picture(stripInstalled))) {
         timercas = 0;
         CasovLista.start();
     }
-    setEnabledAll(false, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, Play, PlayVse, ZR_Tlac, // 5
+    // During the run only Stop, Pause and the light switches of the run answer.
+    setEnabledAll(false, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, Play, PlayVse, ZR_Tlac,
                   Wishes, KlientOpen, Novy, DeleteJm);
     setEnabledAll(true, Stop, StopVse, Pause);
     Pause->setText(QStringLiteral("||"));
@@ -121,38 +124,43 @@ void TForm19::PlayClick() {
     setVisibleAll(true, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
     setVisibleAll(ZrtrinPower, ZrtrinPowerPc, ZrtrinPowerPcPanel);
-    sendRunLightMode();                                                        // 6
-    CasCelkSUMClick();                                                         // 7
+    sendRunLightMode();
+    CasCelkSUMClick();
     CasCelkp = CasCelkFIX = CasCelk;
-    openProtocolEntry();                                                       // 8
-    if (VerzeSwKXT->isChecked()) sendRunLightMode();                           // 9
-    for (i = 0; i < PocetRadkfr;) {                                            // 10
+    openProtocolEntry();
+    // The new firmware hears the run's light mode a second time, once the protocol is open.
+    if (VerzeSwKXT->isChecked()) sendRunLightMode();
+    for (i = 0; i < PocetRadkfr;) {
         ++i;
         playLine();
     }
-    endRun();                                                                  // 11 to 16
+    endRun();
 }
 
 void TForm19::playLine() {
-    PomString1 = tableRowText(i);                                              // 1
+    // The playing line is marked in the table until it is over.
+    PomString1 = tableRowText(i);
     setTableRowText(i, bullet + PomString1);
-    PomStringPrenos = MemoPlay.value(i);                                       // 2
+    PomStringPrenos = MemoPlay.value(i);
     NactiradekdataClick();
-    CasStop = run::durationMs(Radek);                                          // 3
-    qint64 generated = 0;                                                      // 4, 5
+    CasStop = run::durationMs(Radek);
+    // The generator may pick the line's frequency itself.
+    qint64 generated = 0;
     if (ZRTGener->isChecked()) {
         GenerrkxClick();
         generated = FrqCOMHM;
     }
-    m_plan = run::planLine(Radek, m_plan, generated);                          // 6 to 9
+    m_plan = run::planLine(Radek, m_plan, generated);
     FrqCOMHM = m_plan.FrqCOMHM;
-    FrqCOM = QString::number(FrqCOMHM);                                        // 10
+    FrqCOM = QString::number(FrqCOMHM);
     sendInTransaction(FrqCOM, &TForm19::TimenZapsat1);
-    MezeCount = 0;                                                             // 11
+    MezeCount = 0;
     qint64 FrqCOMInt = FrqCOMHM;
     CasCelk = CasCelkp;
     qint64 CasPLAY = 0;
-    while (CasPLAY < CasStop) {                                                // 12
+    // One tick a second: the countdown, and on some ticks the frequency again or the sweep's
+    // next step.
+    while (CasPLAY < CasStop) {
         // The countdown wraps like the 32-bit counter it is, even for absurdly long lines.
         CasCelkp = static_cast<qint32>(quint32(CasCelk) - quint32(CasPLAY / 1000 + 1));
         CasWrite->setText(run::countdownText(CasCelkFIX, CasCelkp));
@@ -171,8 +179,8 @@ void TForm19::playLine() {
             ++MezeCount;
             TimenZapsat1();
         }
-        host::waitUntil([this] { return Pause->text() != QLatin1String(">"); });
-        if (!Stop->isEnabled()) {
+        host::waitUntil([this] { return !paused(); });
+        if (runStopped()) {
             setTableRowText(i, PomString1);
             CasPLAY = CasStop;
             i = PocetRadkfr;
@@ -181,12 +189,28 @@ void TForm19::playLine() {
         }
         CasPLAY += 1000;
     }
-    if (Stop->isEnabled()) setTableRowText(i, PomString1);                    // 13
+    if (!runStopped()) setTableRowText(i, PomString1);
 }
 
 void TForm19::endRun() {
-    CasWrite->setText(QStringLiteral("          STOP"));                     // 11
+    CasWrite->setText(QStringLiteral("          STOP"));
     Pause->setText(QStringLiteral("||"));
+    sendEndOfRun();
+    closeProtocolEntry();
+    restoreWindowAfterRun();
+    // Play-all goes on with the next program, or the list again, after a short pause.
+    if (playopakTl && (Pozadplay < Zakladmemo->count() - 1 || repeatsLeft())) {
+        TimerStrtVse.start();
+    } else {
+        playopakTl = false;
+        m_stayAwake.release();
+        if (!runStopped() && flagExists(settings::closeAfterRunFlag)) KonecClick();
+    }
+    setEnabledAll(false, Stop, StopVse);
+}
+
+// The device hears the end of the run and goes back to its stand-by light, each command twice.
+void TForm19::sendEndOfRun() {
     TimenZapsatSTOP();
     if (VerzeSwKXT->isChecked()) {
         sendInTransaction(device::endOfRunCode(), &TForm19::TimenZapsatSTOP);
@@ -208,8 +232,11 @@ void TForm19::endRun() {
         TimenZapsatPul();
         sendInTransaction(device::oldStandbyCode(), &TForm19::TimenZapsatSTOP);
     }
-    closeProtocolEntry();                                                      // 12
-    Pause->setEnabled(false);                                                  // 13
+}
+
+// Every control as before the run, the lamps green, a wish being written open again.
+void TForm19::restoreWindowAfterRun() {
+    Pause->setEnabled(false);
     setEnabledAll(true, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes, KlientOpen, Novy,
                   DeleteJm);
     CasWrite->clear();
@@ -220,24 +247,16 @@ void TForm19::endRun() {
     setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     CasovLista.stop();
     if (host::fileExists(settings::picture(stripInstalled))) showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
-    if (MemoWish->isVisible()) {                                               // 14
+    if (MemoWish->isVisible()) {
         setVisibleAll(true, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani);
         setEnabledAll(true, Wishes1, Wishes1dole);
         MemoWish->clear();
         setEnabledAll(true, KlientOpen, Novy, DeleteJm, MemoWish);
     }
-    if (playopakTl && (Pozadplay < Zakladmemo->count() - 1 || repeatsLeft())) { // 15
-        TimerStrtVse.start();
-    } else {
-        playopakTl = false;
-        m_stayAwake.release();
-        if (Stop->isEnabled() && flagExists("CloseByStop.dat")) KonecClick();
-    }
-    setEnabledAll(false, Stop, StopVse);                                       // 16
 }
 
 // Play-all repeats the whole list while the repeat counter stands above 1.
-bool TForm19::repeatsLeft() const { return flagExists("OpakVSEZ.dat") && Kikratebar->value() > 1; }
+bool TForm19::repeatsLeft() const { return flagExists(settings::repeatAllFlag) && Kikratebar->value() > 1; }
 
 void TForm19::PlayVseClick() {
     playopakTl = true;
@@ -245,13 +264,13 @@ void TForm19::PlayVseClick() {
 }
 
 void TForm19::PauseClick() {
-    const bool playing = Pause->text() == QLatin1String("||");
+    const bool playing = !paused();
     Pause->setText(playing ? QStringLiteral(">") : QStringLiteral("||"));
     showPicture(PlayUkaz, playing ? QStringLiteral("3YELLOW.jpg") : QStringLiteral("1RED.jpg"));
 }
 
 void TForm19::StopClick() {
-    if (Pause->text() == QLatin1String(">")) Pause->setText(QStringLiteral("||"));
+    if (paused()) Pause->setText(QStringLiteral("||"));
     setEnabledAll(false, Stop, StopVse);
     playopakTl = false;
     Kikratebar->setValue(1);
@@ -273,7 +292,7 @@ void TForm19::TimerStrtVseTimer() {
         PlayClick();
     } else {
         playopakTl = false;
-        if (Stop->isEnabled() && flagExists("CloseByStop.dat")) KonecClick();
+        if (running() && flagExists(settings::closeAfterRunFlag)) KonecClick();
     }
 }
 
@@ -286,7 +305,7 @@ void TForm19::selectProgram(int row) {
 }
 
 void TForm19::CasovListaTimer() {
-    if (Pause->text() != QLatin1String("||")) return; // paused
+    if (paused()) return;
     if (++timercas == 29) timercas = 1;
     if (host::fileExists(wishes::playedWishFile())) MemoWish->setPlainText(host::readLines(wishes::playedWishFile()).join(QLatin1Char('\n')));
     VyplnListaClick();

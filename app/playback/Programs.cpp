@@ -111,7 +111,7 @@ void TForm19::ZakladmemoClick() {
 }
 
 void TForm19::ZakladMemoCliknulClick() {
-    if (Stop->isEnabled() || Timer3.isActive() || Timer4.isActive()) {
+    if (running() || Timer3.isActive() || Timer4.isActive()) {
         // Ignored while a run or a wait goes on: the highlight goes back to the program whose
         // table is shown, so that what is marked is what plays.
         if (Pozadplay >= 0 && Pozadplay < Zakladmemo->count() && Zakladmemo->currentRow() != Pozadplay) {

@@ -15,7 +15,21 @@ inline const QString defaultDatabase = QStringLiteral("C:\\ZRTherapy\\QDBZ5");
 inline const QString editorDir = QStringLiteral("C:\\DI_Zuru");
 inline const QString picturesDir = QStringLiteral("C:\\WooKxDaz9\\PicWzrt");
 
-// A file of the settings directory, e.g. file("COM_Nr.dat").
+// The files of the settings directory the program reads in more than one place, by what they
+// say. A flag file says yes by being there.
+inline const QString portNumberFile = QStringLiteral("COM_Nr.dat");
+inline const QString languageFile = QStringLiteral("dLangv.dat");
+inline const QString databaseFolderFile = QStringLiteral("0cestaVOV.txt");
+inline const QString programsRootFile = QStringLiteral("0cestaEx.txt");
+inline const QString runningMarker = QStringLiteral("RunKXT.dat");      // an instance is running
+inline const QString newFirmwareFlag = QStringLiteral("KXT_Color.dat");
+inline const QString repeatAllFlag = QStringLiteral("OpakVSEZ.dat");    // play-all repeats the list
+inline const QString databaseButtonFlag = QStringLiteral("VisVOV.dat"); // the database button shows
+inline const QString closeAfterRunFlag = QStringLiteral("CloseByStop.dat"); // a run that ends ends the program
+inline const QString darkColoursFlag = QStringLiteral("DarkColor.dat");
+inline const QString wishesFlag = QStringLiteral("Wisches.dat");        // wishes are offered
+
+// A file of the settings directory, e.g. file(portNumberFile).
 QString file(const QString &name);
 // A picture of the pictures folder, e.g. picture("1RED.jpg").
 QString picture(const QString &name);

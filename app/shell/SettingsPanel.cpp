@@ -16,7 +16,6 @@
 namespace {
 
 const QString lightSettingsFile = QStringLiteral("KXT_Sett.dat");
-const QString portNumberFile = QStringLiteral("COM_Nr.dat");
 
 // Checked creates the flag file, unchecked deletes it.
 void storeFlag(const QString &name, bool on) {
@@ -43,7 +42,7 @@ void TForm19::loadLightSettings() {
 }
 
 QString TForm19::storedPortNumberText() const {
-    const QString path = settings::file(portNumberFile);
+    const QString path = settings::file(settings::portNumberFile);
     return host::fileExists(path) ? host::readLines(path).value(0) : QString();
 }
 
@@ -52,9 +51,9 @@ void TForm19::SettingClick() {
     Setting->setVisible(false);
     setVisibleAll(true, PanelSettig, PanelSettigCOM);
     Panel8->setVisible(VerzeSwKXT->isChecked());
-    CloseByStop->setChecked(host::fileExists(settings::file(QStringLiteral("CloseByStop.dat"))));
-    VisVOV->setChecked(host::fileExists(settings::file(QStringLiteral("VisVOV.dat"))));
-    OpakVSEZ->setChecked(host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat"))));
+    CloseByStop->setChecked(host::fileExists(settings::file(settings::closeAfterRunFlag)));
+    VisVOV->setChecked(host::fileExists(settings::file(settings::databaseButtonFlag)));
+    OpakVSEZ->setChecked(host::fileExists(settings::file(settings::repeatAllFlag)));
     COM_Nr->setText(storedPortNumberText());
     loadLightSettings();
 }
@@ -72,8 +71,8 @@ void TForm19::SettSaveClick() {
         host::dialogs().message(host::failedSaveText(error));
         return;
     }
-    OpenSBZ->setVisible(host::fileExists(settings::file(QStringLiteral("VisVOV.dat"))));
-    const bool repeatAll = host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat")));
+    OpenSBZ->setVisible(host::fileExists(settings::file(settings::databaseButtonFlag)));
+    const bool repeatAll = host::fileExists(settings::file(settings::repeatAllFlag));
     setVisibleAll(repeatAll, Kikratebar, Kolikrate);
     if (!fullPanel) {
         // The port number panel alone follows a port error: start again on the new port.
@@ -96,13 +95,13 @@ void TForm19::saveSettings(bool fullPanel) {
         } else {
             host::removeFile(settings::file(lightSettingsFile));
         }
-        storeFlag(QStringLiteral("VisVOV.dat"), VisVOV->isChecked());
-        storeFlag(QStringLiteral("OpakVSEZ.dat"), OpakVSEZ->isChecked());
-        storeFlag(QStringLiteral("CloseByStop.dat"), CloseByStop->isChecked());
+        storeFlag(settings::databaseButtonFlag, VisVOV->isChecked());
+        storeFlag(settings::repeatAllFlag, OpakVSEZ->isChecked());
+        storeFlag(settings::closeAfterRunFlag, CloseByStop->isChecked());
     }
     const QString portNumber = COM_Nr->text();
     if (portNumber != settings::serviceCode()) {
-        const QString path = settings::file(portNumberFile);
+        const QString path = settings::file(settings::portNumberFile);
         if (portNumber.size() == 1 || portNumber.size() == 2)
             host::writeLines(path, {portNumber});
         else
@@ -125,7 +124,7 @@ void TForm19::closeSettingsPanel() {
 
 void TForm19::VerzeSwKXTClick() {
     try {
-        storeFlag(QStringLiteral("KXT_Color.dat"), VerzeSwKXT->isChecked());
+        storeFlag(settings::newFirmwareFlag, VerzeSwKXT->isChecked());
     } catch (const host::IoError &error) {
         // The box shows what the flag file says, which is what the next start will use.
         VerzeSwKXT->setChecked(!VerzeSwKXT->isChecked());

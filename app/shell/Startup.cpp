@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString markerFile = QStringLiteral("RunKXT.dat");
 
 void setCaption(QWidget *control, const QString &text) {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
@@ -55,83 +54,122 @@ QStringList missingLamps() {
 
 } // namespace
 
+// The whole start-up, run while the window is being created. It ends with the greeting sent
+// and the stand-by light three seconds later (TimerColorByStartTimer).
 void TForm19::NastavClick() {
     Languagem = i18n::readStartupLanguage();
-    // Before the window shows and before anything is touched: without an installation the
-    // user needs to hear what to do, not see a window that cannot work.
-    if (const QStringList missing = missingLamps(); !missing.isEmpty()) {
-        std::fprintf(stderr, "not installed for this user: missing %s\n",
-                     qPrintable(missing.join(QLatin1String(", "))));
-        host::dialogs().message(i18n::notInstalledText(Languagem), missing.join(QLatin1Char('\n')));
-        m_notInstalled = true;
-        m_terminateRequested = true;
-        return;
-    }
-    show();                                                                    // 1
+    if (!installedForThisUser()) return;
+    show();
     // Asked before anything is touched: an instance told not to run again must leave the
     // drive and the port to the instance that is running (the marker is that one's).
-    if (host::fileExists(settings::file(markerFile)) && !host::dialogs().confirm(FATisk(100))) {
+    if (host::fileExists(settings::file(settings::runningMarker)) && !host::dialogs().confirm(FATisk(100))) {
         m_terminateRequested = true;
         return;
     }
-    PortOpen->setChecked(false);                                               // 2
-    host::removeFile(settings::file(QStringLiteral("Wisches.dat")));          // 3
-    playopakTl = false;                                                        // 4
+    resetWindow();
+    readDataPaths();
+    prepareDriveC();
+    applyStoredSettings();
+    resetRunState();
+    greetDevice();
+    PRSAdresaAkt.clear();
+    PRSAdresaProt.clear();
+    SoborJm = QStringLiteral("   ");
+    Z_ZRT = false;
+    Open1Click();
+    TimerColorByStart.start();
+}
+
+// Without an installation the user needs to hear what to do, before the window shows and
+// before anything is touched, not see a window that cannot work.
+bool TForm19::installedForThisUser() {
+    const QStringList missing = missingLamps();
+    if (missing.isEmpty()) return true;
+    std::fprintf(stderr, "not installed for this user: missing %s\n", qPrintable(missing.join(QLatin1String(", "))));
+    host::dialogs().message(i18n::notInstalledText(Languagem), missing.join(QLatin1Char('\n')));
+    m_notInstalled = true;
+    m_terminateRequested = true;
+    return false;
+}
+
+// Controls as a fresh start shows them: no port claimed, no wish memory, no repeat run, the
+// program buttons side by side, the colours and firmware of the settings, every lamp red.
+void TForm19::resetWindow() {
+    PortOpen->setChecked(false);
+    host::removeFile(settings::file(settings::wishesFlag));
+    playopakTl = false;
     TimerStrtVse.stop();
-    Open->setVisible(true);                                                    // 5
+    Open->setVisible(true);
     OpenKX->resize(layout::toWindow(100, m_fit), OpenKX->height());
     OpenSBZ->resize(layout::toWindow(40, m_fit), OpenSBZ->height());
     OpenKX->move(Open->x() + Open->width(), OpenKX->y());
     OpenSBZ->move(OpenKX->x() + OpenKX->width(), OpenSBZ->y());
-    setColourScheme();                                                         // 6
-    VerzeSwKXT->setChecked(host::fileExists(settings::file(QStringLiteral("KXT_Color.dat")))); // 7
-    setVisibleAll(true, OpenKX, OpenSBZ, OpenPopis);                           // 8
+    setColourScheme();
+    VerzeSwKXT->setChecked(host::fileExists(settings::file(settings::newFirmwareFlag)));
+    setVisibleAll(true, OpenKX, OpenSBZ, OpenPopis);
     UlozitDoPamet = false;
     setVisibleAll(false, KXTWisch, Panel2);
-    PRSAdresaVOV.clear();                                                      // 9
-    PRSAdresaPresmerovani.clear();
-    PRSAdresKlentaData.clear();
-    const QString databaseSetting = settings::file(QStringLiteral("0cestaVOV.txt"));
-    PRSAdresaVOV = host::fileExists(databaseSetting) ? settings::onDriveC(host::readLines(databaseSetting).value(0))
-                                                     : settings::defaultDatabase + QLatin1Char('\\');
-    const QString rootSetting = settings::file(QStringLiteral("0cestaEx.txt"));
-    PRSAdresaPresmerovani = host::fileExists(rootSetting) ? settings::onDriveC(host::readLines(rootSetting).value(0))
-                                                          : settings::dataRoot;
-    CasovLista.stop();                                                         // 10
+    CasovLista.stop();
     if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png"))))
         showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
-    setVisibleAll(false, Wishes1, Wishes1dole);                                // 11
+    setVisibleAll(false, Wishes1, Wishes1dole);
     Konec->setEnabled(true);
     restoreIfMinimised();
-    CasWriteSUMA->clear();                                                     // 12
+    CasWriteSUMA->clear();
     showPicture(COMconct, QStringLiteral("1RED.jpg"));
     showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
-    for (const QString &dir : {settings::dataRoot, settings::defaultDatabase, settings::settingsDir}) // 13
+}
+
+// Where the client database and the programs' root lie: the settings files, else the defaults.
+void TForm19::readDataPaths() {
+    PRSAdresaVOV.clear();
+    PRSAdresaPresmerovani.clear();
+    PRSAdresKlentaData.clear();
+    const QString databaseSetting = settings::file(settings::databaseFolderFile);
+    PRSAdresaVOV = host::fileExists(databaseSetting) ? settings::onDriveC(host::readLines(databaseSetting).value(0))
+                                                     : settings::defaultDatabase + QLatin1Char('\\');
+    const QString rootSetting = settings::file(settings::programsRootFile);
+    PRSAdresaPresmerovani = host::fileExists(rootSetting) ? settings::onDriveC(host::readLines(rootSetting).value(0))
+                                                          : settings::dataRoot;
+}
+
+// The folders the program writes to, and the marker that tells a second start this one runs.
+void TForm19::prepareDriveC() {
+    for (const QString &dir : {settings::dataRoot, settings::defaultDatabase, settings::settingsDir})
         if (!host::dirExists(dir)) host::makeDir(dir);
-    host::createFlag(settings::file(markerFile));                              // 16
-    Wishes->setVisible(host::fileExists(settings::file(QStringLiteral("Wisches.dat")))); // 17
+    host::createFlag(settings::file(settings::runningMarker));
+}
+
+// Fonts, captions in the chosen language, the repeat count and the optional controls, as the
+// settings files ask.
+void TForm19::applyStoredSettings() {
+    Wishes->setVisible(host::fileExists(settings::file(settings::wishesFlag)));
     MemoWish->clear();
-    applyFontSizes();                                                          // 18
-    setCaptions();                                                             // 19, 20, 22
-    Kikratebar->setValue(1);                                                   // 21
-    const bool repeatAll = host::fileExists(settings::file(QStringLiteral("OpakVSEZ.dat")));
+    applyFontSizes();
+    setCaptions();
+    Kikratebar->setValue(1);
+    const bool repeatAll = host::fileExists(settings::file(settings::repeatAllFlag));
     Kikratebar->setVisible(repeatAll);
     Kolikrate->setVisible(repeatAll);
-    Random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));   // 23
+    Random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     ZRTGener->setChecked(false);
-    OpenDialogFolder = settings::dataRoot;                                     // 24
+    OpenDialogFolder = settings::dataRoot;
     OpenDialogFilter = QStringLiteral("*.txt");
-    setEnabledAll(false, JasLED, VykonIR, ZpomalLED, Open, OpenKX, OpenSBZ, Wishes); // 25
+    OpenSBZ->setVisible(host::fileExists(settings::file(settings::databaseButtonFlag)));
+}
+
+// No program, no run, no light switched: what the greeting will tell the device as well.
+void TForm19::resetRunState() {
+    setEnabledAll(false, JasLED, VykonIR, ZpomalLED, Open, OpenKX, OpenSBZ, Wishes);
     ZrtrinPower = false;
     setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
-    OpenSBZ->setVisible(host::fileExists(settings::file(QStringLiteral("VisVOV.dat")))); // 26
-    Timer1.stop();                                                             // 27
+    Timer1.stop();
     Timer2.stop();
     Timer3.stop();
     for (QLabel *state : {JasLED_Pc_Zn, VykonIR_Pc_Zn, ZpomalLED_Pc_Zn})
         showPicture(state, QStringLiteral("4GREEN.jpg"));
     JasLED_Pc_Swich = VykonIR_Pc_Swich = ZpomalLED_Pc_Swich = true;
-    Pause->setText(QStringLiteral("||"));                                      // 28
+    Pause->setText(QStringLiteral("||"));
     CasWrite->clear();
     NacistMemo.clear();
     Zakladmemo->clear();
@@ -139,23 +177,28 @@ void TForm19::NastavClick() {
     MemoPlayShow->clear();
     Pozadplay = -1;
     restoreIfMinimised();
-    Staruji = true;                                                            // 29
-    const QString portSetting = settings::file(QStringLiteral("COM_Nr.dat"));  // 30
+}
+
+// The device is told the light settings, one command a pacing wait apart, on the port it is
+// configured for; the lamps turn green once it has them.
+void TForm19::greetDevice() {
+    Staruji = true;
+    const QString portSetting = settings::file(settings::portNumberFile);
     VaComm1.setPortNumber(settings::readSetting(portSetting, [&] { return host::readFirstInt(portSetting); })
                               .value_or(settings::defaultPortNumber));
-    loadLightSettings();                                                       // 31
-    host::setExceptionHook([this](const std::exception &error) { HandleException(error); }); // 32
-    claimPort(true);                                                           // 33
-    setEnabledAll(false, Stop, StopVse, Play, PlayVse, Pause);                 // 34
+    loadLightSettings();
+    host::setExceptionHook([this](const std::exception &error) { HandleException(error); });
+    claimPort(true);
+    setEnabledAll(false, Stop, StopVse, Play, PlayVse, Pause);
     const bool oldFirmware = !VerzeSwKXT->isChecked();
-    if (oldFirmware) {                                                         // 35
+    if (oldFirmware) {
         sendCommand(device::oldLightCode(true));
         TimenZapsatPul();
         sendCommand(device::oldSlowChangeCode(true));
         TimenZapsatPul();
     }
-    showPicture(PlayUkaz, QStringLiteral("2ORANGE.jpg"));                      // 36
-    if (oldFirmware) {                                                         // 37
+    showPicture(PlayUkaz, QStringLiteral("2ORANGE.jpg"));
+    if (oldFirmware) {
         sendCommand(device::oldBrightnessCode(true));
         TimenZapsatPul();
         sendCommand(device::oldRunCode(false));
@@ -164,24 +207,19 @@ void TForm19::NastavClick() {
         WritedCom->setText(QLatin1Char('I') + device::oldStandbyCode());
         TimenZapsatPul();
     }
-    releasePort();                                                             // 38
-    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));                       // 39
+    releasePort();
+    showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
     showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
-    PRSAdresaAkt.clear();                                                      // 40
-    PRSAdresaProt.clear();
-    SoborJm = QStringLiteral("   ");
-    Z_ZRT = false;
-    Open1Click();                                                              // 41
-    TimerColorByStart.start();                                                 // 42
 }
 
+// Three seconds after the greeting: the stand-by light, which ends the start-up.
 void TForm19::TimerColorByStartTimer() {
-    TimerColorByStart.stop();                                                  // 43
+    TimerColorByStart.stop();
     claimPort();
-    runLightMode(&TForm19::LightByPause);                                      // 44
-    TimenZapsatPul();                                                          // 45
+    runLightMode(&TForm19::LightByPause);
+    TimenZapsatPul();
     releasePort();
-    Staruji = false;                                                           // 46
+    Staruji = false;
 }
 
 void TForm19::applyFontSizes() {
@@ -210,7 +248,7 @@ void TForm19::applyFontSizes() {
 }
 
 void TForm19::setColourScheme() {
-    const bool dark = host::fileExists(settings::file(QStringLiteral("DarkColor.dat")));
+    const bool dark = host::fileExists(settings::file(settings::darkColoursFlag));
     const QColor colour = dark ? QColor(0, 0, 255) : QColor(117, 184, 251);
     for (QWidget *widget : std::initializer_list<QWidget *>{this, PanelZac, Panel6, PanelJmeno, PanelPlay, Panelprani})
         setBackground(widget, colour);
@@ -237,9 +275,11 @@ void TForm19::restoreIfMinimised() {
     if (isMinimized()) showNormal();
 }
 
+// The end button: the window shows its resting state while it closes; leave() has already
+// closed the port and removed the marker, so nothing waits any more.
 void TForm19::KonecClick() {
     leave();
-    CasovLista.stop();                                                         // 1
+    CasovLista.stop();
     if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png")))) {
         try {
             showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
@@ -247,14 +287,13 @@ void TForm19::KonecClick() {
             // A missing picture must not keep the program from ending.
         }
     }
-    setVisibleAll(false, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, // 2
+    setVisibleAll(false, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel,
                   Panelprani);
     MemoPlayShow->setVisible(true);
-    // 3 to 5: the port was closed and the marker deleted by leave(); nothing waits now.
-    Timer1.stop();                                                             // 4
+    Timer1.stop();
     Timer2.stop();
     Timer3.stop();
-    close();                                                                   // 6
+    close();
     QCoreApplication::quit();
 }
 
@@ -267,7 +306,7 @@ void TForm19::leave() {
     VaComm1.close();
     PortOpen->setChecked(false);
     try {
-        host::removeFile(settings::file(markerFile));
+        host::removeFile(settings::file(settings::runningMarker));
     } catch (const host::IoError &error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -49,6 +49,12 @@ public:
     // program ends with a failure.
     bool notInstalled() const { return m_notInstalled; }
 
+    // The run's state, which lives in its controls: Stop answers exactly while a program
+    // plays, and Pause shows ">" while the run is paused.
+    bool running() const { return Stop->isEnabled(); }
+    bool runStopped() const { return !running(); }
+    bool paused() const { return Pause->text() == QLatin1String(">"); }
+
     bool Staruji = false;
     int Pozadplay = -1;
     bool playopakTl = false;
@@ -224,6 +230,14 @@ private:
     QString storedPortNumberText() const;
     void closeSettingsPanel();
     void fitToScreen();
+    // The steps of the start-up (NastavClick).
+    bool installedForThisUser();
+    void resetWindow();
+    void readDataPaths();
+    void prepareDriveC();
+    void applyStoredSettings();
+    void resetRunState();
+    void greetDevice();
     void centreOnDesktop();
     void setWindowPictures();
     void setUpTimers();
@@ -235,6 +249,8 @@ private:
     void sendInTransaction(const QString &command, void (TForm19::*wait)());
     void playLine();
     void endRun();
+    void sendEndOfRun();
+    void restoreWindowAfterRun();
     bool repeatsLeft() const;
     void selectProgram(int row);
     QString tableRowText(int row) const;

@@ -18,7 +18,6 @@
 
 namespace {
 const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
-const QString markerFile = QStringLiteral("RunKXT.dat");
 
 // Without these two files the next start is an ordinary one: no client and no program copy
 // taken over from a launch that did not happen. Whatever cannot be removed stays; the
@@ -35,11 +34,11 @@ void withdrawHandOver() {
 } // namespace
 
 void TForm19::KXToolEditClick() {
-    if (!host::fileExists(tools::editorProgram())) {                           // 1
+    if (!host::fileExists(tools::editorProgram())) {
         host::shellOpen(tools::editorPageAddress());
         return;
     }
-    KXToolEdit->hide();                                                        // 2
+    KXToolEdit->hide();
     const auto showButton = qScopeGuard([this] { KXToolEdit->show(); });
     try {
         if (!PRSAdresaAkt.isEmpty()) {
@@ -65,18 +64,18 @@ void TForm19::KXToolEditClick() {
         host::dialogs().message(tools::handOverFailedText(error));
         return;
     }
-    host::shellOpen(tools::editorProgram());                                   // 5
-    host::removeFile(settings::file(markerFile));                              // 6
+    host::shellOpen(tools::editorProgram());
+    host::removeFile(settings::file(settings::runningMarker));
     close();
     QCoreApplication::quit();
 }
 
 void TForm19::ZR_TlacClick() {
-    const bool on = !ZRTGener->isChecked();                                    // 1
+    const bool on = !ZRTGener->isChecked();
     ZRTGener->setChecked(on);
     Panel5->setVisible(on);
-    ZakladMemoCliknulClick();                                                  // 2
-    if (!requireClient()) {                                                    // 3
+    ZakladMemoCliknulClick();
+    if (!requireClient()) {
         ZRTGener->setChecked(false);
         Panel5->setVisible(false);
     }

@@ -21,46 +21,46 @@ void TForm19::discardProgramAndWish() {
 }
 
 void TForm19::wishModeOn() {
-    setVisibleAll(true, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, // 1
+    setVisibleAll(true, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel,
                   Panelprani);
     setVisibleAll(false, KXToolEdit, MemoPlayShow);
-    discardProgramAndWish();                                                   // 2
-    ZRTGener->setChecked(false);                                               // 3
+    discardProgramAndWish();
+    ZRTGener->setChecked(false);
     setVisibleAll(false, Open, OpenKX, OpenSBZ, OpenPopis, ZR_Tlac, ZRTGener, Panel5);
     setVisibleAll(true, KXTWisch, Panel2);
     setVisibleAll(false, Wishes1, Wishes1dole);
-    const bool hasClient = requireClient();                                    // 4
-    Colortype->setItemIndex(0);                                                // 5
-    if (!hasClient) wishModeOff();                                             // 6
+    const bool hasClient = requireClient();
+    Colortype->setItemIndex(0);
+    if (!hasClient) wishModeOff();
 }
 
 void TForm19::wishModeOff() {
-    setVisibleAll(false, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, // 1
+    setVisibleAll(false, MemoWish, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel,
                   Panelprani);
     setVisibleAll(true, KXToolEdit, MemoPlayShow);
-    discardProgramAndWish();                                                   // 2
-    ZRTGener->setChecked(false);                                               // 3
+    discardProgramAndWish();
+    ZRTGener->setChecked(false);
     setVisibleAll(true, Open, OpenKX, OpenSBZ, OpenPopis, ZR_Tlac, ZRTGener);
     setVisibleAll(false, KXTWisch, Panel2, Wishes1, Wishes1dole);
-    Colortype->setItemIndex(0);                                                // 4
+    Colortype->setItemIndex(0);
 }
 
 void TForm19::MemoWishChange() {
-    if (Stop->isEnabled()) return;                                             // 1: a program plays
+    if (running()) return;
     const wishes::ClientShown client{Jmeno->text(), Prijmeni->text(), Datum_naroz_den->text(),
                                      Datum_naroz_mesic->text(), Datum_naroz_rok->text()};
-    setVisibleAll(wishes::canConfirm(client, MemoWish->toPlainText()), Wishes1, Wishes1dole); // 2
+    setVisibleAll(wishes::canConfirm(client, MemoWish->toPlainText()), Wishes1, Wishes1dole);
 }
 
 void TForm19::Wishes1Click() {
-    NacistMemo = wishes::wishProgram(Random);                                  // 1
-    VyplnZaklMemoClick();                                                      // 2
+    NacistMemo = wishes::wishProgram(Random);
+    VyplnZaklMemoClick();
     Zakladmemo->setCurrentRow(0);
-    ZRTGener->setChecked(true);                                                // 3
+    ZRTGener->setChecked(true);
     ZakladMemoCliknulClick();
     ZRTGener->setChecked(true);
-    setVisibleAll(false, ZR_Tlac, ZRTGener, Panel5);                           // 4
-    PlayClick();                                                               // 5
+    setVisibleAll(false, ZR_Tlac, ZRTGener, Panel5);
+    PlayClick();
 }
 
 void TForm19::memoryClick(int n) {
