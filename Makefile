@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZED ?= $(BUILD)-sanitized
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test test-sanitized demo medium package screenshots fuzz clean
+.PHONY: all deps build test test-sanitized demo medium package screenshots fuzz format clean
 
 all: build
 
@@ -53,6 +53,10 @@ package: build
 # Each fuzz target for FUZZ_SECONDS seconds with libFuzzer (clang), built in build-fuzz/.
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh build-fuzz
+
+# Every C++ file as .clang-format has it; the tests check that nothing differs.
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) build-fuzz

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-class TestCommands : public QObject {
+class CommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,7 +30,7 @@ private slots:
     void everyCodeSentHasAMeaning();
 };
 
-void TestCommands::unitFactor_data() {
+void CommandsTest::unitFactor_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<double>("factor");
     QTest::newRow("Hz") << QStringLiteral("Hz") << 1.0;
@@ -41,14 +41,14 @@ void TestCommands::unitFactor_data() {
     QTest::newRow("empty") << QString() << 1.0;
 }
 
-void TestCommands::unitFactor() {
+void CommandsTest::unitFactor() {
     QFETCH(QString, unit);
     QFETCH(double, factor);
     QCOMPARE(device::unitFactor(unit), factor);
 }
 
 // From a line's value and unit to the bytes of the main frequency.
-void TestCommands::frequency_data() {
+void CommandsTest::frequency_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qint64>("encoded");
@@ -80,7 +80,7 @@ void TestCommands::frequency_data() {
         << 728.0 << QStringLiteral("mHz") << qint64(72800) << QByteArray("72800");
 }
 
-void TestCommands::frequency() {
+void CommandsTest::frequency() {
     QFETCH(double, value);
     QFETCH(QString, unit);
     QFETCH(qint64, encoded);
@@ -89,7 +89,7 @@ void TestCommands::frequency() {
     QCOMPARE(device::wireText(device::mainValue(device::encodeFrequency(value, unit))), wire);
 }
 
-void TestCommands::roundHalfEven_data() {
+void CommandsTest::roundHalfEven_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<qint64>("rounded");
     QTest::newRow("0.5") << 0.5 << qint64(0);
@@ -108,13 +108,13 @@ void TestCommands::roundHalfEven_data() {
     QTest::newRow("below 64 bits") << -1e19 << qint64(0);
 }
 
-void TestCommands::roundHalfEven() {
+void CommandsTest::roundHalfEven() {
     QFETCH(double, x);
     QFETCH(qint64, rounded);
     QCOMPARE(device::roundHalfEven(x), rounded);
 }
 
-void TestCommands::step_data() {
+void CommandsTest::step_data() {
     QTest::addColumn<double>("step");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qint64>("encoded");
@@ -131,14 +131,14 @@ void TestCommands::step_data() {
     QTest::newRow("0 MHz") << 0.0 << QStringLiteral("MHz") << qint64(0);
 }
 
-void TestCommands::step() {
+void CommandsTest::step() {
     QFETCH(double, step);
     QFETCH(QString, unit);
     QFETCH(qint64, encoded);
     QCOMPARE(device::encodeStep(step, unit), encoded);
 }
 
-void TestCommands::clampSweep_data() {
+void CommandsTest::clampSweep_data() {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<qint64>("low");
     QTest::addColumn<qint64>("high");
@@ -151,7 +151,7 @@ void TestCommands::clampSweep_data() {
     QTest::newRow("inside but below 1 Hz") << qint64(60) << qint64(20) << qint64(800) << 100;
 }
 
-void TestCommands::clampSweep() {
+void CommandsTest::clampSweep() {
     QFETCH(qint64, value);
     QFETCH(qint64, low);
     QFETCH(qint64, high);
@@ -159,7 +159,7 @@ void TestCommands::clampSweep() {
     QCOMPARE(device::clampSweep(value, low, high), result);
 }
 
-void TestCommands::standbyCode_data() {
+void CommandsTest::standbyCode_data() {
     QTest::addColumn<int>("rStadby");
     QTest::addColumn<bool>("jasLED");
     QTest::addColumn<QString>("code");
@@ -173,14 +173,14 @@ void TestCommands::standbyCode_data() {
     QTest::newRow("3") << 3 << false << QString();
 }
 
-void TestCommands::standbyCode() {
+void CommandsTest::standbyCode() {
     QFETCH(int, rStadby);
     QFETCH(bool, jasLED);
     QFETCH(QString, code);
     QCOMPARE(device::standbyCode(rStadby, jasLED), code);
 }
 
-void TestCommands::runCode_data() {
+void CommandsTest::runCode_data() {
     QTest::addColumn<int>("colortype");
     QTest::addColumn<bool>("zrtrin");
     QTest::addColumn<int>("rPower");
@@ -224,7 +224,7 @@ void TestCommands::runCode_data() {
     QTest::newRow("R_Power 6") << 0 << false << 6 << false << true << QString();
 }
 
-void TestCommands::runCode() {
+void CommandsTest::runCode() {
     QFETCH(int, colortype);
     QFETCH(bool, zrtrin);
     QFETCH(int, rPower);
@@ -235,7 +235,7 @@ void TestCommands::runCode() {
     QCOMPARE(device::runCode(blending, rPower, jasLED, zpomalLED), code);
 }
 
-void TestCommands::nightCode_data() {
+void CommandsTest::nightCode_data() {
     QTest::addColumn<int>("rNight");
     QTest::addColumn<QString>("code");
     QTest::newRow("0") << 0 << QStringLiteral("10");
@@ -245,13 +245,13 @@ void TestCommands::nightCode_data() {
     QTest::newRow("3") << 3 << QString();
 }
 
-void TestCommands::nightCode() {
+void CommandsTest::nightCode() {
     QFETCH(int, rNight);
     QFETCH(QString, code);
     QCOMPARE(device::nightCode(rNight), code);
 }
 
-void TestCommands::oldFirmwareCodes() {
+void CommandsTest::oldFirmwareCodes() {
     QCOMPARE(device::oldLightCode(true), QStringLiteral("22"));
     QCOMPARE(device::oldLightCode(false), QStringLiteral("33"));
     QCOMPARE(device::oldBrightnessCode(true), QStringLiteral("66"));
@@ -264,7 +264,7 @@ void TestCommands::oldFirmwareCodes() {
     QCOMPARE(device::maxCode(), QStringLiteral("98"));
 }
 
-void TestCommands::codeMeaning_data() {
+void CommandsTest::codeMeaning_data() {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<bool>("newFirmware");
     QTest::addColumn<QString>("meaning");
@@ -299,7 +299,7 @@ void TestCommands::codeMeaning_data() {
     QTest::newRow("empty") << QByteArray() << false << QStringLiteral("unknown command");
 }
 
-void TestCommands::codeMeaning() {
+void CommandsTest::codeMeaning() {
     QFETCH(QByteArray, command);
     QFETCH(bool, newFirmware);
     QFETCH(QString, meaning);
@@ -307,7 +307,7 @@ void TestCommands::codeMeaning() {
 }
 
 // The simulator must be able to name everything the program can send.
-void TestCommands::everyCodeSentHasAMeaning() {
+void CommandsTest::everyCodeSentHasAMeaning() {
     const QString unknown = QStringLiteral("unknown command");
     QStringList newCodes = {device::endOfRunCode(), device::maxCode()};
     QStringList oldCodes = {device::oldStandbyCode()};
@@ -329,5 +329,5 @@ void TestCommands::everyCodeSentHasAMeaning() {
         QVERIFY2(device::codeMeaning(code.toLatin1(), false) != unknown, qPrintable(code));
 }
 
-QTEST_APPLESS_MAIN(TestCommands)
+QTEST_APPLESS_MAIN(CommandsTest)
 #include "test_commands.moc"

@@ -21,7 +21,7 @@ const QString russian121 =
 
 } // namespace
 
-class TestCatalogue : public QObject {
+class CatalogueTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -42,7 +42,7 @@ private slots:
     void wishInfoQuotes();
 };
 
-void TestCatalogue::lookup_data() {
+void CatalogueTest::lookup_data() {
     QTest::addColumn<int>("catalogue");
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("language");
@@ -71,7 +71,7 @@ void TestCatalogue::lookup_data() {
                                   << QString::fromUtf8(u8"Название или характеристика:");
 }
 
-void TestCatalogue::lookup() {
+void CatalogueTest::lookup() {
     QFETCH(int, catalogue);
     QFETCH(int, id);
     QFETCH(int, language);
@@ -79,13 +79,13 @@ void TestCatalogue::lookup() {
     QCOMPARE(lookUp(catalogue, id, language), expected);
 }
 
-void TestCatalogue::idsOutsideTheTablesGiveTheMarker_data() {
+void CatalogueTest::idsOutsideTheTablesGiveTheMarker_data() {
     QTest::addColumn<int>("catalogue");
     QTest::newRow("main") << int(Main);
     QTest::newRow("editor") << int(Editor);
 }
 
-void TestCatalogue::idsOutsideTheTablesGiveTheMarker() {
+void CatalogueTest::idsOutsideTheTablesGiveTheMarker() {
     QFETCH(int, catalogue);
     const QList<int> known = idsOf(catalogue);
     QList<int> probes = {0, 1000, -5, INT_MIN, INT_MAX};
@@ -99,7 +99,7 @@ void TestCatalogue::idsOutsideTheTablesGiveTheMarker() {
     }
 }
 
-void TestCatalogue::languageOutOfRangeGivesTheMarker_data() {
+void CatalogueTest::languageOutOfRangeGivesTheMarker_data() {
     QTest::addColumn<int>("catalogue");
     QTest::addColumn<int>("language");
     QTest::newRow("main 5") << int(Main) << 5;
@@ -109,7 +109,7 @@ void TestCatalogue::languageOutOfRangeGivesTheMarker_data() {
     QTest::newRow("editor -1") << int(Editor) << -1;
 }
 
-void TestCatalogue::languageOutOfRangeGivesTheMarker() {
+void CatalogueTest::languageOutOfRangeGivesTheMarker() {
     QFETCH(int, catalogue);
     QFETCH(int, language);
     QCOMPARE(i18n::unknownText, QStringLiteral("?????????"));
@@ -118,7 +118,7 @@ void TestCatalogue::languageOutOfRangeGivesTheMarker() {
                  qPrintable(QString::number(id)));
 }
 
-void TestCatalogue::mainIdsAreDefinedInEveryLanguage() {
+void CatalogueTest::mainIdsAreDefinedInEveryLanguage() {
     const QList<int> ids = i18n::ids();
     QCOMPARE(ids.size(), 47);
     QVERIFY(std::is_sorted(ids.begin(), ids.end()));
@@ -133,7 +133,7 @@ void TestCatalogue::mainIdsAreDefinedInEveryLanguage() {
         }
 }
 
-void TestCatalogue::editorIdsAndTheirLanguages() {
+void CatalogueTest::editorIdsAndTheirLanguages() {
     const QList<int> ids = i18n::editor::ids();
     QCOMPARE(ids.size(), 30);
     QVERIFY(std::is_sorted(ids.begin(), ids.end()));
@@ -155,12 +155,12 @@ void TestCatalogue::editorIdsAndTheirLanguages() {
     QCOMPARE(inAllLanguages, 28);
 }
 
-void TestCatalogue::saveTextsAgree() {
+void CatalogueTest::saveTextsAgree() {
     for (int language = 0; language < 5; ++language)
         QCOMPARE(i18n::FATisk(418, language), i18n::FATisk(207, language));
 }
 
-void TestCatalogue::portErrorSpacing_data() {
+void CatalogueTest::portErrorSpacing_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("spaces");
     QTest::newRow("cs") << 0 << 36;
@@ -170,7 +170,7 @@ void TestCatalogue::portErrorSpacing_data() {
     QTest::newRow("ru") << 4 << 31;
 }
 
-void TestCatalogue::portErrorSpacing() {
+void CatalogueTest::portErrorSpacing() {
     QFETCH(int, language);
     QFETCH(int, spaces);
     const QString text = i18n::FATisk(902, language);
@@ -185,7 +185,7 @@ void TestCatalogue::portErrorSpacing() {
     QCOMPARE(text.mid(at + keys.size()), QStringLiteral("    (Ctrl+ Alt+ Delete)"));
 }
 
-void TestCatalogue::russianTextsStartWithLatinCapitals_data() {
+void CatalogueTest::russianTextsStartWithLatinCapitals_data() {
     QTest::addColumn<int>("catalogue");
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("codePoint");
@@ -197,7 +197,7 @@ void TestCatalogue::russianTextsStartWithLatinCapitals_data() {
     QTest::newRow("editor 2001") << int(Editor) << 2001 << 0x48;
 }
 
-void TestCatalogue::russianTextsStartWithLatinCapitals() {
+void CatalogueTest::russianTextsStartWithLatinCapitals() {
     QFETCH(int, catalogue);
     QFETCH(int, id);
     QFETCH(int, codePoint);
@@ -208,7 +208,7 @@ void TestCatalogue::russianTextsStartWithLatinCapitals() {
     QCOMPARE(text.at(1).script(), QChar::Script_Cyrillic);
 }
 
-void TestCatalogue::germanStandByEndsWithOneSpace() {
+void CatalogueTest::germanStandByEndsWithOneSpace() {
     const QString text = i18n::FATisk(2012, 2);
     QVERIFY(text.endsWith(QStringLiteral("By ")));
     QVERIFY(!text.endsWith(QStringLiteral("  ")));
@@ -217,7 +217,7 @@ void TestCatalogue::germanStandByEndsWithOneSpace() {
         QVERIFY(!i18n::FATisk(2012, language).endsWith(QLatin1Char(' ')));
 }
 
-void TestCatalogue::wishInfoQuotes() {
+void CatalogueTest::wishInfoQuotes() {
     for (int language = 0; language < 4; ++language) {
         const QString text = i18n::FATisk(2022, language);
         QCOMPARE(text.count(QLatin1Char('"')), 2);
@@ -231,5 +231,5 @@ void TestCatalogue::wishInfoQuotes() {
     QCOMPARE(i18n::editor::FATisk(121, 4).count(QLatin1Char('"')), 2);
 }
 
-QTEST_APPLESS_MAIN(TestCatalogue)
+QTEST_APPLESS_MAIN(CatalogueTest)
 #include "test_catalogue.moc"

@@ -37,7 +37,7 @@ QStringList entries(const TestDrive &drive) {
 
 } // namespace
 
-class TestFailingDisk : public QObject {
+class FailingDiskTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFailingDisk)
+QTEST_GUILESS_MAIN(FailingDiskTest)
 #include "test_failing_disk.moc"

@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-class TestPathsFiles : public QObject {
+class PathsFilesTest : public QObject {
     Q_OBJECT
 
 private:
@@ -522,5 +522,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPathsFiles)
+QTEST_GUILESS_MAIN(PathsFilesTest)
 #include "test_paths_files.moc"

@@ -143,7 +143,7 @@ Q_DECLARE_METATYPE(std::function<void(FakeHost &)>)
 
 using Setup = std::function<void(FakeHost &)>;
 
-class TestSerialDevices : public QObject {
+class SerialDevicesTest : public QObject {
     Q_OBJECT
 
 private:
@@ -528,5 +528,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSerialDevices)
+QTEST_GUILESS_MAIN(SerialDevicesTest)
 #include "test_serial_devices.moc"

@@ -63,7 +63,7 @@ const QByteArray windowsShortcutHeader("L\0\0\0\x01\x14\x02\0\0\0\0\0\xC0\0\0\0\
 
 Q_DECLARE_METATYPE(host::Shortcut)
 
-class TestShortcut : public QObject {
+class ShortcutTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -82,16 +82,16 @@ private:
     std::unique_ptr<TestDrive> m_drive;
 };
 
-void TestShortcut::init() {
+void ShortcutTest::init() {
     m_drive = std::make_unique<TestDrive>();
     QVERIFY(m_drive->isValid());
 }
 
-void TestShortcut::cleanup() {
+void ShortcutTest::cleanup() {
     m_drive.reset();
 }
 
-void TestShortcut::parseShortcut_data() {
+void ShortcutTest::parseShortcut_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("target");
@@ -137,7 +137,7 @@ void TestShortcut::parseShortcut_data() {
         << QString() << QString();
 }
 
-void TestShortcut::parseShortcut() {
+void ShortcutTest::parseShortcut() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     QFETCH(QString, target);
@@ -151,7 +151,7 @@ void TestShortcut::parseShortcut() {
     QCOMPARE(shortcut->icon, icon);
 }
 
-void TestShortcut::fileTextReadsBack() {
+void ShortcutTest::fileTextReadsBack() {
     const host::Shortcut full = {QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe"),
                                  QStringLiteral("C:\\DI_Zuru"), QStringLiteral("kxt-generator")};
     QCOMPARE(host::shortcutFileText(full),
@@ -169,7 +169,7 @@ void TestShortcut::fileTextReadsBack() {
     }
 }
 
-void TestShortcut::launcherText_data() {
+void ShortcutTest::launcherText_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<host::Shortcut>("shortcut");
     QTest::addColumn<QString>("driveC");
@@ -236,7 +236,7 @@ Terminal=false
            "Icon=text-x-generic\n";
 }
 
-void TestShortcut::launcherText() {
+void ShortcutTest::launcherText() {
     QFETCH(QString, name);
     QFETCH(host::Shortcut, shortcut);
     QFETCH(QString, driveC);
@@ -265,7 +265,7 @@ void TestShortcut::launcherText() {
     QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
 }
 
-void TestShortcut::placeShortcut_data() {
+void ShortcutTest::placeShortcut_data() {
     QTest::addColumn<QByteArray>("bytes"); // null: no shortcut file at all
     QTest::addColumn<QString>("type");     // empty: not placed
     QTest::addColumn<QString>("target");   // below drive C
@@ -280,7 +280,7 @@ void TestShortcut::placeShortcut_data() {
     QTest::newRow("no shortcut file") << QByteArray() << QString() << QString();
 }
 
-void TestShortcut::placeShortcut() {
+void ShortcutTest::placeShortcut() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, type);
     QFETCH(QString, target);
@@ -324,7 +324,7 @@ void TestShortcut::placeShortcut() {
     }
 }
 
-void TestShortcut::removeShortcutTakesBothForms() {
+void ShortcutTest::removeShortcutTakesBothForms() {
     m_drive->put(QStringLiteral("C:\\Desktop\\Old 3_40.lnk"), "old");
     m_drive->put(QStringLiteral("C:\\Desktop\\Old 3_40.desktop"), "old");
     m_drive->put(QStringLiteral("C:\\Desktop\\Old 3_41.desktop"), "kept");
@@ -334,7 +334,7 @@ void TestShortcut::removeShortcutTakesBothForms() {
              QStringList({QStringLiteral("Old 3_41.desktop")}));
 }
 
-void TestShortcut::shellOpenFollowsShortcut() {
+void ShortcutTest::shellOpenFollowsShortcut() {
     // A program that notes the folder it was started in.
     m_drive->put(QStringLiteral("C:\\Tools\\Probe.exe"),
                  "#!/bin/sh\npwd -P > started.tmp && mv started.tmp started.txt\n");
@@ -357,5 +357,5 @@ void TestShortcut::shellOpenFollowsShortcut() {
     QCOMPARE(readAll(started).trimmed(), work.toUtf8());
 }
 
-QTEST_GUILESS_MAIN(TestShortcut)
+QTEST_GUILESS_MAIN(ShortcutTest)
 #include "test_shortcut.moc"

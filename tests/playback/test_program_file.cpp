@@ -14,7 +14,7 @@ QString dataLine(const QStringList &fields) {
 
 } // namespace
 
-class TestProgramFile : public QObject {
+class ProgramFileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -42,7 +42,7 @@ private slots:
     void stripPicture();
 };
 
-void TestProgramFile::numberRule_data() {
+void ProgramFileTest::numberRule_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("integer");
@@ -64,7 +64,7 @@ void TestProgramFile::numberRule_data() {
     QTest::newRow("beyond 32 bits") << "3000000000.000" << false << 0 << 0 << 0.0;
 }
 
-void TestProgramFile::numberRule() {
+void ProgramFileTest::numberRule() {
     QFETCH(QString, field);
     QFETCH(bool, valid);
     if (!valid) {
@@ -81,7 +81,7 @@ void TestProgramFile::numberRule() {
 }
 
 // The lines are parsed in turn into one record; the record after the last is checked.
-void TestProgramFile::parseLine_data() {
+void ProgramFileTest::parseLine_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("FrJm");
     QTest::addColumn<int>("InfoMEZ");
@@ -123,7 +123,7 @@ void TestProgramFile::parseLine_data() {
         << QStringList{single, ""} << "" << 1 << 0.0 << 10.0 << 0.0 << 1 << QList<int>{0, 12, 0};
 }
 
-void TestProgramFile::parseLine() {
+void ProgramFileTest::parseLine() {
     QFETCH(QStringList, lines);
     QFETCH(QString, FrJm);
     QFETCH(int, InfoMEZ);
@@ -147,7 +147,7 @@ void TestProgramFile::parseLine() {
 
 // A bad field ends the parse; what came before it is already in the record, what comes after
 // keeps the previous line's value.
-void TestProgramFile::badLineStopsHalfway_data() {
+void ProgramFileTest::badLineStopsHalfway_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<double>("FrUpF");
     QTest::addColumn<int>("HzkHz");
@@ -162,7 +162,7 @@ void TestProgramFile::badLineStopsHalfway_data() {
                                      << 9.0 << 1000 << QList<int>{4, 5, 6};
 }
 
-void TestProgramFile::badLineStopsHalfway() {
+void ProgramFileTest::badLineStopsHalfway() {
     QFETCH(QString, line);
     QFETCH(double, FrUpF);
     QFETCH(int, HzkHz);
@@ -176,7 +176,7 @@ void TestProgramFile::badLineStopsHalfway() {
     QCOMPARE((QList<int>{r.CasH, r.CasM, r.CasS}), hms);
 }
 
-void TestProgramFile::programList_data() {
+void ProgramFileTest::programList_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("headings");
@@ -200,7 +200,7 @@ void TestProgramFile::programList_data() {
         << QStringList{"[STOP]", "x"} << QStringList{} << QList<int>{} << QList<int>{};
 }
 
-void TestProgramFile::programList() {
+void ProgramFileTest::programList() {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, entries);
     QFETCH(QList<int>, headings);
@@ -217,7 +217,7 @@ void TestProgramFile::programList() {
     }
 }
 
-void TestProgramFile::blockOutsideTheList() {
+void ProgramFileTest::blockOutsideTheList() {
     const QStringList lines{"[A]", "a1", "[STOP]"};
     const programs::ProgramList list = programs::buildList(lines);
     for (int entry : {-1, 1, 7})
@@ -231,7 +231,7 @@ void TestProgramFile::blockOutsideTheList() {
     QCOMPARE(block.dataCount, 0);
 }
 
-void TestProgramFile::tableRows_data() {
+void ProgramFileTest::tableRows_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("hidden");
     QTest::addColumn<QStringList>("rows");
@@ -251,7 +251,7 @@ void TestProgramFile::tableRows_data() {
                                            "Carry\t********************\t\t1:0:5"};
 }
 
-void TestProgramFile::tableRows() {
+void ProgramFileTest::tableRows() {
     QFETCH(QStringList, lines);
     QFETCH(bool, hidden);
     QFETCH(QStringList, rows);
@@ -266,7 +266,7 @@ void TestProgramFile::tableRows() {
     QCOMPARE(shown, rows);
 }
 
-void TestProgramFile::unitRepeatsLastKnown() {
+void ProgramFileTest::unitRepeatsLastKnown() {
     ParsedLine r;
     r.FrJm = QStringLiteral("X");
     r.FrUpF = 1.0;
@@ -279,7 +279,7 @@ void TestProgramFile::unitRepeatsLastKnown() {
     QCOMPARE(programs::tableRow(r, false, lastUnit), QStringLiteral("X\t \t1.000\t \tGHz\t0:0:0"));
 }
 
-void TestProgramFile::headingRow_data() {
+void ProgramFileTest::headingRow_data() {
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("soborJm");
     QTest::addColumn<bool>("generator");
@@ -300,7 +300,7 @@ void TestProgramFile::headingRow_data() {
                                     << "Basics" << true << " Sleep " << true;
 }
 
-void TestProgramFile::headingRow() {
+void ProgramFileTest::headingRow() {
     QFETCH(QString, heading);
     QFETCH(QString, soborJm);
     QFETCH(bool, generator);
@@ -312,7 +312,7 @@ void TestProgramFile::headingRow() {
     QCOMPARE(row.zrtrin, zrtrin);
 }
 
-void TestProgramFile::baseName_data() {
+void ProgramFileTest::baseName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
 
@@ -326,13 +326,13 @@ void TestProgramFile::baseName_data() {
                                   << "List";
 }
 
-void TestProgramFile::baseName() {
+void ProgramFileTest::baseName() {
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(programs::baseName(path), name);
 }
 
-void TestProgramFile::dataRoot_data() {
+void ProgramFileTest::dataRoot_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("redirected");
     QTest::addColumn<bool>("inRoot");
@@ -350,14 +350,14 @@ void TestProgramFile::dataRoot_data() {
     QTest::newRow("file in the drive's root") << "C:\\p.txt" << root << false;
 }
 
-void TestProgramFile::dataRoot() {
+void ProgramFileTest::dataRoot() {
     QFETCH(QString, path);
     QFETCH(QString, redirected);
     QFETCH(bool, inRoot);
     QCOMPARE(programs::isInDataRoot(path, redirected), inRoot);
 }
 
-void TestProgramFile::generatorFrequency_data() {
+void ProgramFileTest::generatorFrequency_data() {
     QTest::addColumn<QList<int>>("digits");
     QTest::addColumn<qint64>("frqCOMHM");
 
@@ -369,14 +369,14 @@ void TestProgramFile::generatorFrequency_data() {
     QTest::newRow("x = 2.7183") << QList<int>{2, 7, 1, 8, 3} << qint64(12441808);
 }
 
-void TestProgramFile::generatorFrequency() {
+void ProgramFileTest::generatorFrequency() {
     QFETCH(QList<int>, digits);
     QFETCH(qint64, frqCOMHM);
     QCOMPARE(programs::generatorFrequency(digits[0], digits[1], digits[2], digits[3], digits[4]),
              frqCOMHM);
 }
 
-void TestProgramFile::stripPicture_data() {
+void ProgramFileTest::stripPicture_data() {
     QTest::addColumn<int>("t");
     QTest::addColumn<int>("picture");
     QTest::newRow("1") << 1 << 12;
@@ -387,11 +387,11 @@ void TestProgramFile::stripPicture_data() {
     QTest::newRow("negative") << -5 << 12;
 }
 
-void TestProgramFile::stripPicture() {
+void ProgramFileTest::stripPicture() {
     QFETCH(int, t);
     QFETCH(int, picture);
     QCOMPARE(programs::stripPicture(t), picture);
 }
 
-QTEST_GUILESS_MAIN(TestProgramFile)
+QTEST_GUILESS_MAIN(ProgramFileTest)
 #include "test_program_file.moc"

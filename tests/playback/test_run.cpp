@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TestRun : public QObject {
+class RunTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -11,7 +11,7 @@ private slots:
     void sweepIsATriangle();
 };
 
-void TestRun::sweepIsATriangle_data() {
+void RunTest::sweepIsATriangle_data() {
     QTest::addColumn<qint64>("high");
     QTest::addColumn<qint64>("low");
     QTest::addColumn<qint64>("step");
@@ -30,7 +30,7 @@ void TestRun::sweepIsATriangle_data() {
         << qint64(100) << qint64(10) << qint64(30) << QList<qint64>{100, 100, 100};
 }
 
-void TestRun::sweepIsATriangle() {
+void RunTest::sweepIsATriangle() {
     QFETCH(qint64, high);
     QFETCH(qint64, low);
     QFETCH(qint64, step);
@@ -42,5 +42,5 @@ void TestRun::sweepIsATriangle() {
     QCOMPARE(actual, sent);
 }
 
-QTEST_GUILESS_MAIN(TestRun)
+QTEST_GUILESS_MAIN(RunTest)
 #include "test_run.moc"

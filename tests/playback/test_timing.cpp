@@ -12,7 +12,7 @@ QString timed(const QString &h, const QString &m, const QString &s) {
 
 } // namespace
 
-class TestTiming : public QObject {
+class TimingTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,7 +28,7 @@ private slots:
     void protocolLines();
 };
 
-void TestTiming::casPrevod_data() {
+void TimingTest::casPrevod_data() {
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("text");
     QTest::newRow("59") << 59 << "0:0:59";
@@ -38,14 +38,14 @@ void TestTiming::casPrevod_data() {
     QTest::newRow("0") << 0 << "0:0:0";
 }
 
-void TestTiming::casPrevod() {
+void TimingTest::casPrevod() {
     QFETCH(int, seconds);
     QFETCH(QString, text);
     QCOMPARE(timing::CasPrevod(seconds), text);
 }
 
 // `carry` is CasH/CasM/CasS before the block and after it.
-void TestTiming::blockTotal_data() {
+void TimingTest::blockTotal_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QList<int>>("carryIn");
     QTest::addColumn<QString>("text");
@@ -64,7 +64,7 @@ void TestTiming::blockTotal_data() {
         << QList<int>{0, 1, 0};
 }
 
-void TestTiming::blockTotal() {
+void TimingTest::blockTotal() {
     QFETCH(QStringList, lines);
     QFETCH(QList<int>, carryIn);
     QFETCH(QString, text);
@@ -75,7 +75,7 @@ void TestTiming::blockTotal() {
     QCOMPARE((QList<int>{h, m, s}), carryOut);
 }
 
-void TestTiming::fileTotal_data() {
+void TimingTest::fileTotal_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
@@ -103,7 +103,7 @@ void TestTiming::fileTotal_data() {
     QTest::newRow("empty file") << QStringList{} << hms << "        00:00:00";
 }
 
-void TestTiming::fileTotal() {
+void TimingTest::fileTotal() {
     QFETCH(QStringList, lines);
     QFETCH(QString, format);
     QFETCH(QString, text);
@@ -111,14 +111,14 @@ void TestTiming::fileTotal() {
 }
 
 // A line that stops after the unit repeats it into the time fields.
-void TestTiming::badTimeFieldFailsBothTotals() {
+void TimingTest::badTimeFieldFailsBothTotals() {
     const QStringList lines{timed("0", "1", "0"), "P\t\t10.000\t\tHz"};
     qint32 h = 0, m = 0, s = 0;
     QVERIFY_THROWS_EXCEPTION(host::IoError, timing::blockSeconds(lines, h, m, s));
     QVERIFY_THROWS_EXCEPTION(host::IoError, timing::fileTotalDays(lines));
 }
 
-void TestTiming::withoutTimeZone_data() {
+void TimingTest::withoutTimeZone_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("result");
     QTest::newRow("C locale") << "HH:mm:ss t"
@@ -133,13 +133,13 @@ void TestTiming::withoutTimeZone_data() {
                              << "HH:mm:ss";
 }
 
-void TestTiming::withoutTimeZone() {
+void TimingTest::withoutTimeZone() {
     QFETCH(QString, format);
     QFETCH(QString, result);
     QCOMPARE(timing::withoutTimeZone(format), result);
 }
 
-void TestTiming::protocolLines() {
+void TimingTest::protocolLines() {
     const QStringList header =
         timing::protocolHeader({"Anna", "Nováková", "B", "5", "3", "1970", "Hlavní 1", "Praha",
                                 "Note 1", "Note 2", "+420 123", "anna@example.com"},
@@ -155,5 +155,5 @@ void TestTiming::protocolLines() {
     QCOMPARE(timing::protocolProgramLine(720, " KXT W "), QStringLiteral("0:12:0  KXT W "));
 }
 
-QTEST_GUILESS_MAIN(TestTiming)
+QTEST_GUILESS_MAIN(TimingTest)
 #include "test_timing.moc"

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QTest>
 
-class TestSetupLogic : public QObject {
+class SetupLogicTest : public QObject {
     Q_OBJECT
 private slots:
     void catalogue_data();
@@ -22,7 +22,7 @@ private slots:
     void incompleteInstallation();
 };
 
-void TestSetupLogic::catalogue_data() {
+void SetupLogicTest::catalogue_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("text");
@@ -38,14 +38,14 @@ void TestSetupLogic::catalogue_data() {
     QTest::newRow("negative language") << 3 << -1 << QString();
 }
 
-void TestSetupLogic::catalogue() {
+void SetupLogicTest::catalogue() {
     QFETCH(int, id);
     QFETCH(int, language);
     QFETCH(QString, text);
     QCOMPARE(setup::FATisk(id, language), text);
 }
 
-void TestSetupLogic::spacesInMessage433_data() {
+void SetupLogicTest::spacesInMessage433_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("spaces");
     QTest::newRow("Czech") << 0 << 3;
@@ -55,7 +55,7 @@ void TestSetupLogic::spacesInMessage433_data() {
     QTest::newRow("Russian") << 4 << 5;
 }
 
-void TestSetupLogic::spacesInMessage433() {
+void SetupLogicTest::spacesInMessage433() {
     QFETCH(int, language);
     QFETCH(int, spaces);
     const QString text = setup::FATisk(433, language);
@@ -66,7 +66,7 @@ void TestSetupLogic::spacesInMessage433() {
     QVERIFY(text.endsWith(QLatin1String("1600x900")));
 }
 
-void TestSetupLogic::editorManual_data() {
+void SetupLogicTest::editorManual_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("manual");
     QTest::newRow("negative: none") << -1 << QString();
@@ -78,13 +78,13 @@ void TestSetupLogic::editorManual_data() {
     QTest::newRow("beyond the languages") << 9 << QStringLiteral("DI Zuru EN.pdf");
 }
 
-void TestSetupLogic::editorManual() {
+void SetupLogicTest::editorManual() {
     QFETCH(int, language);
     QFETCH(QString, manual);
     QCOMPARE(setup::editorManual(language), manual);
 }
 
-void TestSetupLogic::fileLists() {
+void SetupLogicTest::fileLists() {
     const QStringList pictures = setup::pictureSet();
     QCOMPARE(pictures.size(), 155);
     QStringList shown = {QStringLiteral("1RED.jpg"), QStringLiteral("2ORANGE.jpg"),
@@ -113,7 +113,7 @@ void TestSetupLogic::fileLists() {
     }
 }
 
-void TestSetupLogic::setupTexts_data() {
+void SetupLogicTest::setupTexts_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("folder");
     const int notAMedium = int(setup::SetupText::NotAMedium);
@@ -127,7 +127,7 @@ void TestSetupLogic::setupTexts_data() {
     QTest::newRow("placeholder-like folder name") << notAMedium << "C:\\Temp\\50%1 %2";
 }
 
-void TestSetupLogic::setupTexts() {
+void SetupLogicTest::setupTexts() {
     QFETCH(int, which);
     QFETCH(QString, folder);
     const auto text = static_cast<setup::SetupText>(which);
@@ -146,7 +146,7 @@ void TestSetupLogic::setupTexts() {
             setup::setupText(setup::SetupText::NoSettingsFolder, 1, folder));
 }
 
-void TestSetupLogic::incompleteInstallation_data() {
+void SetupLogicTest::incompleteInstallation_data() {
     QTest::addColumn<int>("failed");
     QTest::addColumn<int>("listed");
     QTest::addColumn<QString>("more");
@@ -157,7 +157,7 @@ void TestSetupLogic::incompleteInstallation_data() {
         << setup::failuresListed + 32 << setup::failuresListed << QStringLiteral("… (+32)");
 }
 
-void TestSetupLogic::incompleteInstallation() {
+void SetupLogicTest::incompleteInstallation() {
     QFETCH(int, failed);
     QFETCH(int, listed);
     QFETCH(QString, more);
@@ -177,5 +177,5 @@ void TestSetupLogic::incompleteInstallation() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestSetupLogic)
+QTEST_GUILESS_MAIN(SetupLogicTest)
 #include "test_setup_logic.moc"

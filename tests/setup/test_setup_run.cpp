@@ -107,7 +107,7 @@ QMap<QString, QString> snapshot(const QString &root) {
 
 } // namespace
 
-class TestSetupRun : public QObject {
+class SetupRunTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -167,7 +167,7 @@ private:
     QMap<QString, QString> m_referenceTree;
 };
 
-void TestSetupRun::init() {
+void SetupRunTest::init() {
     m_drive = std::make_unique<TestDrive>();
     m_home = std::make_unique<QTemporaryDir>();
     m_mediumCopy.reset();
@@ -189,13 +189,13 @@ void TestSetupRun::init() {
     QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
 }
 
-void TestSetupRun::cleanup() {
+void SetupRunTest::cleanup() {
     m_drive.reset();
     m_home.reset();
     m_mediumCopy.reset();
 }
 
-void TestSetupRun::copyMedium() {
+void SetupRunTest::copyMedium() {
     m_mediumCopy = std::make_unique<QTemporaryDir>();
     const QString copy = m_mediumCopy->filePath(QStringLiteral("medium"));
     QVERIFY(QDir().mkpath(copy));
@@ -215,19 +215,19 @@ void TestSetupRun::copyMedium() {
     m_medium = copy;
 }
 
-void TestSetupRun::startSetup(QProcess &setup) {
+void SetupRunTest::startSetup(QProcess &setup) {
     setup.setProcessEnvironment(m_environment);
     setup.setWorkingDirectory(m_workingFolder.isEmpty() ? m_medium : m_workingFolder);
     setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     setup.start(m_setup.isEmpty() ? onMedium(QStringLiteral("Setup")) : m_setup, {});
 }
 
-QStringList TestSetupRun::recorded() const {
+QStringList SetupRunTest::recorded() const {
     const QString text = QString::fromUtf8(readAll(m_record));
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-TestSetupRun::Run TestSetupRun::runSetup() {
+SetupRunTest::Run SetupRunTest::runSetup() {
     QFile::remove(m_record);
     QProcess setup;
     startSetup(setup);
@@ -242,7 +242,7 @@ TestSetupRun::Run TestSetupRun::runSetup() {
     return run;
 }
 
-QStringList TestSetupRun::install() {
+QStringList SetupRunTest::install() {
     const Run run = runSetup();
     if (!run.ended) {
         qWarning() << "Setup did not end:" << run.shown;
@@ -255,7 +255,7 @@ QStringList TestSetupRun::install() {
     return run.shown;
 }
 
-QStringList TestSetupRun::installUntilError() {
+QStringList SetupRunTest::installUntilError() {
     QFile::remove(m_record);
     QProcess setup;
     startSetup(setup);
@@ -272,7 +272,7 @@ QStringList TestSetupRun::installUntilError() {
     return shown;
 }
 
-void TestSetupRun::firstInstallationThenUpgrade() {
+void SetupRunTest::firstInstallationThenUpgrade() {
     copyMedium();
     write(onMedium(QStringLiteral("dLangv.dat")), languageBytes(2));
 
@@ -302,7 +302,7 @@ void TestSetupRun::firstInstallationThenUpgrade() {
     QVERIFY(!upgraded.contains(QStringLiteral("DI Zuru DE.pdf")));
 }
 
-void TestSetupRun::mainProgramRunsFromTheInstalledTree() {
+void SetupRunTest::mainProgramRunsFromTheInstalledTree() {
     QCOMPARE(install().size(), 3);
 
     const QString pictures = onC(QStringLiteral("C:\\WooKxDaz9\\PicWzrt"));
@@ -348,7 +348,7 @@ void TestSetupRun::mainProgramRunsFromTheInstalledTree() {
     QCOMPARE(main.exitCode(), 0);
 }
 
-void TestSetupRun::mediumCleanUp_data() {
+void SetupRunTest::mediumCleanUp_data() {
     QTest::addColumn<bool>("clearSet");
     QTest::addColumn<QStringList>("siblingsInstalled");
     QTest::addColumn<bool>("cleaned");
@@ -359,7 +359,7 @@ void TestSetupRun::mediumCleanUp_data() {
         << true << QStringList({"ZU Darorov.exe", "ZU Vevez.exe"}) << false;
 }
 
-void TestSetupRun::mediumCleanUp() {
+void SetupRunTest::mediumCleanUp() {
     QFETCH(bool, clearSet);
     QFETCH(QStringList, siblingsInstalled);
     QFETCH(bool, cleaned);
@@ -383,7 +383,7 @@ void TestSetupRun::mediumCleanUp() {
 // installation links to it as well, so the desktop launcher starts whatever version the package
 // manager has put there since. The package's files are never written through that link, nor
 // cleaned up from its medium.
-void TestSetupRun::installedPackagesProgramIsLinked() {
+void SetupRunTest::installedPackagesProgramIsLinked() {
     copyMedium();
     const QString mediumProgram = onMedium(QStringLiteral("DWin/KXT GENER.exe"));
     const QString packaged = m_mediumCopy->filePath(QStringLiteral("usr/bin/ZRTherapy"));
@@ -424,7 +424,7 @@ void TestSetupRun::installedPackagesProgramIsLinked() {
     QCOMPARE(readAll(packaged), QByteArray("version 2"));
 }
 
-void TestSetupRun::missingMediumFilesAreSkipped() {
+void SetupRunTest::missingMediumFilesAreSkipped() {
     copyMedium();
     for (const char *missing :
          {"Data/2ORANGE.jpg", "DataFr/Program07.txt", "DWin/Q ZIvozi.exe", "ZU Darorov DATA.lnk"})
@@ -444,7 +444,7 @@ void TestSetupRun::missingMediumFilesAreSkipped() {
     QVERIFY(onDesktop.contains(QStringLiteral("KXT Virir.pdf")));
 }
 
-void TestSetupRun::stopsWithTheWindowOpen_data() {
+void SetupRunTest::stopsWithTheWindowOpen_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("picturesInstalled"); // the steps before the failing one ran
@@ -457,7 +457,7 @@ void TestSetupRun::stopsWithTheWindowOpen_data() {
         << "C:\\WooKxDaz9\\dLangv.dat: the language file is shorter than four bytes" << false;
 }
 
-void TestSetupRun::stopsWithTheWindowOpen() {
+void SetupRunTest::stopsWithTheWindowOpen() {
     QFETCH(QString, fault);
     QFETCH(QString, error);
     QFETCH(bool, picturesInstalled);
@@ -479,7 +479,7 @@ void TestSetupRun::stopsWithTheWindowOpen() {
     QVERIFY(!QFileInfo::exists(onC(setup::installationMarker)));
 }
 
-void TestSetupRun::oldVersionsAreRemoved() {
+void SetupRunTest::oldVersionsAreRemoved() {
     const QStringList desktopOnly = {
         "ZU Darorov 3_12 CZ.exe", "ZU Darorov 3_24 CZ.exe", "ZU Darorov 3_25 CZ.exe",
         "ZU Darorov 3_26 CZ.exe", "ZU Darorov 3_27 CZ.exe", "ZU Darorov 3_29 CZ.lnk",
@@ -516,7 +516,7 @@ void TestSetupRun::oldVersionsAreRemoved() {
     }
 }
 
-void TestSetupRun::desktopItemsAreLaunchers() {
+void SetupRunTest::desktopItemsAreLaunchers() {
     QCOMPARE(install().size(), 3);
     for (const QString &item : desktopItems) {
         const QString path = desktop() + QLatin1Char('/') + item + QStringLiteral(".desktop");
@@ -558,7 +558,7 @@ void TestSetupRun::desktopItemsAreLaunchers() {
     }
 }
 
-void TestSetupRun::installsOntoAFreshDriveFromAnyFolder_data() {
+void SetupRunTest::installsOntoAFreshDriveFromAnyFolder_data() {
     QTest::addColumn<QString>("driveVariable"); // null: unset
     QTest::addColumn<QString>("dataHome");      // null: unset
     QTest::addColumn<bool>("fromMedium");       // else started from the home folder
@@ -574,7 +574,7 @@ void TestSetupRun::installsOntoAFreshDriveFromAnyFolder_data() {
         << "new/drive_c" << QString() << false << "<home>/new/drive_c";
 }
 
-void TestSetupRun::installsOntoAFreshDriveFromAnyFolder() {
+void SetupRunTest::installsOntoAFreshDriveFromAnyFolder() {
     QFETCH(QString, driveVariable);
     QFETCH(QString, dataHome);
     QFETCH(bool, fromMedium);
@@ -612,14 +612,14 @@ void TestSetupRun::installsOntoAFreshDriveFromAnyFolder() {
              qPrintable(command->join(QLatin1Char(' '))));
 }
 
-void TestSetupRun::refusesAFolderThatIsNoMedium_data() {
+void SetupRunTest::refusesAFolderThatIsNoMedium_data() {
     QTest::addColumn<int>("installedLanguage"); // -1: none installed
     QTest::addColumn<int>("language");
     QTest::newRow("nothing installed: Czech") << -1 << 0;
     QTest::newRow("the installed language") << 2 << 2;
 }
 
-void TestSetupRun::refusesAFolderThatIsNoMedium() {
+void SetupRunTest::refusesAFolderThatIsNoMedium() {
     QFETCH(int, installedLanguage);
     QFETCH(int, language);
     // Setup alone in a folder of its own, started there.
@@ -643,7 +643,7 @@ void TestSetupRun::refusesAFolderThatIsNoMedium() {
     QCOMPARE(entries(folder), QStringList({"Setup"}));
 }
 
-void TestSetupRun::stopsWhenTheSettingsFolderCannotBeMade() {
+void SetupRunTest::stopsWhenTheSettingsFolderCannotBeMade() {
     // Drive C would lie below a file: not even root can make it.
     write(m_home->filePath(QStringLiteral("blocked")), "a file where a folder should be");
     const QString driveC = m_home->filePath(QStringLiteral("blocked/drive_c"));
@@ -659,7 +659,7 @@ void TestSetupRun::stopsWhenTheSettingsFolderCannotBeMade() {
     QVERIFY(entries(desktop()).isEmpty());
 }
 
-void TestSetupRun::driveThatRefusesTheFiles_data() {
+void SetupRunTest::driveThatRefusesTheFiles_data() {
     QTest::addColumn<QString>("folder"); // below drive C; empty: drive C itself
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("failed"); // what the listed files begin with
@@ -670,7 +670,7 @@ void TestSetupRun::driveThatRefusesTheFiles_data() {
                                              << "Read-only file system|is not writable";
 }
 
-void TestSetupRun::driveThatRefusesTheFiles() {
+void SetupRunTest::driveThatRefusesTheFiles() {
     QFETCH(QString, folder);
     QFETCH(QString, fault);
     QFETCH(QString, failed);
@@ -711,5 +711,5 @@ void TestSetupRun::driveThatRefusesTheFiles() {
     QVERIFY(!QFileInfo::exists(onC(setup::installationMarker)));
 }
 
-QTEST_GUILESS_MAIN(TestSetupRun)
+QTEST_GUILESS_MAIN(SetupRunTest)
 #include "test_setup_run.moc"

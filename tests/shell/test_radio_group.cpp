@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestRadioGroup : public QObject {
+class RadioGroupTest : public QObject {
     Q_OBJECT
 private slots:
     void startsWithNothingSelected();
@@ -18,7 +18,7 @@ private slots:
     void propertiesAsTheFormSetsThem();
 };
 
-void TestRadioGroup::startsWithNothingSelected() {
+void RadioGroupTest::startsWithNothingSelected() {
     RadioGroup g;
     g.setItems({"a", "b", "c"});
     QCOMPARE(g.count(), 3);
@@ -27,7 +27,7 @@ void TestRadioGroup::startsWithNothingSelected() {
     QCOMPARE(g.button(3), nullptr);
 }
 
-void TestRadioGroup::selectsAndClears() {
+void RadioGroupTest::selectsAndClears() {
     RadioGroup g;
     g.setItems({"a", "b", "c"});
     QSignalSpy spy(&g, &RadioGroup::itemIndexChanged);
@@ -46,7 +46,7 @@ void TestRadioGroup::selectsAndClears() {
     QCOMPARE(spy.at(2).at(0).toInt(), -1);
 }
 
-void TestRadioGroup::refusesIndexOutsideTheChoices_data() {
+void RadioGroupTest::refusesIndexOutsideTheChoices_data() {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("index");
     QTest::newRow("one past the last") << 1 << 3;
@@ -55,7 +55,7 @@ void TestRadioGroup::refusesIndexOutsideTheChoices_data() {
     QTest::newRow("beyond, nothing selected") << -1 << 3;
 }
 
-void TestRadioGroup::refusesIndexOutsideTheChoices() {
+void RadioGroupTest::refusesIndexOutsideTheChoices() {
     QFETCH(int, before);
     QFETCH(int, index);
     RadioGroup g;
@@ -68,7 +68,7 @@ void TestRadioGroup::refusesIndexOutsideTheChoices() {
     QCOMPARE(spy.size(), 0);
 }
 
-void TestRadioGroup::clickSelectsAndStaysExclusive() {
+void RadioGroupTest::clickSelectsAndStaysExclusive() {
     RadioGroup g;
     g.setItems({"a", "b", "c"});
     g.setItemIndex(0);
@@ -86,7 +86,7 @@ void TestRadioGroup::clickSelectsAndStaysExclusive() {
     QCOMPARE(spy.at(1).at(0).toInt(), 2);
 }
 
-void TestRadioGroup::newItemsKeepAValidSelection_data() {
+void RadioGroupTest::newItemsKeepAValidSelection_data() {
     QTest::addColumn<int>("selected");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("expected");
@@ -95,7 +95,7 @@ void TestRadioGroup::newItemsKeepAValidSelection_data() {
     QTest::newRow("emptied") << 0 << QStringList{} << -1;
 }
 
-void TestRadioGroup::newItemsKeepAValidSelection() {
+void RadioGroupTest::newItemsKeepAValidSelection() {
     QFETCH(int, selected);
     QFETCH(QStringList, items);
     QFETCH(int, expected);
@@ -110,7 +110,7 @@ void TestRadioGroup::newItemsKeepAValidSelection() {
     for (int i = 0; i < g.count(); ++i) QCOMPARE(g.button(i)->text(), items.at(i));
 }
 
-void TestRadioGroup::columnsFillTopToBottom() {
+void RadioGroupTest::columnsFillTopToBottom() {
     RadioGroup g;
     g.resize(300, 120);
     g.setColumns(2);
@@ -126,7 +126,7 @@ void TestRadioGroup::columnsFillTopToBottom() {
     QCOMPARE(g.button(4)->y(), g.button(1)->y());
 }
 
-void TestRadioGroup::propertiesAsTheFormSetsThem() {
+void RadioGroupTest::propertiesAsTheFormSetsThem() {
     RadioGroup g;
     QVERIFY(g.setProperty("items", QStringList{"a", "b"}));
     QVERIFY(g.setProperty("itemIndex", 1));
@@ -134,5 +134,5 @@ void TestRadioGroup::propertiesAsTheFormSetsThem() {
     QCOMPARE(g.property("items").toStringList(), (QStringList{"a", "b"}));
 }
 
-QTEST_MAIN(TestRadioGroup)
+QTEST_MAIN(RadioGroupTest)
 #include "test_radio_group.moc"

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestDeviceSim : public QObject {
+class DeviceSimTest : public QObject {
     Q_OBJECT
 private slots:
     void printsCommandsWithTheirMeaning();
@@ -38,7 +38,7 @@ QString nextLine(QProcess &process, int timeoutMs) {
 
 } // namespace
 
-void TestDeviceSim::printsCommandsWithTheirMeaning() {
+void DeviceSimTest::printsCommandsWithTheirMeaning() {
     TestDrive drive;
     // DeviceSim makes the folder itself.
     QVERIFY(QDir(drive.dosdevices()).removeRecursively());
@@ -108,7 +108,7 @@ void TestDeviceSim::printsCommandsWithTheirMeaning() {
 
 // With --plug-in-under the device is the one USB serial adapter of a pretend machine: the
 // program's default port reaches it through the port rule, without any link.
-void TestDeviceSim::appearsAsAPluggedInAdapter() {
+void DeviceSimTest::appearsAsAPluggedInAdapter() {
     TestDrive drive;
     QProcess sim;
     sim.start(QStringLiteral(KXT_DEVICE_SIM),
@@ -139,5 +139,5 @@ void TestDeviceSim::appearsAsAPluggedInAdapter() {
     QCOMPARE(sim.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestDeviceSim)
+QTEST_GUILESS_MAIN(DeviceSimTest)
 #include "test_device_sim.moc"

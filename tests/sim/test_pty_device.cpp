@@ -13,7 +13,7 @@
 // One port transaction: the commands written between an open and a close.
 using Transactions = QList<QByteArrayList>;
 
-class TestPtyDevice : public QObject {
+class PtyDeviceTest : public QObject {
     Q_OBJECT
 private slots:
     void recordsEveryCommand_data();
@@ -21,7 +21,7 @@ private slots:
     void linkReplacesOnlyLinksAndGoesAway();
 };
 
-void TestPtyDevice::recordsEveryCommand_data() {
+void PtyDeviceTest::recordsEveryCommand_data() {
     QTest::addColumn<Transactions>("transactions");
     QTest::newRow("one command") << Transactions{{"72800"}};
     QTest::newRow("two commands in one transaction") << Transactions{{"22", "72800"}};
@@ -31,7 +31,7 @@ void TestPtyDevice::recordsEveryCommand_data() {
     QTest::newRow("a transaction without a write") << Transactions{{}, {"20"}, {}, {"21"}};
 }
 
-void TestPtyDevice::recordsEveryCommand() {
+void PtyDeviceTest::recordsEveryCommand() {
     QFETCH(Transactions, transactions);
     constexpr int spacingMs = 60;
 
@@ -82,7 +82,7 @@ void TestPtyDevice::recordsEveryCommand() {
     }
 }
 
-void TestPtyDevice::linkReplacesOnlyLinksAndGoesAway() {
+void PtyDeviceTest::linkReplacesOnlyLinksAndGoesAway() {
     TestDrive drive;
     const QString stale = drive.dosdevices() + QStringLiteral("/com3");
     const QString file = drive.dosdevices() + QStringLiteral("/com4");
@@ -108,5 +108,5 @@ void TestPtyDevice::linkReplacesOnlyLinksAndGoesAway() {
     QVERIFY(QFileInfo(file).isFile());
 }
 
-QTEST_GUILESS_MAIN(TestPtyDevice)
+QTEST_GUILESS_MAIN(PtyDeviceTest)
 #include "test_pty_device.moc"

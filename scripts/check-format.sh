@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the repository differs from what clang-format makes of it
+# (.clang-format); `make format` applies it. Usage: check-format.sh <source dir>
+set -euo pipefail
+cd "$1"
+command -v clang-format >/dev/null || { echo "check-format: clang-format is missing: run scripts/install-deps.sh" >&2; exit 1; }
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "check-format: not a git checkout, nothing to check"
+    exit 0
+fi
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+echo "check-format: every file is as clang-format makes it"
