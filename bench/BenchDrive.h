@@ -16,7 +16,8 @@ struct BenchDrive {
         qputenv("ZRT_DRIVE_C", drive.toLocal8Bit());
         const QDir pictures(QStringLiteral(KXT_PICTURES_DIR));
         for (const QString &name : pictures.entryList(QDir::Files))
-            QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
+            QFile::copy(pictures.filePath(name),
+                        drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
         device.linkAs(comLink());
     }
     QString comLink() const { return root.path() + QStringLiteral("/dosdevices/com3"); }

@@ -24,7 +24,8 @@ int main(int argc, char *argv[]) {
         PtyDevice device;
         device.linkAs(bench.comLink()); // a fresh device per round
         auto form = std::make_unique<TForm19>();
-        while (form->Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (form->Staruji)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const auto received = device.received();
         std::printf("round %d:", round + 1);
         for (int i = 1; i < received.size(); ++i) {
@@ -44,7 +45,8 @@ int main(int argc, char *argv[]) {
         form.reset();
         QFile::remove(bench.driveC() + QStringLiteral("/WooKxDaz9/RunKXT.dat"));
     }
-    std::printf("greeting gaps vs nominal %d ms: mean |error| %.2f ms, worst %.2f ms over %d gaps\n",
-                host::scaled(1000), count ? sum / count : 0.0, worst, count);
+    std::printf(
+        "greeting gaps vs nominal %d ms: mean |error| %.2f ms, worst %.2f ms over %d gaps\n",
+        host::scaled(1000), count ? sum / count : 0.0, worst, count);
     return 0;
 }

@@ -26,7 +26,8 @@ double residentMiB() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return static_cast<double>(fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 } // namespace
@@ -47,13 +48,16 @@ int main(int argc, char *argv[]) {
     QProcess device;
     device.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     device.setStandardOutputFile(QProcess::nullDevice());
-    device.start(QStringLiteral(DEVICESIM), {QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--drive-c"),
-                                             drive, QStringLiteral("--log"), log});
+    device.start(QStringLiteral(DEVICESIM),
+                 {QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--drive-c"), drive,
+                  QStringLiteral("--log"), log});
     const QString link = root.path() + QStringLiteral("/dosdevices/com3");
-    for (int i = 0; i < 100 && !QFileInfo(link).isSymLink(); ++i) QThread::msleep(50);
+    for (int i = 0; i < 100 && !QFileInfo(link).isSymLink(); ++i)
+        QThread::msleep(50);
 
     TForm19 form;
-    while (form.Staruji || form.Timer4.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (form.Staruji || form.Timer4.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     form.Jmeno->setText(QStringLiteral("Jana"));
     form.Prijmeni->setText(QStringLiteral("Nováková"));
     form.PRSAdresaProt = QStringLiteral("C:\\ZRTherapy\\Novakova SUMA.txt");
@@ -80,20 +84,26 @@ int main(int argc, char *argv[]) {
     sampler.stop();
     const double atEnd = residentMiB();
     double peak = atStart;
-    for (double sample : samples) peak = std::max(peak, sample);
+    for (double sample : samples)
+        peak = std::max(peak, sample);
     QFile received(log);
-    const qsizetype commands = received.open(QIODevice::ReadOnly) ? received.readAll().count('\n') : 0;
-    std::printf("8 h nominal at time scale %g: %.1f s wall, %lld lines of the device log\n", host::timeScale(),
-                static_cast<double>(wall.elapsed()) / 1000, static_cast<long long>(commands));
-    std::printf("resident memory: %.2f MiB at the start of the run, peak %.2f MiB, %.2f MiB at its end\n",
-                atStart, std::max(peak, atEnd), atEnd);
+    const qsizetype commands =
+        received.open(QIODevice::ReadOnly) ? received.readAll().count('\n') : 0;
+    std::printf("8 h nominal at time scale %g: %.1f s wall, %lld lines of the device log\n",
+                host::timeScale(), static_cast<double>(wall.elapsed()) / 1000,
+                static_cast<long long>(commands));
+    std::printf(
+        "resident memory: %.2f MiB at the start of the run, peak %.2f MiB, %.2f MiB at its end\n",
+        atStart, std::max(peak, atEnd), atEnd);
     std::printf("half-hourly:");
-    for (double sample : samples) std::printf(" %.2f", sample);
+    for (double sample : samples)
+        std::printf(" %.2f", sample);
     // The first half hour fills what stays (pictures shown, fonts, the protocol); what comes
     // after it is what a longer session would add.
-    std::printf("\ngrowth over the run: %+.2f MiB in all, %+.2f MiB after the first half hour (goal at "
-                "most 1 MiB)\n",
-                atEnd - atStart, samples.isEmpty() ? 0.0 : atEnd - samples.first());
+    std::printf(
+        "\ngrowth over the run: %+.2f MiB in all, %+.2f MiB after the first half hour (goal at "
+        "most 1 MiB)\n",
+        atEnd - atStart, samples.isEmpty() ? 0.0 : atEnd - samples.first());
     form.KonecClick();
     device.terminate();
     device.waitForFinished(3000);

@@ -29,13 +29,14 @@ double cpuSeconds() {
 QList<double> nominalGaps() {
     const double T = 1000, O = 1000, S = 1500, W = 1000, close = 300;
     QList<double> gaps;
-    gaps << T + close;                    // run light, then the first frequency [F O]
-    gaps << O + close + 22 * O;           // refresh in tick 23 [F T]
-    gaps << T + close + 7 * O;            // ticks 24..30, then the sweep's first write [F O]
-    gaps << O + close + 2 * O;            // first step in tick 3
-    for (int step = 2; step <= 10; ++step) gaps << T + close + 2 * O; // steps in ticks 6..30
-    gaps << T + close + S;                // end: S ["12" S]
-    gaps << S + close + W;                // W ["12" S]
+    gaps << T + close;          // run light, then the first frequency [F O]
+    gaps << O + close + 22 * O; // refresh in tick 23 [F T]
+    gaps << T + close + 7 * O;  // ticks 24..30, then the sweep's first write [F O]
+    gaps << O + close + 2 * O;  // first step in tick 3
+    for (int step = 2; step <= 10; ++step)
+        gaps << T + close + 2 * O; // steps in ticks 6..30
+    gaps << T + close + S;         // end: S ["12" S]
+    gaps << S + close + W;         // W ["12" S]
     return gaps;
 }
 
@@ -47,9 +48,11 @@ int main(int argc, char *argv[]) {
     PtyDevice &device = bench.device;
 
     TForm19 form;
-    while (form.Staruji || form.Timer4.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    form.NacistMemo = QStringList{QStringLiteral("[Bench]"), QStringLiteral("A\t\t728.000\t\tHz\t0\t0\t30\t"),
-                                  QStringLiteral("S\t100.000\t200.000\t1.000\tHz\t0\t0\t30\t"), QStringLiteral("[STOP]")};
+    while (form.Staruji || form.Timer4.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    form.NacistMemo = QStringList{
+        QStringLiteral("[Bench]"), QStringLiteral("A\t\t728.000\t\tHz\t0\t0\t30\t"),
+        QStringLiteral("S\t100.000\t200.000\t1.000\tHz\t0\t0\t30\t"), QStringLiteral("[STOP]")};
     form.VyplnZaklMemoClick();
     form.Zakladmemo->setCurrentRow(0);
 
@@ -71,16 +74,19 @@ int main(int argc, char *argv[]) {
         if (k > 0) schedule += gaps.value(k - 1) * scale;
         const double arrival = received[k].atMs - received[0].atMs;
         const double error = arrival - schedule;
-        std::printf("%-8s %11.1f %13.1f %+10.2f\n", received[k].bytes.constData(), arrival, schedule, error);
+        std::printf("%-8s %11.1f %13.1f %+10.2f\n", received[k].bytes.constData(), arrival,
+                    schedule, error);
         if (k > 0) worst = std::max(worst, std::abs(error - last)); // per command, drift removed
         last = error;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld commands (expected %lld); worst per-command deviation %.2f ms; cumulative drift at the end %+.2f ms\n",
-                static_cast<long long>(received.size()), static_cast<long long>(gaps.size() + 1), worst, last);
-    std::printf("run %.1f s wall, %.3f s CPU = %.3f %% of one core; peak RSS %ld MB\n", seconds, cpu,
-                100 * cpu / seconds, usage.ru_maxrss / 1024);
+    std::printf("%lld commands (expected %lld); worst per-command deviation %.2f ms; cumulative "
+                "drift at the end %+.2f ms\n",
+                static_cast<long long>(received.size()), static_cast<long long>(gaps.size() + 1),
+                worst, last);
+    std::printf("run %.1f s wall, %.3f s CPU = %.3f %% of one core; peak RSS %ld MB\n", seconds,
+                cpu, 100 * cpu / seconds, usage.ru_maxrss / 1024);
     form.KonecClick();
     return 0;
 }

@@ -1,8 +1,8 @@
 // A 10 MB program file (200 000 lines, 10 000 programs): the bare read, opening it into the
 // program list with its file total, and selecting its last program with table and block
 // total, all in one process through the main window.
-#include "Files.h"
 #include "BenchDrive.h"
+#include "Files.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -19,10 +19,12 @@ QByteArray generatedFile(int programs, int linesPerProgram) {
     QByteArray text;
     text.reserve(programs * linesPerProgram * 52);
     for (int p = 0; p < programs; ++p) {
-        text += "[Program " + QByteArray::number(p) + " Regenerace a harmonizace " + QByteArray::number(p % 97) + "]\r\n";
+        text += "[Program " + QByteArray::number(p) + " Regenerace a harmonizace " +
+                QByteArray::number(p % 97) + "]\r\n";
         for (int l = 1; l < linesPerProgram; ++l)
-            text += "Krok regenerace organismu " + QByteArray::number(l) + "\t\t" + QByteArray::number(100 + (p * 7 + l) % 9000) +
-                    ".250\t\tHz\t0\t" + QByteArray::number(l % 5) + "\t" + QByteArray::number(l * 7 % 60) + "\t\r\n";
+            text += "Krok regenerace organismu " + QByteArray::number(l) + "\t\t" +
+                    QByteArray::number(100 + (p * 7 + l) % 9000) + ".250\t\tHz\t0\t" +
+                    QByteArray::number(l % 5) + "\t" + QByteArray::number(l * 7 % 60) + "\t\r\n";
     }
     text += "[STOP]\r\n";
     return text;
@@ -46,7 +48,8 @@ int main(int argc, char *argv[]) {
     const QString path = QStringLiteral("C:\\ZRTherapy\\big.txt");
     TForm19 form;
     // The list refuses selections while the start-up's pacing timers run.
-    while (form.Staruji || form.Timer4.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (form.Staruji || form.Timer4.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     host::writeBytes(path, bytes);
     std::printf("file: %.1f MB\n", bytes.size() / 1e6);
 
@@ -57,8 +60,10 @@ int main(int argc, char *argv[]) {
             form.NacistMemo = host::readLines(path);
             form.VyplnZaklMemoClick();
         });
-        const double select = millis([&] { form.Zakladmemo->setCurrentRow(form.Zakladmemo->count() - 1); });
-        std::printf("round %d: bare read %.1f ms (%d lines); open into list + file total %.1f ms (%.1f x bare, "
+        const double select =
+            millis([&] { form.Zakladmemo->setCurrentRow(form.Zakladmemo->count() - 1); });
+        std::printf("round %d: bare read %.1f ms (%d lines); open into list + file total %.1f ms "
+                    "(%.1f x bare, "
                     "%d programs, %s); select last program %.2f ms (%lld table rows, %s)\n",
                     round, bare, lines, open, open / bare, form.Zakladmemo->count(),
                     qPrintable(form.CasWriteSUMA->text().trimmed()), select,

@@ -21,7 +21,8 @@ double processStart() {
     std::ifstream stat("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::size_t at = text.rfind(')') + 2;
-    for (int field = 3; field < 22; ++field) at = text.find(' ', at) + 1;
+    for (int field = 3; field < 22; ++field)
+        at = text.find(' ', at) + 1;
     return std::stod(text.substr(at)) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
@@ -34,9 +35,11 @@ double now() {
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("Form19") && !done) {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("Form19") &&
+            !done) {
             done = true;
-            std::printf("process start to main window painted: %.0f ms\n", (now() - processStart()) * 1000);
+            std::printf("process start to main window painted: %.0f ms\n",
+                        (now() - processStart()) * 1000);
             std::fflush(stdout);
         }
         return false;
@@ -59,7 +62,8 @@ int main(int argc, char *argv[]) {
     for (const QString &name : pictures.entryList(QDir::Files))
         QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
     QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
-    QFile::link(root.path() + QStringLiteral("/nothing"), root.path() + QStringLiteral("/dosdevices/com3"));
+    QFile::link(root.path() + QStringLiteral("/nothing"),
+                root.path() + QStringLiteral("/dosdevices/com3"));
     class Silent : public host::Dialogs {
         void showMessage(const QString &, const QString &) override {}
         bool askYesNo(const QString &, const QString &) override { return false; }

@@ -12,7 +12,9 @@ namespace host {
 
 namespace {
 
-QWidget *parentWindow() { return QApplication::activeWindow(); }
+QWidget *parentWindow() {
+    return QApplication::activeWindow();
+}
 
 class WidgetDialogs final : public Dialogs {
 public:
@@ -49,7 +51,9 @@ Dialogs &dialogs() {
     return installed ? *installed : widgets;
 }
 
-void setDialogs(Dialogs *dialogs) { installed = dialogs; }
+void setDialogs(Dialogs *dialogs) {
+    installed = dialogs;
+}
 
 void closeModalDialogs() {
     while (QWidget *modal = QApplication::activeModalWidget()) {

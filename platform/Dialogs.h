@@ -12,7 +12,9 @@ public:
     // text: what went wrong and what to do, beside a catalogue text that must stay exact.
     void message(const QString &text, const QString &details = {}) { showMessage(text, details); }
     // A Yes/No question; true for Yes.
-    bool confirm(const QString &text, const QString &details = {}) { return askYesNo(text, details); }
+    bool confirm(const QString &text, const QString &details = {}) {
+        return askYesNo(text, details);
+    }
     // The general error report for an error that nothing else handles.
     virtual void error(const QString &text) = 0;
     // Asks for an existing file; `folder` and the result are Windows paths, the result

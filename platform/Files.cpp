@@ -50,7 +50,8 @@ template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
     const qint64 size = file.size();
     if (!file.commit()) fail(QStringLiteral("Cannot write"), path, file.errorString());
     if (QFileInfo(target).size() != size)
-        fail(QStringLiteral("Cannot write"), path, QStringLiteral("the file was not written whole"));
+        fail(QStringLiteral("Cannot write"), path,
+             QStringLiteral("the file was not written whole"));
 }
 
 void writeAll(QSaveFile &file, const QByteArray &bytes, const QString &path) {

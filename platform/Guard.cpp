@@ -14,8 +14,12 @@ ExceptionHook &hookSlot() {
 }
 } // namespace
 
-void setExceptionHook(ExceptionHook hook) { hookSlot() = std::move(hook); }
-bool hasExceptionHook() { return static_cast<bool>(hookSlot()); }
+void setExceptionHook(ExceptionHook hook) {
+    hookSlot() = std::move(hook);
+}
+bool hasExceptionHook() {
+    return static_cast<bool>(hookSlot());
+}
 
 void handleCurrentException() {
     try {

@@ -40,7 +40,8 @@ void Recorder::write(const char *kind, const QString &text) {
     // Appended and closed at once: a reader may look while the program still runs.
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        std::fprintf(stderr, "%s: cannot record to %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(m_path));
+        std::fprintf(stderr, "%s: cannot record to %s\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(m_path));
         return;
     }
     // One record a line: line breaks inside a text are kept as "\n".

@@ -413,10 +413,9 @@ QString pinHint(const PortFacts &facts) {
     QString example = QStringLiteral("/dev/ttyUSB0");
     if (!facts.adapters.isEmpty()) {
         const SerialAdapter &first = facts.adapters.first();
-        example = first.byPath.isEmpty()
-                      ? first.devicePath
-                      : QFileInfo(first.devicePath).absolutePath() +
-                            QStringLiteral("/serial/by-path/") + first.byPath;
+        example = first.byPath.isEmpty() ? first.devicePath
+                                         : QFileInfo(first.devicePath).absolutePath() +
+                                               QStringLiteral("/serial/by-path/") + first.byPath;
     }
     return QStringLiteral(" To tie COM%1 to one device, link it: ln -sf %2 %3/com%1")
         .arg(facts.comNumber)

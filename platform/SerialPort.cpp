@@ -35,7 +35,9 @@ SerialPort::~SerialPort() {
     if (m_port.isOpen()) m_port.close();
 }
 
-void SerialPort::setPortNumber(int number) { m_number = number; }
+void SerialPort::setPortNumber(int number) {
+    m_number = number;
+}
 
 namespace {
 
@@ -81,7 +83,8 @@ QString SerialPort::devicePathFor(int number) {
 }
 
 void SerialPort::failed(const QString &what, const QString &details) {
-    const QString text = QStringLiteral("COM%1: %2 (%3)").arg(m_number).arg(what, m_port.errorString());
+    const QString text =
+        QStringLiteral("COM%1: %2 (%3)").arg(m_number).arg(what, m_port.errorString());
     m_port.clearError();
     throw PortError(text.toStdString(), details.toStdString());
 }
@@ -108,8 +111,9 @@ void SerialPort::open() {
     m_port.clearError();
     const QString device = devicePathFor(m_number);
     if (device.isEmpty())
-        throw PortError(QStringLiteral("COM%1: no device answers to this number").arg(m_number).toStdString(),
-                        whyNotOpened(device).toStdString());
+        throw PortError(
+            QStringLiteral("COM%1: no device answers to this number").arg(m_number).toStdString(),
+            whyNotOpened(device).toStdString());
     m_port.setPortName(device);
     m_port.setBaudRate(QSerialPort::Baud9600);
     m_port.setDataBits(QSerialPort::Data8);
@@ -159,15 +163,19 @@ void SerialPort::close() {
     waitTimer(m_settle);
 }
 
-bool SerialPort::isOpen() const { return m_port.isOpen(); }
+bool SerialPort::isOpen() const {
+    return m_port.isOpen();
+}
 
 void SerialPort::onError(QSerialPort::SerialPortError error) {
     // A vanished device floods ResourceError: close once, report once at the next write.
     if (error == QSerialPort::ResourceError && m_port.isOpen()) {
-        m_pendingError = QStringLiteral("COM%1: device lost (%2)").arg(m_number).arg(m_port.errorString());
-        m_pendingDetails = QStringLiteral("The device went away while the program was sending to it: "
-                                          "the cable was unplugged or the adapter lost power. "
-                                          "Plug it in again and start the program anew.");
+        m_pendingError =
+            QStringLiteral("COM%1: device lost (%2)").arg(m_number).arg(m_port.errorString());
+        m_pendingDetails =
+            QStringLiteral("The device went away while the program was sending to it: "
+                           "the cable was unplugged or the adapter lost power. "
+                           "Plug it in again and start the program anew.");
         m_port.close();
     }
 }

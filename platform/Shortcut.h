@@ -45,8 +45,9 @@ struct LauncherPaths {
 
 // The Desktop Entry of the launcher called `name` for `shortcut`. A program becomes
 // Type=Application whose Exec runs it with $ZRT_DRIVE_C pinned to `paths.driveC` (every
-// argument quoted, string values escaped and percent signs doubled, as launchers read them); a folder or document becomes Type=Link with a percent-encoded
-// file:// URL. Lines end in LF; the text is meant to be written as UTF-8.
+// argument quoted, string values escaped and percent signs doubled, as launchers read them); a
+// folder or document becomes Type=Link with a percent-encoded file:// URL. Lines end in LF; the
+// text is meant to be written as UTF-8.
 QString launcherText(const QString &name, const Shortcut &shortcut, const LauncherPaths &paths);
 
 // Places the shortcut file `shortcut` on the desktop at `desktopPath`, the .lnk path it has on

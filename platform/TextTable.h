@@ -24,7 +24,8 @@ template <std::size_t N>
 QString lookUpText(const TextRow (&table)[N], int id, int language, const QString &missing) {
     if (language < 0 || language >= textLanguages) return missing;
     const auto it = std::ranges::lower_bound(table, id, {}, &TextRow::id);
-    if (it == std::end(table) || it->id != id || it->text[std::size_t(language)] == nullptr) return missing;
+    if (it == std::end(table) || it->id != id || it->text[std::size_t(language)] == nullptr)
+        return missing;
     return QString::fromUtf8(it->text[std::size_t(language)]);
 }
 

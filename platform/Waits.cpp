@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QVariant>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +68,12 @@ void setUpTimer(QTimer &timer, int nominalMilliseconds, bool running) {
     if (running) timer.start();
 }
 
-void setLeaving(bool leaving) { leavingFlag = leaving; }
-bool isLeaving() { return leavingFlag; }
+void setLeaving(bool leaving) {
+    leavingFlag = leaving;
+}
+bool isLeaving() {
+    return leavingFlag;
+}
 
 void waitUntil(const std::function<bool()> &done) {
     // processEvents(WaitForMoreEvents) sleeps until something arrives; a QEventLoop

@@ -6,8 +6,8 @@
 #include "Files.h"
 #include "PtyDevice.h"
 #include "Waits.h"
-#include "i18n/Language.h"
 #include "clients/Unit2.h"
+#include "i18n/Language.h"
 #include "i18n/Unit9.h"
 #include "shell/Unit19.h"
 
@@ -24,7 +24,8 @@ namespace {
 void settle(int ms) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 bool save(QWidget &window, const QString &path) {
@@ -66,7 +67,8 @@ int main(int argc, char *argv[]) {
         TForm2 editor(form.get());
         form->setLanguageChooser(&chooser);
         form->setClientEditor(&editor);
-        while (form->Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (form->Staruji)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const QString prefix = out + QStringLiteral("/main-") + QLatin1String(tag);
         // The whole screen as the window opened on it: where it sits and that it fits. Not every
         // window system lets a program read the screen (Wayland does not).
@@ -93,10 +95,12 @@ int main(int argc, char *argv[]) {
         editor.Jmeno->setText(QStringLiteral("Jana"));
         editor.Prijmeni->setText(QStringLiteral("Nováková"));
         editor.Bydliste1->setText(QStringLiteral("Dlouhá 7"));
-        ok &= save(editor, out + QStringLiteral("/editor-") + QLatin1String(tag) + QStringLiteral(".png"));
+        ok &= save(editor,
+                   out + QStringLiteral("/editor-") + QLatin1String(tag) + QStringLiteral(".png"));
         editor.KonecClick();
         form->Image8Click();
-        ok &= save(chooser, out + QStringLiteral("/chooser-") + QLatin1String(tag) + QStringLiteral(".png"));
+        ok &= save(chooser,
+                   out + QStringLiteral("/chooser-") + QLatin1String(tag) + QStringLiteral(".png"));
         form->KonecClick();
     }
     return ok ? 0 : 1;

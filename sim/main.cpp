@@ -49,10 +49,12 @@ bool plugIn(PtyDevice &device, const QString &root) {
         return false;
     const auto put = [&dir](const QString &path, const QByteArray &text) {
         QFile file(dir.filePath(path));
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(text) == text.size();
     };
     const QString classEntry = dir.filePath(QStringLiteral("sys/class/tty/ttyUSB0"));
-    const QString byPath = dir.filePath(QStringLiteral("dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"));
+    const QString byPath =
+        dir.filePath(QStringLiteral("dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"));
     QFile::remove(classEntry);
     QFile::remove(byPath);
     return put(usb + QStringLiteral("/idVendor"), "1a86\n") &&
@@ -129,8 +131,10 @@ int main(int argc, char *argv[]) {
     if (!device.isOpen()) return fail(device.errorString());
     if (parser.isSet(adapterOption)) {
         const QString root = QDir(parser.value(adapterOption)).absolutePath();
-        if (!plugIn(device, root)) return fail(QStringLiteral("cannot appear as an adapter below %1").arg(root));
-        print(QStringLiteral("DeviceSim: the USB serial adapter %1/dev/ttyUSB0 is %2").arg(root, device.slavePath()));
+        if (!plugIn(device, root))
+            return fail(QStringLiteral("cannot appear as an adapter below %1").arg(root));
+        print(QStringLiteral("DeviceSim: the USB serial adapter %1/dev/ttyUSB0 is %2")
+                  .arg(root, device.slavePath()));
     } else {
         const QString link = dosdevices + QStringLiteral("/com%1").arg(port);
         if (!device.linkAs(link)) return fail(QStringLiteral("cannot link %1").arg(link));

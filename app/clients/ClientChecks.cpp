@@ -6,7 +6,9 @@ namespace clients {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 bool allDigits(QStringView text) {
     for (const QChar c : text)
@@ -39,25 +41,17 @@ const Texts forbiddenCharacter = {
     u"символ «%1» недопустим в имени файла.",
 };
 const Texts controlCharacter = {
-    u"obsahuje řídicí znak.",
-    u"it contains a control character.",
-    u"es enthält ein Steuerzeichen.",
-    u"det innehåller ett styrtecken.",
+    u"obsahuje řídicí znak.",         u"it contains a control character.",
+    u"es enthält ein Steuerzeichen.", u"det innehåller ett styrtecken.",
     u"содержит управляющий символ.",
 };
 const Texts empty = {
-    u"jméno je prázdné.",
-    u"the name is empty.",
-    u"der Name ist leer.",
-    u"namnet är tomt.",
-    u"имя пустое.",
+    u"jméno je prázdné.", u"the name is empty.", u"der Name ist leer.",
+    u"namnet är tomt.",   u"имя пустое.",
 };
 const Texts tooLong = {
-    u"jméno je příliš dlouhé.",
-    u"the name is too long.",
-    u"der Name ist zu lang.",
-    u"namnet är för långt.",
-    u"имя слишком длинное.",
+    u"jméno je příliš dlouhé.", u"the name is too long.", u"der Name ist zu lang.",
+    u"namnet är för långt.",    u"имя слишком длинное.",
 };
 
 QString pick(const Texts &texts, int languagem) {
@@ -83,7 +77,8 @@ bool validMonth(const QString &text) {
 }
 
 bool validYear(const QString &text) {
-    return text.size() == 4 && (text.startsWith(QLatin1String("19")) || text.startsWith(QLatin1String("20"))) &&
+    return text.size() == 4 &&
+           (text.startsWith(QLatin1String("19")) || text.startsWith(QLatin1String("20"))) &&
            allDigits(QStringView(text).mid(2));
 }
 

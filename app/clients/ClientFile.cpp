@@ -111,7 +111,8 @@ NameCheck checkWholeName(const QString &field, const QString &name, const QStrin
     NameCheck check = checkPart(field, name);
     if (!check.safe) return check;
     if ((name + ending).toUtf8().size() > maxNameBytes)
-        return unsafe(field, NameProblem::TooLong, QStringLiteral("is too long for a file name"), name);
+        return unsafe(field, NameProblem::TooLong, QStringLiteral("is too long for a file name"),
+                      name);
     return {};
 }
 

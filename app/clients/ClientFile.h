@@ -94,10 +94,10 @@ enum class NameProblem { None, DotName, ForbiddenCharacter, ControlCharacter, Em
 struct NameCheck {
     bool safe = true;
     QString field;
-    QString reason;   // in English, for logs and tests
+    QString reason; // in English, for logs and tests
     NameProblem problem = NameProblem::None;
-    QChar character;  // the forbidden character, for ForbiddenCharacter
-    QString part;     // the part that was checked
+    QChar character; // the forbidden character, for ForbiddenCharacter
+    QString part;    // the part that was checked
 };
 // For a new client: the parts the derived names will be made of, after normalisation and
 // transliteration with the given flag.

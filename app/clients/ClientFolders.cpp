@@ -50,6 +50,8 @@ QString prepareProtocolFile(const QString &adresaAkt, const QString &podadrJm) {
     return clientFolder + u'\\' + fileName;
 }
 
-QString summaryProtocolFile() { return QStringLiteral("C:\\WooKxDaz9\\SUMAsumGener.txt"); }
+QString summaryProtocolFile() {
+    return QStringLiteral("C:\\WooKxDaz9\\SUMAsumGener.txt");
+}
 
 } // namespace clients

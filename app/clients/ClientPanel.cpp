@@ -17,7 +17,9 @@ const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 
 } // namespace
 
-void TForm19::setClientEditor(TForm2 *editor) { m_clientEditor = editor; }
+void TForm19::setClientEditor(TForm2 *editor) {
+    m_clientEditor = editor;
+}
 
 void TForm19::KlientOpenClick() {
     const QString chosen = host::dialogs().openFile(PRSAdresaVOV, QStringLiteral("*.txt"));

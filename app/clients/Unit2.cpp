@@ -14,8 +14,8 @@
 #include "shell/Unit19.h"
 
 #include <QDate>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScopeGuard>
@@ -46,10 +46,12 @@ TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
     onClick(Zvire, &TForm2::ZvireClick);
     onClick(Konec, &TForm2::KonecClick);
     // Any change of the identity makes the client worth saving, a load included.
-    for (QLineEdit *field : {Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok})
+    for (QLineEdit *field :
+         {Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok})
         connect(field, &QLineEdit::textChanged, Save, [this] { Save->setEnabled(true); });
-    for (QLineEdit *field : {Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok,
-                             Bydliste1, Bydliste2, Poznamka1, Poznamka2, Telefon, Email})
+    for (QLineEdit *field :
+         {Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, Bydliste1,
+          Bydliste2, Poznamka1, Poznamka2, Telefon, Email})
         field->installEventFilter(this);
     // Enter on a focused button presses it, as the end of the Enter chain expects.
     for (QPushButton *button : {Save, Zvire, Novy, Edit, Konec})
@@ -58,24 +60,29 @@ TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
 }
 
 void TForm2::onClick(QAbstractButton *button, void (TForm2::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
 }
 
-QString TForm2::FATisk(int id) const { return i18n::editor::FATisk(id, Languagem); }
+QString TForm2::FATisk(int id) const {
+    return i18n::editor::FATisk(id, Languagem);
+}
 
 void TForm2::TimerSouborAllClick() {
-    TimerSoubor.setInterval(host::scaled(host::fileExists(settings::file(QStringLiteral("Slowpc.dat"))) ? 200 : 20));
+    TimerSoubor.setInterval(
+        host::scaled(host::fileExists(settings::file(QStringLiteral("Slowpc.dat"))) ? 200 : 20));
     host::waitTimer(TimerSoubor);
 }
 
 void TForm2::setIdentityEnabled(bool enabled) {
-    for (QLineEdit *field : {Jmeno, Prijmeni, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, JmenoFix})
+    for (QLineEdit *field :
+         {Jmeno, Prijmeni, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, JmenoFix})
         field->setEnabled(enabled);
 }
 
 void TForm2::clearFields() {
-    for (QLineEdit *field : {Jmeno, Prijmeni, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, Bydliste1,
-                             Bydliste2, Poznamka1, Poznamka2, JmenoFix, Telefon, Email})
+    for (QLineEdit *field : {Jmeno, Prijmeni, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok,
+                             Bydliste1, Bydliste2, Poznamka1, Poznamka2, JmenoFix, Telefon, Email})
         field->clear();
     Datum_naroz_den->setText(QStringLiteral("88"));
     Datum_naroz_mesic->setText(QStringLiteral("88"));
@@ -90,10 +97,18 @@ void TForm2::showPersonOrAnimalCaptions() {
 
 void TForm2::setCaptions() {
     setWindowTitle(FATisk(2001) + QStringLiteral(" / Edit"));
-    const std::pair<QWidget *, int> captions[] = {
-        {Datum_popis, 150},    {Datum_den_popis, 151}, {Datum_mesic_popis, 152}, {Datum_rok_popis, 153},
-        {Bydliste_popis, 154}, {Poznamka_popis, 155},  {Konec, 2002},            {Novy, 201},
-        {Save, 2003},          {Import, 2004},         {Telefon_popis, 2006},    {Email_Popis, 2007}};
+    const std::pair<QWidget *, int> captions[] = {{Datum_popis, 150},
+                                                  {Datum_den_popis, 151},
+                                                  {Datum_mesic_popis, 152},
+                                                  {Datum_rok_popis, 153},
+                                                  {Bydliste_popis, 154},
+                                                  {Poznamka_popis, 155},
+                                                  {Konec, 2002},
+                                                  {Novy, 201},
+                                                  {Save, 2003},
+                                                  {Import, 2004},
+                                                  {Telefon_popis, 2006},
+                                                  {Email_Popis, 2007}};
     for (const auto &[control, id] : captions) {
         if (auto *label = qobject_cast<QLabel *>(control))
             label->setText(FATisk(id));
@@ -106,12 +121,14 @@ void TForm2::LanguageClick() {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     const bool dark = host::fileExists(settings::file(settings::darkColoursFlag));
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, dark ? QColor(0x80, 0x80, 0x80) : QGuiApplication::palette().color(QPalette::Light));
+    colours.setColor(QPalette::Window, dark ? QColor(0x80, 0x80, 0x80)
+                                            : QGuiApplication::palette().color(QPalette::Light));
     setPalette(colours);
     setAutoFillBackground(true);
     const QString languageFile = settings::file(settings::languageFile);
-    if (const auto stored = settings::readSetting(
-            languageFile, [&languageFile] { return i18n::languageFromBytes(host::readBytes(languageFile)); })) {
+    if (const auto stored = settings::readSetting(languageFile, [&languageFile] {
+            return i18n::languageFromBytes(host::readBytes(languageFile));
+        })) {
         Languagem = *stored;
         TimerSouborAllClick();
     } else {
@@ -153,8 +170,8 @@ void TForm2::NovyClick() {
 void TForm2::EeditClick() {
     Edit->hide();
     const auto showEdit = qScopeGuard([this] { Edit->show(); });
-    const QString chosen =
-        host::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(), QStringLiteral("*.txt"));
+    const QString chosen = host::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(),
+                                                    QStringLiteral("*.txt"));
     if (chosen.isEmpty()) return;
     AdresaAkt = chosen;
     TimerSouborAllClick();
@@ -204,17 +221,19 @@ clients::ClientRecord TForm2::record() const {
 // folders, or that no file system takes, is refused before anything is written, and the
 // fields keep what was typed so it can be corrected.
 bool TForm2::refuseUnsafeNames(const clients::ClientRecord &typed) {
-    const clients::NameCheck check = Editedit
-                                         ? clients::checkStoredNames({AdresaAkt, PodadrJm, ExportFr, SoubAdrdat})
-                                         : clients::checkIdentity(typed, clients::asciiNamesFlag());
+    const clients::NameCheck check =
+        Editedit ? clients::checkStoredNames({AdresaAkt, PodadrJm, ExportFr, SoubAdrdat})
+                 : clients::checkIdentity(typed, clients::asciiNamesFlag());
     if (check.safe) return false;
-    const QHash<QString, QLabel *> captions = {{QStringLiteral("Jmeno"), PersonL},
-                                              {QStringLiteral("Prijmeni"), PersonL2},
-                                              {QStringLiteral("Datum_naroz_den"), Datum_den_popis},
-                                              {QStringLiteral("Datum_naroz_mesic"), Datum_mesic_popis},
-                                              {QStringLiteral("Datum_naroz_rok"), Datum_rok_popis}};
+    const QHash<QString, QLabel *> captions = {
+        {QStringLiteral("Jmeno"), PersonL},
+        {QStringLiteral("Prijmeni"), PersonL2},
+        {QStringLiteral("Datum_naroz_den"), Datum_den_popis},
+        {QStringLiteral("Datum_naroz_mesic"), Datum_mesic_popis},
+        {QStringLiteral("Datum_naroz_rok"), Datum_rok_popis}};
     const QLabel *caption = captions.value(check.field);
-    host::dialogs().message(clients::unsafeNameText(check, caption ? caption->text() : QString(), Languagem));
+    host::dialogs().message(
+        clients::unsafeNameText(check, caption ? caption->text() : QString(), Languagem));
     if (QLineEdit *field = findChild<QLineEdit *>(check.field)) field->setFocus();
     return true;
 }
@@ -251,7 +270,9 @@ void TForm2::SaveClick() {
                                      QDate::currentDate(), asciiNames);
             while (!host::fileExists(path))
                 TimerSouborAllClick();
-            if (m_main) m_main->PRSAdresKlentaData = clients::clientDataFolder(m_main->PRSAdresaPresmerovani, PodadrJm);
+            if (m_main)
+                m_main->PRSAdresKlentaData =
+                    clients::clientDataFolder(m_main->PRSAdresaPresmerovani, PodadrJm);
         }
         clients::writePathFile(clients::lastSavedFile(), path);
         TimerSouborAllClick();
@@ -276,7 +297,9 @@ void TForm2::ZvireClick() {
     showPersonOrAnimalCaptions();
 }
 
-void TForm2::KonecClick() { hide(); }
+void TForm2::KonecClick() {
+    hide();
+}
 
 void TForm2::validateOnLeave(QLineEdit *field) {
     const QHash<QLineEdit *, FieldRule> rules = {
@@ -297,9 +320,10 @@ void TForm2::validateOnLeave(QLineEdit *field) {
 }
 
 void TForm2::moveAlongEnterChain(QLineEdit *from) {
-    const QList<QWidget *> chain = {Jmeno,     Prijmeni,  JmenoFix,  Datum_naroz_den, Datum_naroz_mesic,
-                                    Datum_naroz_rok, Bydliste1, Bydliste2, Poznamka1, Poznamka2, Telefon,
-                                    Email,     Save};
+    const QList<QWidget *> chain = {
+        Jmeno,           Prijmeni,  JmenoFix,  Datum_naroz_den, Datum_naroz_mesic,
+        Datum_naroz_rok, Bydliste1, Bydliste2, Poznamka1,       Poznamka2,
+        Telefon,         Email,     Save};
     const qsizetype at = chain.indexOf(from);
     if (at < 0 || at + 1 >= chain.size()) return;
     QWidget *next = chain.at(at + 1);

@@ -13,9 +13,13 @@
 
 #include <cstdio>
 
-void TForm19::ZapsatCOM() { host::waitTimer(TimerCOM); }
+void TForm19::ZapsatCOM() {
+    host::waitTimer(TimerCOM);
+}
 
-void TForm19::TimenZapsat1() { host::waitTimer(Timer1); }
+void TForm19::TimenZapsat1() {
+    host::waitTimer(Timer1);
+}
 
 // A pacing wait in parts: each part shows its lamp and runs its own timer; the link
 // lamp is green again afterwards.
@@ -27,21 +31,30 @@ void TForm19::pacedWait(std::initializer_list<std::pair<QTimer *, const char *>>
     showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
 }
 
-void TForm19::TimenZapsat() { pacedWait({{&Timer3, "2ORANGE.jpg"}, {&Timer5, "1RED.jpg"}}); }
+void TForm19::TimenZapsat() {
+    pacedWait({{&Timer3, "2ORANGE.jpg"}, {&Timer5, "1RED.jpg"}});
+}
 
-void TForm19::TimenZapsatPul() { pacedWait({{&Timer2, "1RED.jpg"}, {&Timer6, "2ORANGE.jpg"}}); }
+void TForm19::TimenZapsatPul() {
+    pacedWait({{&Timer2, "1RED.jpg"}, {&Timer6, "2ORANGE.jpg"}});
+}
 
-void TForm19::TimenZapsatSTOP() { pacedWait({{&Timer4, "2ORANGE.jpg"}}); }
+void TForm19::TimenZapsatSTOP() {
+    pacedWait({{&Timer4, "2ORANGE.jpg"}});
+}
 
 void TForm19::claimPort(bool waitWhileBusy) {
     if (waitWhileBusy)
-        while (PortOpen->isChecked()) ZapsatCOM();
+        while (PortOpen->isChecked())
+            ZapsatCOM();
     PortOpen->setChecked(true);
     VaComm1.open();
 }
 
 // Commands are 8-bit text; a resent label goes out exactly as it shows.
-void TForm19::sendCommand(const QString &command) { VaComm1.write(host::toCodePage(command)); }
+void TForm19::sendCommand(const QString &command) {
+    VaComm1.write(host::toCodePage(command));
+}
 
 void TForm19::releasePort() {
     // The settle pause inside close() serves the window like a pacing wait: a click or a tick
@@ -52,7 +65,8 @@ void TForm19::releasePort() {
     VaComm1.close();
     PortOpen->setChecked(false);
     // Another handler, run during one of the waits, may have claimed the port meanwhile.
-    while (PortOpen->isChecked()) ZapsatCOM();
+    while (PortOpen->isChecked())
+        ZapsatCOM();
 }
 
 void TForm19::HandleException(const std::exception &error) {

@@ -7,8 +7,7 @@
 
 namespace i18n {
 
-namespace {
-}
+namespace {}
 
 int languageFromBytes(const QByteArray &bytes) {
     if (bytes.size() < 4) throw host::IoError("the language file is shorter than four bytes");
@@ -18,9 +17,11 @@ int languageFromBytes(const QByteArray &bytes) {
 int readStartupLanguage() {
     const QString own = settings::file(settings::languageFile);
     const QString companion = settings::editorDir + QLatin1Char('\\') + settings::languageFile;
-    if (const auto index = settings::readSetting(own, [&own] { return languageFromBytes(host::readBytes(own)); }))
+    if (const auto index =
+            settings::readSetting(own, [&own] { return languageFromBytes(host::readBytes(own)); }))
         return *index;
-    return settings::readSetting(companion, [&companion] { return host::readFirstInt(companion); }).value_or(0);
+    return settings::readSetting(companion, [&companion] { return host::readFirstInt(companion); })
+        .value_or(0);
 }
 
 void writeLanguage(int index) {

@@ -24,9 +24,10 @@ TForm9::TForm9(QWidget *parent) : QWidget(parent, Qt::Window) {
 void TForm9::FormCreate() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    const QColor colour = host::fileExists(settings::file(settings::darkColoursFlag))
-                              ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
-                              : QColor(0x8A, 0xC5, 0xFF);
+    const QColor colour =
+        host::fileExists(settings::file(settings::darkColoursFlag))
+            ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
+            : QColor(0x8A, 0xC5, 0xFF);
     for (QWidget *widget : std::initializer_list<QWidget *>{this, Language}) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, colour);
@@ -38,7 +39,8 @@ void TForm9::FormCreate() {
         {"VVzrt.DLL", "C:\\WinZRT\\ZU DarorovVV.ico"},
         {"LrvZRTopen.DLL", "C:\\WinZRT\\ZR Lorvanta.ico"}};
     for (const auto &[marker, icon] : editions)
-        if (host::fileExists(settings::file(QLatin1String(marker))) && host::fileExists(QLatin1String(icon)))
+        if (host::fileExists(settings::file(QLatin1String(marker))) &&
+            host::fileExists(QLatin1String(icon)))
             setWindowIcon(QIcon(host::hostPath(QLatin1String(icon))));
 }
 
@@ -59,4 +61,6 @@ void TForm9::OKClick() {
     emit languageChosen();
 }
 
-void TForm9::XClick() { close(); }
+void TForm9::XClick() {
+    close();
+}

@@ -26,7 +26,9 @@ namespace {
 const QString stripInstalled = QStringLiteral("TherapyL0.png");
 const QString bullet = QStringLiteral("• ");
 
-bool flagExists(const QString &name) { return host::fileExists(settings::file(name)); }
+bool flagExists(const QString &name) {
+    return host::fileExists(settings::file(name));
+}
 
 // The wish is played whether or not its text can be kept: the device plays the same either way.
 // Told before the first command, so a box waiting for an answer holds up no pacing.
@@ -79,7 +81,8 @@ void TForm19::sendRunLightMode() {
         runLightMode(&TForm19::LightByRun);
         TimenZapsat();
     } else {
-        const QString code = device::oldRunCode(device::isBlending(Colortype->itemIndex(), ZrtrinPower));
+        const QString code =
+            device::oldRunCode(device::isBlending(Colortype->itemIndex(), ZrtrinPower));
         sendCommand(code);
         WritedCom->setText(QLatin1Char('I') + code);
         TimenZapsat();
@@ -106,8 +109,8 @@ void TForm19::PlayClick() {
     });
     // A wish being written is kept as played and locked for the run.
     if (MemoWish->isVisible()) {
-        setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani,
-                      Wishes1, Wishes1dole);
+        setVisibleAll(false, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel,
+                      Panelprani, Wishes1, Wishes1dole);
         savePlayedWish(MemoWish->toPlainText());
         setEnabledAll(false, Wishes1, Wishes1dole, KlientOpen, Novy, DeleteJm, MemoWish);
     }
@@ -116,8 +119,8 @@ void TForm19::PlayClick() {
         CasovLista.start();
     }
     // During the run only Stop, Pause and the light switches of the run answer.
-    setEnabledAll(false, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, Play, PlayVse, ZR_Tlac,
-                  Wishes, KlientOpen, Novy, DeleteJm);
+    setEnabledAll(false, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, Play, PlayVse,
+                  ZR_Tlac, Wishes, KlientOpen, Novy, DeleteJm);
     setEnabledAll(true, Stop, StopVse, Pause);
     Pause->setText(QStringLiteral("||"));
     setVisibleAll(false, JasLED, VykonIR, ZpomalLED);
@@ -171,7 +174,8 @@ void TForm19::playLine() {
             MezeCount = 0;
         } else if (m_plan.InfoMEZ == 2 && MezeCount == 2) {
             // A sweep moves one step every three ticks.
-            FrqCOM = QString::number(run::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
+            FrqCOM = QString::number(
+                run::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
             host::processPendingEvents();
             MezeCount = 0;
@@ -237,8 +241,8 @@ void TForm19::sendEndOfRun() {
 // Every control as before the run, the lamps green, a wish being written open again.
 void TForm19::restoreWindowAfterRun() {
     Pause->setEnabled(false);
-    setEnabledAll(true, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes, KlientOpen, Novy,
-                  DeleteJm);
+    setEnabledAll(true, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes,
+                  KlientOpen, Novy, DeleteJm);
     CasWrite->clear();
     showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
     setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel);
@@ -246,9 +250,11 @@ void TForm19::restoreWindowAfterRun() {
     setVisibleAll(true, JasLED, VykonIR, ZpomalLED);
     setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     CasovLista.stop();
-    if (host::fileExists(settings::picture(stripInstalled))) showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
+    if (host::fileExists(settings::picture(stripInstalled)))
+        showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
     if (MemoWish->isVisible()) {
-        setVisibleAll(true, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel, Panelprani);
+        setVisibleAll(true, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel,
+                      Panelprani);
         setEnabledAll(true, Wishes1, Wishes1dole);
         MemoWish->clear();
         setEnabledAll(true, KlientOpen, Novy, DeleteJm, MemoWish);
@@ -256,7 +262,9 @@ void TForm19::restoreWindowAfterRun() {
 }
 
 // Play-all repeats the whole list while the repeat counter stands above 1.
-bool TForm19::repeatsLeft() const { return flagExists(settings::repeatAllFlag) && Kikratebar->value() > 1; }
+bool TForm19::repeatsLeft() const {
+    return flagExists(settings::repeatAllFlag) && Kikratebar->value() > 1;
+}
 
 void TForm19::PlayVseClick() {
     playopakTl = true;
@@ -307,9 +315,13 @@ void TForm19::selectProgram(int row) {
 void TForm19::CasovListaTimer() {
     if (paused()) return;
     if (++timercas == 29) timercas = 1;
-    if (host::fileExists(wishes::playedWishFile())) MemoWish->setPlainText(host::readLines(wishes::playedWishFile()).join(QLatin1Char('\n')));
+    if (host::fileExists(wishes::playedWishFile()))
+        MemoWish->setPlainText(host::readLines(wishes::playedWishFile()).join(QLatin1Char('\n')));
     VyplnListaClick();
-    showPicture(PlayUkaz, timercas % 2 ? QStringLiteral("1RED.jpg") : QStringLiteral("2ORANGE.jpg"));
+    showPicture(PlayUkaz,
+                timercas % 2 ? QStringLiteral("1RED.jpg") : QStringLiteral("2ORANGE.jpg"));
 }
 
-void TForm19::KikratebarChange() { Kolikrate->setText(QString::number(Kikratebar->value())); }
+void TForm19::KikratebarChange() {
+    Kolikrate->setText(QString::number(Kikratebar->value()));
+}

@@ -50,7 +50,8 @@ void TForm19::openProgramFile(ProgramSource source) {
     }
     if (!chosen.isEmpty()) {
         loadProgramFile(chosen);
-        Z_ZRT = source == ProgramSource::Client && programs::isInDataRoot(chosen, PRSAdresaPresmerovani);
+        Z_ZRT = source == ProgramSource::Client &&
+                programs::isInDataRoot(chosen, PRSAdresaPresmerovani);
         if (source == ProgramSource::Client) Colortype->setItemIndex(0);
     }
     host::removeFile(handBackFile);
@@ -114,7 +115,8 @@ void TForm19::ZakladMemoCliknulClick() {
     if (running() || Timer3.isActive() || Timer4.isActive()) {
         // Ignored while a run or a wait goes on: the highlight goes back to the program whose
         // table is shown, so that what is marked is what plays.
-        if (Pozadplay >= 0 && Pozadplay < Zakladmemo->count() && Zakladmemo->currentRow() != Pozadplay) {
+        if (Pozadplay >= 0 && Pozadplay < Zakladmemo->count() &&
+            Zakladmemo->currentRow() != Pozadplay) {
             const QSignalBlocker quiet(Zakladmemo);
             Zakladmemo->setCurrentRow(Pozadplay);
         }
@@ -137,7 +139,8 @@ void TForm19::ZakladMemoCliknulClick() {
     host::processPendingEvents();
     if (MemoPlay.isEmpty()) return;
 
-    const programs::HeadingRow heading = programs::headingRow(MemoPlay.first(), SoborJm, ZRTGener->isChecked());
+    const programs::HeadingRow heading =
+        programs::headingRow(MemoPlay.first(), SoborJm, ZRTGener->isChecked());
     ZrtrinPower = heading.zrtrin;
     QStringList rows{heading.text};
     QString lastUnit;
@@ -150,7 +153,9 @@ void TForm19::ZakladMemoCliknulClick() {
     MemoPlayShow->setPlainText(rows.join(QLatin1Char('\n')));
 }
 
-void TForm19::NactiradekdataClick() { programs::parseLine(PomStringPrenos, Radek); }
+void TForm19::NactiradekdataClick() {
+    programs::parseLine(PomStringPrenos, Radek);
+}
 
 void TForm19::GenerrkxClick() {
     Radek.InfoMEZ = 1;
@@ -168,7 +173,8 @@ void TForm19::VyplnListaClick() {
 void TForm19::CasCelkSUMClick() {
     CasCelk = 0;
     if (PocetRadkfr <= 0) return;
-    CasCelk = timing::blockSeconds(MemoPlay.mid(1, PocetRadkfr), Radek.CasH, Radek.CasM, Radek.CasS);
+    CasCelk =
+        timing::blockSeconds(MemoPlay.mid(1, PocetRadkfr), Radek.CasH, Radek.CasM, Radek.CasS);
     CasWrite->setText(timing::blockTotalText(CasCelk));
 }
 
@@ -178,5 +184,6 @@ void TForm19::CasSUMASUMClick() {
         return;
     }
     const double days = timing::fileTotalDays(NacistMemo);
-    CasWriteSUMA->setText(timing::fileTotalText(days, QLocale::system().timeFormat(QLocale::LongFormat)));
+    CasWriteSUMA->setText(
+        timing::fileTotalText(days, QLocale::system().timeFormat(QLocale::LongFormat)));
 }

@@ -33,7 +33,8 @@ LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qi
         const qint64 range = plan.FrqCOMHM - plan.FrqCOMDM;
         // Compared in long double: a long line's step count times a wide step leaves 64 bits.
         if (static_cast<long double>(range) >= static_cast<long double>(plan.SunCOM) * steps)
-            plan.SunCOM = device::roundHalfEven(static_cast<long double>(range) / static_cast<long double>(steps - 1));
+            plan.SunCOM = device::roundHalfEven(static_cast<long double>(range) /
+                                                static_cast<long double>(steps - 1));
     }
     plan.FrqCOMHM = device::mainValue(plan.FrqCOMHM);
     return plan;
@@ -67,7 +68,8 @@ timing::ProtocolClient clientFromEntry(const QString &entry) {
 }
 
 QString countdownText(qint32 total, qint32 remaining) {
-    return QLatin1Char(' ') + timing::CasPrevod(total) + QStringLiteral(" / ") + timing::CasPrevod(remaining);
+    return QLatin1Char(' ') + timing::CasPrevod(total) + QStringLiteral(" / ") +
+           timing::CasPrevod(remaining);
 }
 
 } // namespace run

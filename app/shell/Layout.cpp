@@ -113,8 +113,10 @@ QSize outerSize(QSize clientSize, QMargins frame) {
 double fitFactor(QSize designClient, QMargins frame, QSize available) {
     if (available.isEmpty() || designClient.isEmpty()) return 1.0;
     // The frame keeps its size whatever the factor; only the client area shrinks.
-    const double width = double(available.width() - frame.left() - frame.right()) / designClient.width();
-    const double height = double(available.height() - frame.top() - frame.bottom()) / designClient.height();
+    const double width =
+        double(available.width() - frame.left() - frame.right()) / designClient.width();
+    const double height =
+        double(available.height() - frame.top() - frame.bottom()) / designClient.height();
     const double fit = std::min({1.0, width, height});
     // A screen too small even for the frame still gets a window, however tiny.
     return std::max(fit, 0.1);
@@ -142,10 +144,11 @@ namespace {
 template <typename Convert> Geometry convertEach(const Geometry &from, Convert convert) {
     Geometry to;
     for (QRect Geometry::*member :
-         {&Geometry::Open, &Geometry::OpenKX, &Geometry::OpenSBZ, &Geometry::Zakladmemo, &Geometry::CasWriteSUMA,
-          &Geometry::KXToolEdit, &Geometry::MemoPlayShow, &Geometry::MemoWish, &Geometry::KXTWisch,
-          &Geometry::TherapyL1Pan, &Geometry::Wishes1dole, &Geometry::PanelPlay, &Geometry::ZrtrinPowerPcPanel,
-          &Geometry::Panelprani, &Geometry::Setting, &Geometry::Konec, &Geometry::PanelJmeno})
+         {&Geometry::Open, &Geometry::OpenKX, &Geometry::OpenSBZ, &Geometry::Zakladmemo,
+          &Geometry::CasWriteSUMA, &Geometry::KXToolEdit, &Geometry::MemoPlayShow,
+          &Geometry::MemoWish, &Geometry::KXTWisch, &Geometry::TherapyL1Pan, &Geometry::Wishes1dole,
+          &Geometry::PanelPlay, &Geometry::ZrtrinPowerPcPanel, &Geometry::Panelprani,
+          &Geometry::Setting, &Geometry::Konec, &Geometry::PanelJmeno})
         to.*member = convert(from.*member);
     return to;
 }

@@ -43,16 +43,19 @@ void TForm19::FormResize() {
     // design shrunk to fit the screen (fitToScreen) follows its size as the full one would.
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    const QSize size = layout::outerSize(layout::toDesign(QRect(QPoint(), this->size()), m_fit).size(), frame);
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize size =
+        layout::outerSize(layout::toDesign(QRect(QPoint(), this->size()), m_fit).size(), frame);
 
     layout::Geometry shown;
     const auto controls = controlsOf(*this);
-    for (const auto &[member, control] : controls) shown.*member = control->geometry();
-    const layout::Geometry next = layout::toWindow(
-        layout::resized(layout::toDesign(shown, m_fit), size.width(), size.height(), MemoWish->isVisibleTo(this)),
-        m_fit);
+    for (const auto &[member, control] : controls)
+        shown.*member = control->geometry();
+    const layout::Geometry next =
+        layout::toWindow(layout::resized(layout::toDesign(shown, m_fit), size.width(),
+                                         size.height(), MemoWish->isVisibleTo(this)),
+                         m_fit);
     for (const auto &[member, control] : controls)
         if (next.*member != shown.*member) control->setGeometry(next.*member);
 }

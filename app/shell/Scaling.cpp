@@ -27,10 +27,14 @@ FontSizes fontSizes(int base, bool compact) {
 int readBaseFontSize() {
     const QString own = settings::file(fontScaleFile);
     const QString companion = host::joinPath(settings::editorDir, fontScaleFile);
-    if (const auto size = settings::readSetting(own, [&own] { return firstByte(own); })) return *size;
-    return settings::readSetting(companion, [&companion] { return firstByte(companion); }).value_or(10);
+    if (const auto size = settings::readSetting(own, [&own] { return firstByte(own); }))
+        return *size;
+    return settings::readSetting(companion, [&companion] { return firstByte(companion); })
+        .value_or(10);
 }
 
-bool compactFonts() { return host::fileExists(settings::file(QStringLiteral("ScaleWindows.dat"))); }
+bool compactFonts() {
+    return host::fileExists(settings::file(QStringLiteral("ScaleWindows.dat")));
+}
 
 } // namespace scaling

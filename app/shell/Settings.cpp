@@ -10,28 +10,37 @@
 
 namespace settings {
 
-QString file(const QString &name) { return host::joinPath(settingsDir, name); }
-QString picture(const QString &name) { return host::joinPath(picturesDir, name); }
+QString file(const QString &name) {
+    return host::joinPath(settingsDir, name);
+}
+QString picture(const QString &name) {
+    return host::joinPath(picturesDir, name);
+}
 
 QString serviceCode() {
     const QString path = file(QStringLiteral("ServiceCode.dat"));
-    const QString stored = host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
+    const QString stored =
+        host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
     return stored.isEmpty() ? QStringLiteral("7316") : stored;
 }
 
 QString makerWebHost() {
     const QString path = file(QStringLiteral("WebHost.txt"));
-    const QString stored = host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
-    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
-                                                            "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    const QString stored =
+        host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
+    static const QRegularExpression hostName(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
+                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     return stored.size() <= 253 && hostName.match(stored).hasMatch() ? stored : defaultWebHost;
 }
 
 QString onDriveC(const QString &path) {
     if (path.isEmpty()) return path;
-    const bool hasDrive = path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter();
+    const bool hasDrive =
+        path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter();
     if (hasDrive) return path;
-    if (path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/'))) return QStringLiteral("C:") + path;
+    if (path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/')))
+        return QStringLiteral("C:") + path;
     return QStringLiteral("C:\\") + path;
 }
 
@@ -41,7 +50,8 @@ void reportIgnoredSetting(const QString &path, const std::exception &error) {
     const QMutexLocker lock(&guard);
     if (reported.contains(path)) return;
     reported.insert(path);
-    std::fprintf(stderr, "ignored setting %s, its default applies: %s\n", qPrintable(path), error.what());
+    std::fprintf(stderr, "ignored setting %s, its default applies: %s\n", qPrintable(path),
+                 error.what());
 }
 
 int radioIndexFromSetting(int stored, int count) {

@@ -21,13 +21,14 @@ inline const QString portNumberFile = QStringLiteral("COM_Nr.dat");
 inline const QString languageFile = QStringLiteral("dLangv.dat");
 inline const QString databaseFolderFile = QStringLiteral("0cestaVOV.txt");
 inline const QString programsRootFile = QStringLiteral("0cestaEx.txt");
-inline const QString runningMarker = QStringLiteral("RunKXT.dat");      // an instance is running
+inline const QString runningMarker = QStringLiteral("RunKXT.dat"); // an instance is running
 inline const QString newFirmwareFlag = QStringLiteral("KXT_Color.dat");
 inline const QString repeatAllFlag = QStringLiteral("OpakVSEZ.dat");    // play-all repeats the list
 inline const QString databaseButtonFlag = QStringLiteral("VisVOV.dat"); // the database button shows
-inline const QString closeAfterRunFlag = QStringLiteral("CloseByStop.dat"); // a run that ends ends the program
+inline const QString closeAfterRunFlag =
+    QStringLiteral("CloseByStop.dat"); // a run that ends ends the program
 inline const QString darkColoursFlag = QStringLiteral("DarkColor.dat");
-inline const QString wishesFlag = QStringLiteral("Wisches.dat");        // wishes are offered
+inline const QString wishesFlag = QStringLiteral("Wisches.dat"); // wishes are offered
 
 // A file of the settings directory, e.g. file(portNumberFile).
 QString file(const QString &name);
@@ -60,7 +61,8 @@ QString onDriveC(const QString &path);
 // A settings file that is present but cannot be read or parsed counts as absent, so that its
 // default applies and the program still starts; why goes to standard error, once per file.
 void reportIgnoredSetting(const QString &path, const std::exception &error);
-template <typename Read> auto readSetting(const QString &path, Read read) -> std::optional<decltype(read())> {
+template <typename Read>
+auto readSetting(const QString &path, Read read) -> std::optional<decltype(read())> {
     if (!host::fileExists(path)) return std::nullopt;
     try {
         return read();

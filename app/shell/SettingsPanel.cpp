@@ -32,13 +32,15 @@ void TForm19::loadLightSettings() {
     const QString path = settings::file(lightSettingsFile);
     const auto stored = settings::readSetting(path, [&path] {
         const QStringList lines = host::readLines(path);
-        return std::array{host::parseInt(lines.value(0), path), host::parseInt(lines.value(1), path),
+        return std::array{host::parseInt(lines.value(0), path),
+                          host::parseInt(lines.value(1), path),
                           host::parseInt(lines.value(2), path)};
     });
     if (!stored) return;
     RadioGroup *const groups[] = {R_Night, R_Stadby, R_Power};
     for (int i = 0; i < 3; ++i)
-        groups[i]->setItemIndex(settings::radioIndexFromSetting((*stored)[std::size_t(i)], groups[i]->count()));
+        groups[i]->setItemIndex(
+            settings::radioIndexFromSetting((*stored)[std::size_t(i)], groups[i]->count()));
 }
 
 QString TForm19::storedPortNumberText() const {
@@ -86,8 +88,10 @@ void TForm19::saveSettings(bool fullPanel) {
     if (fullPanel) {
         if (VerzeSwKXT->isChecked()) {
             host::writeLines(settings::file(lightSettingsFile),
-                             {QString::number(R_Night->itemIndex()), QString::number(R_Stadby->itemIndex()),
-                              QString::number(R_Power->itemIndex()), QString(), QString(), QString(), QString()});
+                             {QString::number(R_Night->itemIndex()),
+                              QString::number(R_Stadby->itemIndex()),
+                              QString::number(R_Power->itemIndex()), QString(), QString(),
+                              QString(), QString()});
             claimPort();
             runLightMode(&TForm19::LightByPause);
             TimenZapsatPul();

@@ -26,7 +26,6 @@
 
 namespace {
 
-
 void setCaption(QWidget *control, const QString &text) {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);
@@ -62,7 +61,8 @@ void TForm19::NastavClick() {
     show();
     // Asked before anything is touched: an instance told not to run again must leave the
     // drive and the port to the instance that is running (the marker is that one's).
-    if (host::fileExists(settings::file(settings::runningMarker)) && !host::dialogs().confirm(FATisk(100))) {
+    if (host::fileExists(settings::file(settings::runningMarker)) &&
+        !host::dialogs().confirm(FATisk(100))) {
         m_terminateRequested = true;
         return;
     }
@@ -85,7 +85,8 @@ void TForm19::NastavClick() {
 bool TForm19::installedForThisUser() {
     const QStringList missing = missingLamps();
     if (missing.isEmpty()) return true;
-    std::fprintf(stderr, "not installed for this user: missing %s\n", qPrintable(missing.join(QLatin1String(", "))));
+    std::fprintf(stderr, "not installed for this user: missing %s\n",
+                 qPrintable(missing.join(QLatin1String(", "))));
     host::dialogs().message(i18n::notInstalledText(Languagem), missing.join(QLatin1Char('\n')));
     m_notInstalled = true;
     m_terminateRequested = true;
@@ -126,16 +127,19 @@ void TForm19::readDataPaths() {
     PRSAdresaPresmerovani.clear();
     PRSAdresKlentaData.clear();
     const QString databaseSetting = settings::file(settings::databaseFolderFile);
-    PRSAdresaVOV = host::fileExists(databaseSetting) ? settings::onDriveC(host::readLines(databaseSetting).value(0))
-                                                     : settings::defaultDatabase + QLatin1Char('\\');
+    PRSAdresaVOV = host::fileExists(databaseSetting)
+                       ? settings::onDriveC(host::readLines(databaseSetting).value(0))
+                       : settings::defaultDatabase + QLatin1Char('\\');
     const QString rootSetting = settings::file(settings::programsRootFile);
-    PRSAdresaPresmerovani = host::fileExists(rootSetting) ? settings::onDriveC(host::readLines(rootSetting).value(0))
-                                                          : settings::dataRoot;
+    PRSAdresaPresmerovani = host::fileExists(rootSetting)
+                                ? settings::onDriveC(host::readLines(rootSetting).value(0))
+                                : settings::dataRoot;
 }
 
 // The folders the program writes to, and the marker that tells a second start this one runs.
 void TForm19::prepareDriveC() {
-    for (const QString &dir : {settings::dataRoot, settings::defaultDatabase, settings::settingsDir})
+    for (const QString &dir :
+         {settings::dataRoot, settings::defaultDatabase, settings::settingsDir})
         if (!host::dirExists(dir)) host::makeDir(dir);
     host::createFlag(settings::file(settings::runningMarker));
 }
@@ -184,8 +188,9 @@ void TForm19::resetRunState() {
 void TForm19::greetDevice() {
     Staruji = true;
     const QString portSetting = settings::file(settings::portNumberFile);
-    VaComm1.setPortNumber(settings::readSetting(portSetting, [&] { return host::readFirstInt(portSetting); })
-                              .value_or(settings::defaultPortNumber));
+    VaComm1.setPortNumber(settings::readSetting(portSetting, [&] {
+                              return host::readFirstInt(portSetting);
+                          }).value_or(settings::defaultPortNumber));
     loadLightSettings();
     host::setExceptionHook([this](const std::exception &error) { HandleException(error); });
     claimPort(true);
@@ -223,7 +228,8 @@ void TForm19::TimerColorByStartTimer() {
 }
 
 void TForm19::applyFontSizes() {
-    const scaling::FontSizes sizes = scaling::fontSizes(scaling::readBaseFontSize(), scaling::compactFonts());
+    const scaling::FontSizes sizes =
+        scaling::fontSizes(scaling::readBaseFontSize(), scaling::compactFonts());
     ScaleFontTXT = sizes.base;
     ScaleFontTXTSec = sizes.secondary;
     auto setSize = [this](QWidget *control, int points) {
@@ -233,16 +239,46 @@ void TForm19::applyFontSizes() {
         control->setFont(font);
     };
     for (QWidget *control : std::initializer_list<QWidget *>{
-             ComLabel, OpenPopis, PersonL, Datum_popis, Bydliste_popis, Datum_den_popis, Datum_mesic_popis,
-             Datum_rok_popis, Poznamka_popis, Telefon_popis, Email_Popis, Aktualni_misto, Zakladmemo,
-             MemoPlayShow, KXTWisch, CasWrite, CasWriteSUMA})
+             ComLabel, OpenPopis, PersonL, Datum_popis, Bydliste_popis, Datum_den_popis,
+             Datum_mesic_popis, Datum_rok_popis, Poznamka_popis, Telefon_popis, Email_Popis,
+             Aktualni_misto, Zakladmemo, MemoPlayShow, KXTWisch, CasWrite, CasWriteSUMA})
         setSize(control, ScaleFontTXTSec);
     setSize(MemoWish, ScaleFontTXT);
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             Jmeno, Prijmeni, JmenoFix, Datum_naroz_den, Datum_naroz_mesic, Datum_naroz_rok, Bydliste1,
-             Bydliste2, Poznamka1, Poznamka2, Poznamka3, Telefon, Email, DeleteJm, KlientOpen, Novy, OpenKX,
-             OpenSBZ, Open, KXToolEdit, Play, Stop, StopVse, Pause, Wishes, ZR_Tlac, Wishes1, Wishes1dole,
-             Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel})
+    for (QWidget *control : std::initializer_list<QWidget *>{Jmeno,
+                                                             Prijmeni,
+                                                             JmenoFix,
+                                                             Datum_naroz_den,
+                                                             Datum_naroz_mesic,
+                                                             Datum_naroz_rok,
+                                                             Bydliste1,
+                                                             Bydliste2,
+                                                             Poznamka1,
+                                                             Poznamka2,
+                                                             Poznamka3,
+                                                             Telefon,
+                                                             Email,
+                                                             DeleteJm,
+                                                             KlientOpen,
+                                                             Novy,
+                                                             OpenKX,
+                                                             OpenSBZ,
+                                                             Open,
+                                                             KXToolEdit,
+                                                             Play,
+                                                             Stop,
+                                                             StopVse,
+                                                             Pause,
+                                                             Wishes,
+                                                             ZR_Tlac,
+                                                             Wishes1,
+                                                             Wishes1dole,
+                                                             Memory1,
+                                                             Memory2,
+                                                             Memory3,
+                                                             Memory4,
+                                                             Memory5,
+                                                             Memory6,
+                                                             MemoryDel})
         setSize(control, ScaleFontTXTSec);
     setSize(Konec, ScaleFontTXT);
 }
@@ -250,22 +286,27 @@ void TForm19::applyFontSizes() {
 void TForm19::setColourScheme() {
     const bool dark = host::fileExists(settings::file(settings::darkColoursFlag));
     const QColor colour = dark ? QColor(0, 0, 255) : QColor(117, 184, 251);
-    for (QWidget *widget : std::initializer_list<QWidget *>{this, PanelZac, Panel6, PanelJmeno, PanelPlay, Panelprani})
+    for (QWidget *widget : std::initializer_list<QWidget *>{this, PanelZac, Panel6, PanelJmeno,
+                                                            PanelPlay, Panelprani})
         setBackground(widget, colour);
 }
 
 void TForm19::setCaptions() {
     const std::pair<QWidget *, int> captions[] = {
-        {KlientOpen, 202},      {PersonL, 158},       {Datum_popis, 150},     {Datum_den_popis, 151},
-        {Datum_mesic_popis, 152}, {Datum_rok_popis, 153}, {Bydliste_popis, 154}, {Poznamka_popis, 155},
-        {Aktualni_misto, 156},  {Telefon_popis, 2006}, {Email_Popis, 2007},   {Novy, 201},
-        {MemoryDel, 601},       {KXToolEdit, 2010},   {SettSave, 207},       {LightNight, 2011},
-        {LightStanBy, 2012},    {LightPower, 2013},   {CloseByStop, 2021}};
-    for (const auto &[control, id] : captions) setCaption(control, FATisk(id));
+        {KlientOpen, 202},      {PersonL, 158},           {Datum_popis, 150},
+        {Datum_den_popis, 151}, {Datum_mesic_popis, 152}, {Datum_rok_popis, 153},
+        {Bydliste_popis, 154},  {Poznamka_popis, 155},    {Aktualni_misto, 156},
+        {Telefon_popis, 2006},  {Email_Popis, 2007},      {Novy, 201},
+        {MemoryDel, 601},       {KXToolEdit, 2010},       {SettSave, 207},
+        {LightNight, 2011},     {LightStanBy, 2012},      {LightPower, 2013},
+        {CloseByStop, 2021}};
+    for (const auto &[control, id] : captions)
+        setCaption(control, FATisk(id));
     PopisPT1->clear();
     PopisPT1->addItems({FATisk(2014), QString(), FATisk(2015), QString(), FATisk(2016)});
     PopisPT2->clear();
-    PopisPT2->addItems({FATisk(2017), FATisk(2018), QString(), FATisk(2019), QString(), FATisk(2020)});
+    PopisPT2->addItems(
+        {FATisk(2017), FATisk(2018), QString(), FATisk(2019), QString(), FATisk(2020)});
     setCaption(OpenPopis, FATisk(202));
     setCaption(Konec, FATisk(419));
 }
@@ -297,7 +338,9 @@ void TForm19::KonecClick() {
     QCoreApplication::quit();
 }
 
-void TForm19::FormClose() { leave(); }
+void TForm19::FormClose() {
+    leave();
+}
 
 // What every way out shares, whatever the order it comes in: from here on no wait waits
 // and nothing more is sent; the port is released and the single-instance marker goes.

@@ -23,15 +23,16 @@
 
 void useDesignFonts() {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arial")});
+                               {QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
 }
 
 TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     // A new main window is a new run of the program.
     host::setLeaving(false);
     setupUi(this);
-    setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) + settings::makerWebHost());
+    setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) +
+                   settings::makerWebHost());
     setWindowPictures();
     fitToScreen();
     centreOnDesktop();
@@ -59,7 +60,8 @@ bool placedByALayout(const QWidget *control) {
 // A font's own size, when it sets one rather than inheriting it, at `fit` times.
 void shrinkOwnFontSize(QWidget *control, double fit) {
     QFont font = control->font();
-    if (!control->testAttribute(Qt::WA_SetFont) || !(font.resolveMask() & QFont::SizeResolved)) return;
+    if (!control->testAttribute(Qt::WA_SetFont) || !(font.resolveMask() & QFont::SizeResolved))
+        return;
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * fit);
     else
@@ -78,17 +80,20 @@ void TForm19::fitToScreen() {
     m_fit = layout::fitFactor(size(), assumedFrame, screen->availableGeometry().size());
     if (m_fit >= 1.0) return;
     for (QWidget *control : findChildren<QWidget *>()) {
-        if (!placedByALayout(control)) control->setGeometry(layout::toWindow(control->geometry(), m_fit));
+        if (!placedByALayout(control))
+            control->setGeometry(layout::toWindow(control->geometry(), m_fit));
         shrinkOwnFontSize(control, m_fit);
         if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->setIconSize(layout::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
+            button->setIconSize(
+                layout::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
     }
     for (QLayout *arrangement : findChildren<QLayout *>()) {
         const QMargins margins = arrangement->contentsMargins();
-        arrangement->setContentsMargins(layout::toWindow(margins.left(), m_fit), layout::toWindow(margins.top(), m_fit),
-                                        layout::toWindow(margins.right(), m_fit),
-                                        layout::toWindow(margins.bottom(), m_fit));
-        if (arrangement->spacing() > 0) arrangement->setSpacing(layout::toWindow(arrangement->spacing(), m_fit));
+        arrangement->setContentsMargins(
+            layout::toWindow(margins.left(), m_fit), layout::toWindow(margins.top(), m_fit),
+            layout::toWindow(margins.right(), m_fit), layout::toWindow(margins.bottom(), m_fit));
+        if (arrangement->spacing() > 0)
+            arrangement->setSpacing(layout::toWindow(arrangement->spacing(), m_fit));
     }
     shrinkOwnFontSize(this, m_fit);
     resize(layout::toWindow(QRect(QPoint(), size()), m_fit).size());
@@ -108,18 +113,21 @@ void TForm19::centreOnDesktop() {
 void TForm19::setWindowPictures() {
     Setting->setIcon(QIcon(QStringLiteral(":/pictures/Setting.png")));
     Setting->setIconSize(QSize(28, 28));
-    const std::pair<QLabel *, const char *> pictures[] = {
-        {Image8, "Image8"},           {Image1, "Image1"},       {JasLED_Pc, "JasLED_Pc"},
-        {VykonIR_Pc, "VykonIR_Pc"},   {ZpomalLED_Pc, "ZpomalLED_Pc"},
-        {ZrtrinPowerPc, "ZrtrinPowerPc"}};
+    const std::pair<QLabel *, const char *> pictures[] = {{Image8, "Image8"},
+                                                          {Image1, "Image1"},
+                                                          {JasLED_Pc, "JasLED_Pc"},
+                                                          {VykonIR_Pc, "VykonIR_Pc"},
+                                                          {ZpomalLED_Pc, "ZpomalLED_Pc"},
+                                                          {ZrtrinPowerPc, "ZrtrinPowerPc"}};
     for (const auto &[label, name] : pictures)
         label->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name))));
     // A small icon beside the light-mode choices keeps its shape.
     Image1->setScaledContents(false);
     Image1->setAlignment(Qt::AlignCenter);
     // The progress strip and the banner fill their panels whatever height the layout gives them.
-    for (auto [panel, picture] : {std::pair<QWidget *, QWidget *>{TherapyL1Pan, TherapyL1},
-                                  std::pair<QWidget *, QWidget *>{ZrtrinPowerPcPanel, ZrtrinPowerPc}}) {
+    for (auto [panel, picture] :
+         {std::pair<QWidget *, QWidget *>{TherapyL1Pan, TherapyL1},
+          std::pair<QWidget *, QWidget *>{ZrtrinPowerPcPanel, ZrtrinPowerPc}}) {
         auto *fill = new QVBoxLayout(panel);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(picture);
@@ -141,13 +149,16 @@ void TForm19::setUpTimers() {
     host::setUpTimer(TimerStrtVse, 500);
     connect(&TimerColorByStart, &QTimer::timeout, this,
             [this] { host::guarded([this] { TimerColorByStartTimer(); }); });
-    connect(&TimerStrtVse, &QTimer::timeout, this, [this] { host::guarded([this] { TimerStrtVseTimer(); }); });
-    connect(&CasovLista, &QTimer::timeout, this, [this] { host::guarded([this] { CasovListaTimer(); }); });
+    connect(&TimerStrtVse, &QTimer::timeout, this,
+            [this] { host::guarded([this] { TimerStrtVseTimer(); }); });
+    connect(&CasovLista, &QTimer::timeout, this,
+            [this] { host::guarded([this] { CasovListaTimer(); }); });
 }
 
 // Every click runs its handler guarded: no exception crosses Qt's event dispatch.
 void TForm19::onClick(QAbstractButton *button, void (TForm19::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm19::connectHandlers() {
@@ -169,7 +180,8 @@ void TForm19::connectHandlers() {
     onClick(Pause, &TForm19::PauseClick);
     onClick(Stop, &TForm19::StopClick);
     onClick(StopVse, &TForm19::StopVseClick);
-    connect(Kikratebar, &QScrollBar::valueChanged, this, [this] { host::guarded([this] { KikratebarChange(); }); });
+    connect(Kikratebar, &QScrollBar::valueChanged, this,
+            [this] { host::guarded([this] { KikratebarChange(); }); });
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);
@@ -184,7 +196,8 @@ void TForm19::connectHandlers() {
     onClick(Memory6, &TForm19::Memory6Click);
     onClick(MemoryDel, &TForm19::MemoryDelClick);
     onClick(InfoWish, &TForm19::InfoWishClick);
-    connect(MemoWish, &QPlainTextEdit::textChanged, this, [this] { host::guarded([this] { MemoWishChange(); }); });
+    connect(MemoWish, &QPlainTextEdit::textChanged, this,
+            [this] { host::guarded([this] { MemoWishChange(); }); });
     onClick(KXToolEdit, &TForm19::KXToolEditClick);
     onClick(ZR_Tlac, &TForm19::ZR_TlacClick);
     onClick(BtnInfo, &TForm19::BtnInfoClick);
@@ -203,7 +216,8 @@ void TForm19::connectHandlers() {
     // (mouse or keyboard) runs the handler through the change of row, and a click on the
     // entry that was already selected (to play it again, say) through the click itself. The
     // row under the pointer at the press tells the two apart, so one click runs it once.
-    connect(Zakladmemo, &QListWidget::currentRowChanged, this, [this] { host::guarded([this] { ZakladmemoClick(); }); });
+    connect(Zakladmemo, &QListWidget::currentRowChanged, this,
+            [this] { host::guarded([this] { ZakladmemoClick(); }); });
     connect(Zakladmemo, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (Zakladmemo->row(item) == m_rowAtPress) host::guarded([this] { ZakladmemoClick(); });
     });
@@ -214,7 +228,8 @@ void TForm19::connectHandlers() {
 
 void TForm19::setLanguageChooser(TForm9 *chooser) {
     m_languageChooser = chooser;
-    connect(chooser, &TForm9::languageChosen, this, [this] { host::guarded([this] { KonecClick(); }); });
+    connect(chooser, &TForm9::languageChosen, this,
+            [this] { host::guarded([this] { KonecClick(); }); });
 }
 
 void TForm19::Image8Click() {
@@ -242,7 +257,9 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString TForm19::FATisk(int id) const { return i18n::FATisk(id, Languagem); }
+QString TForm19::FATisk(int id) const {
+    return i18n::FATisk(id, Languagem);
+}
 
 void TForm19::showPicture(QLabel *target, const QString &fileName) {
     auto cached = m_pictures.constFind(fileName);

@@ -148,23 +148,23 @@ public:
     void CasovListaTimer();
     void KikratebarChange();
 
-    QStringList NacistMemo;          // all lines of the open program file
+    QStringList NacistMemo;            // all lines of the open program file
     programs::ProgramList ProgramList; // the list's entries and the headings they map to
-    QStringList MemoPlay;            // the selected program: heading, then its data lines
+    QStringList MemoPlay;              // the selected program: heading, then its data lines
     int PocetRadkfr = 0;
     QString SouborExport;
-    QString PomStringPrenos;         // the line parser's input
-    programs::ParsedLine Radek;      // the parsed line record (FrJm, FrUpF, HzkHz, CasH ...)
+    QString PomStringPrenos;    // the line parser's input
+    programs::ParsedLine Radek; // the parsed line record (FrJm, FrUpF, HzkHz, CasH ...)
     qint32 CasCelk = 0, CasCelkp = 0, CasCelkFIX = 0;
     qint64 FrqCOMHM = 0;
     int timercas = 0;
     // Run state.
-    int i = 0;                  // the line being played, 1 to PocetRadkfr
-    QString PomString1;         // its table row before the bullet
-    qint64 CasStop = 0;         // its duration in ms
-    int MezeCount = 0;          // ticks since the last frequency write
-    QString FrqCOM;             // the text last sent
-    run::LinePlan m_plan;       // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
+    int i = 0;            // the line being played, 1 to PocetRadkfr
+    QString PomString1;   // its table row before the bullet
+    qint64 CasStop = 0;   // its duration in ms
+    int MezeCount = 0;    // ticks since the last frequency write
+    QString FrqCOM;       // the text last sent
+    run::LinePlan m_plan; // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
     QStringList ProtokolSUMA;
 
     // ---- Clients (app/clients) ----

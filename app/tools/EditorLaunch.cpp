@@ -5,12 +5,17 @@
 
 namespace tools {
 
-QString editorProgram() { return QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe"); }
+QString editorProgram() {
+    return QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe");
+}
 
-QString editorPageAddress() { return QStringLiteral("https://%1/kx-tool/").arg(settings::makerWebHost()); }
+QString editorPageAddress() {
+    return QStringLiteral("https://%1/kx-tool/").arg(settings::makerWebHost());
+}
 
 QString handOverCopy(bool fromDataRoot) {
-    return fromDataRoot ? QStringLiteral("C:\\ZRTherapy\\KXT_G_Up.txt") : QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
+    return fromDataRoot ? QStringLiteral("C:\\ZRTherapy\\KXT_G_Up.txt")
+                        : QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
 }
 
 QString handOverFailedText(const std::exception &error) {

@@ -81,4 +81,6 @@ void TForm19::ZR_TlacClick() {
     }
 }
 
-void TForm19::BtnInfoClick() { host::dialogs().message(FATisk(2008)); }
+void TForm19::BtnInfoClick() {
+    host::dialogs().message(FATisk(2008));
+}

@@ -14,9 +14,13 @@ QStringList wishProgram(QRandomGenerator &random) {
     return lines;
 }
 
-QString memoryFile(int n) { return settings::file(QStringLiteral("WMemory%1.txt").arg(n)); }
+QString memoryFile(int n) {
+    return settings::file(QStringLiteral("WMemory%1.txt").arg(n));
+}
 
-QString playedWishFile() { return settings::file(QStringLiteral("WischesMe.txt")); }
+QString playedWishFile() {
+    return settings::file(QStringLiteral("WischesMe.txt"));
+}
 
 QString playedWishNotSavedText(const std::exception &error) {
     return QStringLiteral("The wish is played all the same, but its text could not be kept.\n\n"
@@ -29,7 +33,8 @@ bool canConfirm(const ClientShown &client, const QString &wishText) {
     for (const QString *field : {&client.Jmeno, &client.Prijmeni, &client.Datum_naroz_den,
                                  &client.Datum_naroz_mesic, &client.Datum_naroz_rok})
         if (field->isEmpty()) return false;
-    for (const QString *date : {&client.Datum_naroz_den, &client.Datum_naroz_mesic, &client.Datum_naroz_rok})
+    for (const QString *date :
+         {&client.Datum_naroz_den, &client.Datum_naroz_mesic, &client.Datum_naroz_rok})
         if (*date == QLatin1String("88")) return false;
     const QString firstLine = wishText.section(QLatin1Char('\n'), 0, 0);
     return firstLine.size() > 4;

@@ -80,7 +80,8 @@ void TForm19::memoryClick(int n) {
         return;
     }
     MemoWish->clear();
-    if (host::fileExists(file)) MemoWish->setPlainText(host::readLines(file).join(QLatin1Char('\n')));
+    if (host::fileExists(file))
+        MemoWish->setPlainText(host::readLines(file).join(QLatin1Char('\n')));
 }
 
 void TForm19::MemoryDelClick() {
@@ -96,4 +97,6 @@ void TForm19::MemoryDelClick() {
         host::removeFile(wishes::memoryFile(n));
 }
 
-void TForm19::InfoWishClick() { host::dialogs().message(FATisk(2022)); }
+void TForm19::InfoWishClick() {
+    host::dialogs().message(FATisk(2022));
+}

@@ -28,7 +28,8 @@ void ClientChecksTest::fields_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown"); // after padding
     QTest::addColumn<bool>("accepted");
-    const auto row = [](const char *name, const char *field, const QString &typed, const QString &shown, bool ok) {
+    const auto row = [](const char *name, const char *field, const QString &typed,
+                        const QString &shown, bool ok) {
         QTest::newRow(name) << QString::fromLatin1(field) << typed << shown << ok;
     };
     row("day 5 padded", "day", u"5"_s, u"05"_s, true);
@@ -67,7 +68,8 @@ void ClientChecksTest::fields_data() {
     row("phone with spaces", "phone", u"123 456 789"_s, u"123 456 789"_s, false);
     row("phone with dash", "phone", u"123-456789"_s, u"123-456789"_s, false);
     row("phone + inside", "phone", u"12345+6789"_s, u"12345+6789"_s, false);
-    row("phone Arabic-Indic digits", "phone", u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"_s,
+    row("phone Arabic-Indic digits", "phone",
+        u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"_s,
         u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"_s, false);
     row("mail empty", "mail", QString(), QString(), true);
     row("mail shortest", "mail", u"a@b.c"_s, u"a@b.c"_s, true);
@@ -102,10 +104,12 @@ void ClientChecksTest::refusalSaysWhyInTheUsersLanguage() {
     QVERIFY(!slash.safe);
     const QString czech = clients::unsafeNameText(slash, u"Příjmení:"_s, 0);
     QVERIFY2(czech.contains(u"Příjmení: znak „/“"_s), qPrintable(czech));
-    QVERIFY(clients::unsafeNameText(slash, u"Surname:"_s, 1).contains(u"Surname: the character \"/\""_s));
+    QVERIFY(clients::unsafeNameText(slash, u"Surname:"_s, 1)
+                .contains(u"Surname: the character \"/\""_s));
     QVERIFY(clients::unsafeNameText(slash, QString(), 4).startsWith(u"Клиента"_s));
     // A language the program does not have still says why.
-    QCOMPARE(clients::unsafeNameText(slash, QString(), 9), clients::unsafeNameText(slash, QString(), 1));
+    QCOMPARE(clients::unsafeNameText(slash, QString(), 9),
+             clients::unsafeNameText(slash, QString(), 1));
 
     record.Prijmeni = u".."_s;
     record.Jmeno = u"A"_s;
@@ -140,9 +144,9 @@ void ClientChecksTest::protocolAndDataFolder_data() {
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<QStringList>("madeFolders");
-    QTest::newRow("no data root file")
-        << QByteArray() << false << u"C:\\ZRTherapy"_s << u"NovakJ"_s
-        << u"C:\\ZRTherapy\\Protocol\\NovakJ SUMA.txt"_s << QString() << QStringList{u"C:\\ZRTherapy\\Protocol"_s};
+    QTest::newRow("no data root file") << QByteArray() << false << u"C:\\ZRTherapy"_s << u"NovakJ"_s
+                                       << u"C:\\ZRTherapy\\Protocol\\NovakJ SUMA.txt"_s << QString()
+                                       << QStringList{u"C:\\ZRTherapy\\Protocol"_s};
     QTest::newRow("no data root file, subfolders flag: a relative Program folder")
         << QByteArray() << true << u"C:\\ZRTherapy"_s << u"NovakJ"_s
         << u"C:\\ZRTherapy\\Protocol\\NovakJ SUMA.txt"_s << QString() << QStringList{};
@@ -152,17 +156,18 @@ void ClientChecksTest::protocolAndDataFolder_data() {
         << QStringList{u"C:\\Klienti"_s, u"C:\\Klienti\\NovJ"_s};
     QTest::newRow("data root without backslash: protocol gets one, data folder does not")
         << QByteArray("C:\\Klienti   \r\n") << false << u"C:\\Klienti"_s << u"NovakJ"_s
-        << u"C:\\Klienti\\NovJ\\NovakJ SUMA.txt"_s << QString() << QStringList{u"C:\\Klienti\\NovJ"_s};
-    QTest::newRow("subfolders")
-        << QByteArray("C:\\Klienti\\\r\n") << true << u"C:\\Klienti\\"_s << u"NovakJ"_s
-        << u"C:\\Klienti\\NovJ\\Protocol\\NovakJ SUMA.txt"_s << QString()
-        << QStringList{u"C:\\Klienti\\NovJ\\Protocol"_s};
+        << u"C:\\Klienti\\NovJ\\NovakJ SUMA.txt"_s << QString()
+        << QStringList{u"C:\\Klienti\\NovJ"_s};
+    QTest::newRow("subfolders") << QByteArray("C:\\Klienti\\\r\n") << true << u"C:\\Klienti\\"_s
+                                << u"NovakJ"_s << u"C:\\Klienti\\NovJ\\Protocol\\NovakJ SUMA.txt"_s
+                                << QString() << QStringList{u"C:\\Klienti\\NovJ\\Protocol"_s};
     QTest::newRow("empty line 11")
         << QByteArray("C:\\Klienti\\\r\n") << false << u"C:\\Klienti\\"_s << QString()
         << u"C:\\Klienti\\NovJ\\ SUMA.txt"_s << u"C:\\Klienti\\NovJ\\"_s << QStringList{};
     QTest::newRow("blank data root line: the usual protocol folder")
         << QByteArray("  \r\n") << false << u"C:\\ZRTherapy"_s << u"NovakJ"_s
-        << u"C:\\ZRTherapy\\Protocol\\NovakJ SUMA.txt"_s << QString() << QStringList{u"C:\\ZRTherapy\\Protocol"_s};
+        << u"C:\\ZRTherapy\\Protocol\\NovakJ SUMA.txt"_s << QString()
+        << QStringList{u"C:\\ZRTherapy\\Protocol"_s};
     QTest::newRow("relative data root: below drive C, not the working folder")
         << QByteArray("Klienti\\\r\n") << false << u"C:\\Klienti\\"_s << u"NovakJ"_s
         << u"C:\\Klienti\\NovJ\\NovakJ SUMA.txt"_s << u"C:\\Klienti\\NovJ\\"_s

@@ -31,7 +31,8 @@ struct Editing {
     // The main window's New: shows and prepares the editor, then starts a new client.
     void open() {
         main->NovyClick();
-        if (!QTest::qWaitForWindowActive(editor.get())) qWarning("the editor did not become active");
+        if (!QTest::qWaitForWindowActive(editor.get()))
+            qWarning("the editor did not become active");
     }
     QLineEdit *field(const QString &name) const { return editor->findChild<QLineEdit *>(name); }
     QStringList messages() const { return rig.dialogs.texts(ScriptedDialogs::Message); }
@@ -41,7 +42,8 @@ struct Editing {
         QStringList files;
         QDirIterator it(QDir(rig.drive.driveC()).filePath(u".."_s), QDir::Files | QDir::Hidden,
                         QDirIterator::Subdirectories);
-        while (it.hasNext()) files << it.next();
+        while (it.hasNext())
+            files << it.next();
         files.sort();
         return files;
     }
@@ -81,7 +83,8 @@ void ClientEditorTest::leavingAFieldChecksIt_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("message"); // 0: accepted
-    const auto row = [](const char *name, const char *field, const QString &typed, const QString &after, int id) {
+    const auto row = [](const char *name, const char *field, const QString &typed,
+                        const QString &after, int id) {
         QTest::newRow(name) << QString::fromLatin1(field) << typed << after << id;
     };
     row("day 5", "Datum_naroz_den", u"5"_s, u"05"_s, 0);
@@ -226,7 +229,8 @@ void ClientEditorTest::editingKeepsIdentityAndStoredNames() {
     e.rig.put(opened);
     clients::ClientRecord client = novakova();
     client.JmenoFix = u"B"_s;
-    const clients::DerivedNames names{u"NovakovaJB"_s, u"NovJB"_s, u"FNovJB"_s, u"19851105ErrorSoubAdrdat"_s};
+    const clients::DerivedNames names{u"NovakovaJB"_s, u"NovJB"_s, u"FNovJB"_s,
+                                      u"19851105ErrorSoubAdrdat"_s};
     const QStringList before = storeClient(opened, client, names);
     e.open();
     e.rig.dialogs.chooseFile(opened);
@@ -234,8 +238,9 @@ void ClientEditorTest::editingKeepsIdentityAndStoredNames() {
     QVERIFY(e.editor->Editedit);
     QVERIFY(e.editor->Edit->isVisible());
     QVERIFY(e.editor->Save->isEnabled());
-    for (QLineEdit *identity : {e.editor->Jmeno, e.editor->Prijmeni, e.editor->JmenoFix, e.editor->Datum_naroz_den,
-                                e.editor->Datum_naroz_mesic, e.editor->Datum_naroz_rok})
+    for (QLineEdit *identity :
+         {e.editor->Jmeno, e.editor->Prijmeni, e.editor->JmenoFix, e.editor->Datum_naroz_den,
+          e.editor->Datum_naroz_mesic, e.editor->Datum_naroz_rok})
         QVERIFY(!identity->isEnabled());
     QCOMPARE(e.editor->Prijmeni->text(), u"Nováková"_s);
     QCOMPARE(e.editor->PersonL->text(), e.editorText(29));
@@ -343,7 +348,8 @@ void ClientEditorTest::unsafeNamesAreRefused_data() {
     // The letter keeps one character only: there the forbidden one comes first.
     for (const char *field : fields)
         for (const char *part : parts) {
-            const QString typed = QString::fromLatin1(part).mid(qstrcmp(field, "JmenoFix") == 0 ? 1 : 0);
+            const QString typed =
+                QString::fromLatin1(part).mid(qstrcmp(field, "JmenoFix") == 0 ? 1 : 0);
             QTest::newRow(qPrintable(u"%1 %2"_s.arg(QLatin1String(field), typed)))
                 << QString::fromLatin1(field) << typed << false;
         }
@@ -354,7 +360,8 @@ void ClientEditorTest::unsafeNamesAreRefused_data() {
     QTest::newRow("day with a separator") << u"Datum_naroz_den"_s << u"/."_s << false;
     QTest::newRow("year with a separator") << u"Datum_naroz_rok"_s << u"..\\x"_s << false;
     QTest::newRow("surname too long") << u"Prijmeni"_s << QString(300, u'a') << false;
-    QTest::newRow("letter without a plain form, ASCII names") << u"Prijmeni"_s << u"Straße"_s << true;
+    QTest::newRow("letter without a plain form, ASCII names")
+        << u"Prijmeni"_s << u"Straße"_s << true;
 }
 
 void ClientEditorTest::unsafeNamesAreRefused() {
@@ -373,7 +380,8 @@ void ClientEditorTest::unsafeNamesAreRefused() {
     QCOMPARE(e.allFiles(), files);
     QCOMPARE(e.field(field)->text(), typed);
     QCOMPARE(e.messages().size(), 1);
-    QVERIFY2(e.messages().first().startsWith(u"Klienta nelze uložit"_s), qPrintable(e.messages().first()));
+    QVERIFY2(e.messages().first().startsWith(u"Klienta nelze uložit"_s),
+             qPrintable(e.messages().first()));
     QVERIFY(e.editor->isVisible());
     QVERIFY(e.editor->Save->isVisible());
     QVERIFY(e.main->PRSAdresaAkt.isEmpty());

@@ -17,16 +17,20 @@ const QString handOver = u"C:\\WooKxDaz9\\AdresaAktKXT.txt"_s;
 const QString handBack = u"C:\\WooKxDaz9\\AdresaAktKX.txt"_s;
 
 QStringList panelOf(const TForm19 &f) {
-    return {f.Prijmeni->text(), f.Jmeno->text(), f.JmenoFix->text(), f.Datum_naroz_den->text(),
-            f.Datum_naroz_mesic->text(), f.Datum_naroz_rok->text(), f.Bydliste1->text(), f.Bydliste2->text(),
-            f.Poznamka1->text(), f.Poznamka2->text(), f.Telefon->text(), f.Email->text()};
+    return {f.Prijmeni->text(),          f.Jmeno->text(),
+            f.JmenoFix->text(),          f.Datum_naroz_den->text(),
+            f.Datum_naroz_mesic->text(), f.Datum_naroz_rok->text(),
+            f.Bydliste1->text(),         f.Bydliste2->text(),
+            f.Poznamka1->text(),         f.Poznamka2->text(),
+            f.Telefon->text(),           f.Email->text()};
 }
 
 const QStringList emptyPanel = {{}, {}, {}, u"88"_s, u"88"_s, u"88"_s, {}, {}, {}, {}, {}, {}};
 
 // Stores the client `names` derive from at `path` and makes it current through the chooser.
-std::unique_ptr<TForm19> windowWithClient(Rig &rig, const QString &path,
-                                          const clients::DerivedNames &names = namesOf(novakova())) {
+std::unique_ptr<TForm19>
+windowWithClient(Rig &rig, const QString &path,
+                 const clients::DerivedNames &names = namesOf(novakova())) {
     rig.put(path);
     storeClient(path, novakova(), names);
     auto form = startedWindow();
@@ -67,9 +71,9 @@ void ClientPanelTest::chosenClientLoadsFromWhereItIs() {
 
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile), QStringList{databaseFolder});
     QCOMPARE(form->PRSAdresaAkt, elsewhere);
-    QCOMPARE(panelOf(*form), (QStringList{u"Nováková"_s, u"Jana"_s, u"B"_s, u"05"_s, u"11"_s, u"1985"_s,
-                                          u"Dlouhá 7"_s, u"Brno"_s, u"alergie"_s, QString(), u"+420601234567"_s,
-                                          u"jana@example.cz"_s}));
+    QCOMPARE(panelOf(*form), (QStringList{u"Nováková"_s, u"Jana"_s, u"B"_s, u"05"_s, u"11"_s,
+                                          u"1985"_s, u"Dlouhá 7"_s, u"Brno"_s, u"alergie"_s,
+                                          QString(), u"+420601234567"_s, u"jana@example.cz"_s}));
     QCOMPARE(form->AdresaAkt, u"NovakovaJB"_s);
     QCOMPARE(form->PodadrJm, u"NovJB"_s);
     QCOMPARE(form->PRSAdresaProt, u"C:\\ZRTherapy\\Protocol\\NovakovaJB SUMA.txt"_s);
@@ -85,7 +89,8 @@ void ClientPanelTest::protocolAndDataFolderFollowTheSettings_data() {
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("dataFolder");
     QTest::newRow("client folder in the data root")
-        << u"NovakovaJ"_s << true << u"C:\\Klienti\\NovJ\\NovakovaJ SUMA.txt"_s << u"C:\\Klienti\\NovJ\\"_s;
+        << u"NovakovaJ"_s << true << u"C:\\Klienti\\NovJ\\NovakovaJ SUMA.txt"_s
+        << u"C:\\Klienti\\NovJ\\"_s;
     // The data folder is looked for before the protocol's folders are made.
     QTest::newRow("empty line 11, no client folder yet")
         << QString() << false << u"C:\\Klienti\\NovJ\\ SUMA.txt"_s << QString();
@@ -157,7 +162,8 @@ void ClientPanelTest::namesLeadingOutOfTheFoldersAreNotLoaded() {
     QVERIFY(rig.linked);
     rig.put(clients::dataRootFile(), "C:\\Klienti\\\r\n");
     rig.put(u"C:\\Klienti\\readme.txt"_s);
-    auto form = windowWithClient(rig, databaseFolder + u"Zly.txt"_s, {u"Zly"_s, u"..\\..\\Windows"_s, u"F"_s, u"S"_s});
+    auto form = windowWithClient(rig, databaseFolder + u"Zly.txt"_s,
+                                 {u"Zly"_s, u"..\\..\\Windows"_s, u"F"_s, u"S"_s});
     QCOMPARE(panelOf(*form), emptyPanel);
     QVERIFY(form->PRSAdresaProt.isEmpty());
     QVERIFY(!QDir(rig.drive.host(u"C:\\Windows"_s)).exists());
@@ -188,7 +194,8 @@ void ClientPanelTest::clientRequirement() {
     auto form = startedWindow();
     rig.dialogs.chooseFile(QString());
     QVERIFY(!form->requireClient());
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(2009, form->Languagem)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message),
+             QStringList{i18n::FATisk(2009, form->Languagem)});
     rig.dialogs.chooseFile(path);
     QVERIFY(form->requireClient());
     QCOMPARE(form->Jmeno->text(), u"Jana"_s);

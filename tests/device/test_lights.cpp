@@ -68,10 +68,14 @@ void LightsTest::eachSwitchSendsItsSequence_data() {
     QTest::addColumn<QString>("label");
     QTest::newRow("old brightness") << false << int(Brightness) << QByteArrayList{"77"} << "I77";
     QTest::newRow("old lighting") << false << int(Lighting) << QByteArrayList{"33"} << "I33";
-    QTest::newRow("old slow change twice") << false << int(SlowChange) << QByteArrayList{"99", "99"} << "20";
-    QTest::newRow("new brightness: stand-by twice") << true << int(Brightness) << QByteArrayList{"25", "25"} << "25";
-    QTest::newRow("new lighting: night code") << true << int(Lighting) << QByteArrayList{"10"} << "20";
-    QTest::newRow("new slow change: stand-by twice") << true << int(SlowChange) << QByteArrayList{"20", "20"} << "20";
+    QTest::newRow("old slow change twice")
+        << false << int(SlowChange) << QByteArrayList{"99", "99"} << "20";
+    QTest::newRow("new brightness: stand-by twice")
+        << true << int(Brightness) << QByteArrayList{"25", "25"} << "25";
+    QTest::newRow("new lighting: night code")
+        << true << int(Lighting) << QByteArrayList{"10"} << "20";
+    QTest::newRow("new slow change: stand-by twice")
+        << true << int(SlowChange) << QByteArrayList{"20", "20"} << "20";
 }
 
 void LightsTest::eachSwitchSendsItsSequence() {
@@ -122,7 +126,8 @@ void LightsTest::leftoverLabelIsSentAsItStands() {
     if (byMaxButton)
         form->C_MaxClick();
     else
-        form->WritedCom->setText(QString::fromLatin1(label)); // left by a run before the firmware switch
+        form->WritedCom->setText(
+            QString::fromLatin1(label)); // left by a run before the firmware switch
     const int before = rig.sent().size();
     QTest::mouseClick(form->VykonIR, Qt::LeftButton);
     QTest::mouseClick(form->VykonIR, Qt::LeftButton);
@@ -157,7 +162,8 @@ void LightsTest::runningSwitchPausesAndResumes() {
     int pauseClicks = 0;
     QObject::connect(form->Pause, &QPushButton::clicked, form.get(), [&] {
         ++pauseClicks;
-        form->Pause->setText(form->Pause->text() == QLatin1String("||") ? QStringLiteral(">") : QStringLiteral("||"));
+        form->Pause->setText(form->Pause->text() == QLatin1String("||") ? QStringLiteral(">")
+                                                                        : QStringLiteral("||"));
     });
     form->Pause->setEnabled(true);
     form->Konec->setEnabled(false);
@@ -166,7 +172,8 @@ void LightsTest::runningSwitchPausesAndResumes() {
     QTest::mouseClick(form->JasLED_Pom, Qt::LeftButton);
     QCOMPARE(pauseClicks, 2);
     QCOMPARE(form->Pause->text(), QStringLiteral("||"));
-    QVERIFY(form->JasLED_Pom->isVisible() && !form->StopPrekryv->isVisible() && !form->PausePrekryv->isVisible());
+    QVERIFY(form->JasLED_Pom->isVisible() && !form->StopPrekryv->isVisible() &&
+            !form->PausePrekryv->isVisible());
     QVERIFY(!form->JasLED_Pc_Swich);
     // The run code twice (constant light, power choice 0, brightness control off).
     QCOMPARE(rig.sentSince(before), (QByteArrayList{"40", "40"}));
@@ -183,18 +190,30 @@ void LightsTest::lightModeCodeChoice_data() {
     QTest::addColumn<int>("choice"); // R_Stadby for stand-by, R_Power for a run
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("written");
-    //                                     new    run    type zrtrin bright light  slow  choice code  written
-    QTest::newRow("stand-by 1") << true << false << 0 << false << true << true << true << 1 << "21" << true;
-    QTest::newRow("stand-by 2 dimmed") << true << false << 0 << false << false << true << true << 2 << "27" << true;
-    QTest::newRow("stand-by, night mode") << true << false << 0 << false << true << false << true << 0 << "20" << false;
-    QTest::newRow("stand-by, old firmware") << false << false << 0 << false << true << true << true << 0 << "20" << true;
-    QTest::newRow("blending, slow") << true << true << 1 << false << true << true << true << 4 << "50" << true;
-    QTest::newRow("blending, fast") << true << true << 1 << false << true << true << false << 4 << "51" << true;
-    QTest::newRow("blending dimmed, slow") << false << true << 1 << false << false << true << true << 4 << "52" << true;
-    QTest::newRow("predefined Zrtrin blends") << true << true << 0 << true << false << true << false << 4 << "53" << true;
-    QTest::newRow("predefined, no Zrtrin") << true << true << 0 << false << true << true << true << 3 << "33" << true;
-    QTest::newRow("constant Zrtrin dimmed") << true << true << 2 << true << false << true << true << 5 << "45" << true;
-    QTest::newRow("constant, night mode") << true << true << 2 << false << true << false << true << 0 << "30" << false;
+    //                                     new    run    type zrtrin bright light  slow  choice code
+    //                                     written
+    QTest::newRow("stand-by 1") << true << false << 0 << false << true << true << true << 1 << "21"
+                                << true;
+    QTest::newRow("stand-by 2 dimmed")
+        << true << false << 0 << false << false << true << true << 2 << "27" << true;
+    QTest::newRow("stand-by, night mode")
+        << true << false << 0 << false << true << false << true << 0 << "20" << false;
+    QTest::newRow("stand-by, old firmware")
+        << false << false << 0 << false << true << true << true << 0 << "20" << true;
+    QTest::newRow("blending, slow")
+        << true << true << 1 << false << true << true << true << 4 << "50" << true;
+    QTest::newRow("blending, fast")
+        << true << true << 1 << false << true << true << false << 4 << "51" << true;
+    QTest::newRow("blending dimmed, slow")
+        << false << true << 1 << false << false << true << true << 4 << "52" << true;
+    QTest::newRow("predefined Zrtrin blends")
+        << true << true << 0 << true << false << true << false << 4 << "53" << true;
+    QTest::newRow("predefined, no Zrtrin")
+        << true << true << 0 << false << true << true << true << 3 << "33" << true;
+    QTest::newRow("constant Zrtrin dimmed")
+        << true << true << 2 << true << false << true << true << 5 << "45" << true;
+    QTest::newRow("constant, night mode")
+        << true << true << 2 << false << true << false << true << 0 << "30" << false;
 }
 
 void LightsTest::lightModeCodeChoice() {
@@ -228,7 +247,8 @@ void LightsTest::lightModeCodeChoice() {
     form.runLightMode(run ? &TForm19::LightByRun : &TForm19::LightByPause);
     form.releasePort();
     QCOMPARE(form.WritedCom->text(), code);
-    QCOMPARE(m_rig->sentSince(before), written ? QByteArrayList{code.toLatin1()} : QByteArrayList{});
+    QCOMPARE(m_rig->sentSince(before),
+             written ? QByteArrayList{code.toLatin1()} : QByteArrayList{});
     QVERIFY(form.Dododo);
 }
 

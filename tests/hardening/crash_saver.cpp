@@ -18,14 +18,16 @@ int main(int argc, char *argv[]) {
     }
     const QString client = QString::fromLocal8Bit(argv[1]);
     // Address lines of 'a's and 'b's: long, so that each write takes a while.
-    const QString texts[] = {QString(QByteArray(argv[2]).toInt(), u'a'), QString(QByteArray(argv[3]).toInt(), u'b')};
+    const QString texts[] = {QString(QByteArray(argv[2]).toInt(), u'a'),
+                             QString(QByteArray(argv[3]).toInt(), u'b')};
     ScriptedDialogs dialogs;
     PtyDevice device;
     const QString drive = QString::fromLocal8Bit(qgetenv("ZRT_DRIVE_C"));
     if (!device.linkAs(QDir(drive).filePath(QStringLiteral("../dosdevices/com3")))) return 3;
 
     TForm19 main;
-    while (main.Staruji) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    while (main.Staruji)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     TForm2 editor(&main);
     for (int n = 0;; ++n) {
         // The client, loaded for editing, saved with another address line.

@@ -33,7 +33,8 @@ void CrashSafetyTest::killedWhileSaving() {
     record.Datum_naroz_den = u"05"_s;
     record.Datum_naroz_mesic = u"11"_s;
     record.Datum_naroz_rok = u"1985"_s;
-    const clients::DerivedNames names{u"Novakova Jana  05111985"_s, u"Novakova Jana  1985"_s, u"FNovJ"_s, u"S"_s};
+    const clients::DerivedNames names{u"Novakova Jana  05111985"_s, u"Novakova Jana  1985"_s,
+                                      u"FNovJ"_s, u"S"_s};
     clients::writeClientFile(client, record, names, QDate(2026, 1, 2), false);
     const QString protocol = u"C:\\ZRTherapy\\Protocol\\Novakova Jana  05111985 SUMA.txt"_s;
 
@@ -49,12 +50,14 @@ void CrashSafetyTest::killedWhileSaving() {
     for (int round = 0; round < 110; ++round) {
         QProcess saver;
         saver.setProcessEnvironment(env);
-        saver.start(QStringLiteral(CRASH_SAVER), {client, QString::number(lengthA), QString::number(lengthB)});
+        saver.start(QStringLiteral(CRASH_SAVER),
+                    {client, QString::number(lengthA), QString::number(lengthB)});
         QVERIFY2(saver.waitForStarted(5000), qPrintable(saver.errorString()));
         // Killed at any moment once it is saving: a few rounds in, and somewhere inside one.
         const int rounds = static_cast<int>(random.bounded(3));
         for (int n = 0; n <= rounds; ++n)
-            QVERIFY2(QTest::qWaitFor([&] { return saver.readAllStandardOutput().contains("saved"); }, 20000),
+            QVERIFY2(QTest::qWaitFor(
+                         [&] { return saver.readAllStandardOutput().contains("saved"); }, 20000),
                      qPrintable(QString::fromLocal8Bit(saver.readAllStandardError())));
         QTest::qSleep(static_cast<int>(random.bounded(40)));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
@@ -66,7 +69,8 @@ void CrashSafetyTest::killedWhileSaving() {
         QCOMPARE(lines.first(), u"Nováková"_s);
         QCOMPARE(lines.at(10), names.AdresaAkt);
         const QString address = lines.at(3);
-        QVERIFY2(address == textA || address == textB, qPrintable(u"address of %1 characters"_s.arg(address.size())));
+        QVERIFY2(address == textA || address == textB,
+                 qPrintable(u"address of %1 characters"_s.arg(address.size())));
 
         // The protocol only ever grows by whole entries.
         const QByteArray bytes = host::readBytes(protocol);

@@ -91,7 +91,8 @@ void DeviceLossTest::lost() {
         } else {
             form->PRSAdresaProt = protocol;
             // A sweep: its next step, every third tick, finds the device gone.
-            openProgram(rig, *form, "[P]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
+            openProgram(rig, *form,
+                        "[P]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
             // Gone once the run's light code and its first frequency have arrived.
             afterCommand(rig, &context, 2, [&] {
                 unplug(rig, loss);

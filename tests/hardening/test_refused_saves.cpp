@@ -50,7 +50,8 @@ struct FailingFolder {
 bool toldAbout(const ScriptedDialogs &dialogs, const QString &file) {
     const QStringList messages = dialogs.texts(ScriptedDialogs::Message);
     return messages.size() == 1 && messages.first().contains(file) &&
-           messages.first().contains(QRegularExpression(u"No space left on device|not writable|Read-only"_s));
+           messages.first().contains(
+               QRegularExpression(u"No space left on device|not writable|Read-only"_s));
 }
 
 } // namespace
@@ -74,7 +75,8 @@ void RefusedSavesTest::clientEditor_data() {
     QTest::addColumn<bool>("full");
     for (const bool edited : {false, true})
         for (const bool full : {true, false})
-            QTest::addRow("%s client, %s", edited ? "edited" : "new", full ? "disk full" : "read-only")
+            QTest::addRow("%s client, %s", edited ? "edited" : "new",
+                          full ? "disk full" : "read-only")
                 << edited << full;
 }
 
@@ -108,7 +110,8 @@ void RefusedSavesTest::clientEditor() {
     QVERIFY(database.refuse(full));
 
     QTest::mouseClick(editor.Save, Qt::LeftButton);
-    QVERIFY2(toldAbout(rig.dialogs, path), qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
+    QVERIFY2(toldAbout(rig.dialogs, path),
+             qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
     QCOMPARE(contentOf(rig.drive, path), before);
     QVERIFY(editor.isVisible());
     QVERIFY(editor.Save->isVisible());
@@ -150,7 +153,8 @@ void RefusedSavesTest::settingsPanel() {
 
     const int sentBefore = int(rig.sent().size());
     main->SettSaveClick();
-    QVERIFY2(toldAbout(rig.dialogs, lightSettings), qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
+    QVERIFY2(toldAbout(rig.dialogs, lightSettings),
+             qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
     QCOMPARE(contentOf(rig.drive, lightSettings), before);
     QVERIFY(main->PanelSettig->isVisible());
     QVERIFY(main->SettSave->isVisible());
@@ -187,7 +191,8 @@ void RefusedSavesTest::portNumberPanel() {
     QVERIFY(settings.refuse(full));
 
     form.SettSaveClick();
-    QVERIFY2(toldAbout(rig.dialogs, portNumber), qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
+    QVERIFY2(toldAbout(rig.dialogs, portNumber),
+             qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
     QCOMPARE(contentOf(rig.drive, portNumber), QByteArray("7\r\n"));
     QVERIFY(form.PanelSettigCOM->isVisible());
     QVERIFY(!host::isLeaving());

@@ -20,7 +20,8 @@ const QString languageFile = QStringLiteral("C:\\WooKxDaz9\\dLangv.dat");
 struct Program {
     Program() {
         main.setLanguageChooser(&chooser);
-        if (!QTest::qWaitFor([this] { return !main.Staruji; }, 10000)) qWarning("the start-up did not end");
+        if (!QTest::qWaitFor([this] { return !main.Staruji; }, 10000))
+            qWarning("the start-up did not end");
     }
     TForm19 main;
     TForm9 chooser;
@@ -87,7 +88,8 @@ void LanguageChooserTest::aLanguageFileThatCannotBeWrittenIsReported() {
     program.chooser.OKClick();
     const QStringList shown = rig.dialogs.texts(ScriptedDialogs::Message);
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat")),
+             qPrintable(shown.first()));
     QVERIFY(!host::isLeaving());
 }
 

@@ -29,8 +29,9 @@ QByteArray contentOf(const TestDrive &drive, const QString &path) {
 
 // What the folder holds besides what fills the disk.
 QStringList entries(const TestDrive &drive) {
-    QStringList names = QDir(drive.host(folder)).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names =
+        QDir(drive.host(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QStringLiteral(".filler"));
     return names;
 }
@@ -41,8 +42,7 @@ class FailingDiskTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (const QString why = failing_disk::unavailable(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
     }
 
     void refusedSaveKeepsTheOldFile_data() {
@@ -69,7 +69,8 @@ private slots:
                 QTest::addRow("%s, %s, disk full", s.name, which)
                     << "full" << existing << s.save << s.written << "No space left on device";
                 QTest::addRow("%s, %s, read-only", s.name, which)
-                    << "read-only" << existing << s.save << s.written << "Read-only file system|is not writable";
+                    << "read-only" << existing << s.save << s.written
+                    << "Read-only file system|is not writable";
             }
         QTest::addRow("flag, read-only")
             << "read-only" << false << Save([] { host::createFlag(target); }) << QByteArray()
@@ -100,7 +101,8 @@ private slots:
         } catch (const host::IoError &e) {
             error = QString::fromStdString(e.what());
         }
-        QVERIFY2(error.contains(target) && error.contains(QRegularExpression(reason)), qPrintable(error));
+        QVERIFY2(error.contains(target) && error.contains(QRegularExpression(reason)),
+                 qPrintable(error));
         QCOMPARE(contentOf(drive, target), existing ? old : QByteArray("(missing)"));
         QCOMPARE(entries(drive), before); // no temporary file left behind
 

@@ -28,7 +28,8 @@ void WaitsTest::workBetweenWaitsDoesNotAddUp() {
     }
     // Without the schedule the 3 ms of work after each wait would add 60 ms.
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 20 * interval && elapsed < 20 * interval + 30, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 20 * interval && elapsed < 20 * interval + 30,
+             qPrintable(QString::number(elapsed)));
 }
 
 void WaitsTest::aLongGapStartsANewSchedule() {

@@ -20,13 +20,15 @@ const QString marker = QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat");
 
 QByteArray program(const QByteArray &name, const QByteArrayList &lines) {
     QByteArray text = "[" + name + "]\r\n";
-    for (const QByteArray &line : lines) text += line + "\r\n";
+    for (const QByteArray &line : lines)
+        text += line + "\r\n";
     return text;
 }
 
 // Runs a callback once the device has received `command` (the n-th time), without blocking the
 // run that sends it.
-void whenReceived(Rig &rig, QObject *context, const QByteArray &command, int nth, std::function<void()> action) {
+void whenReceived(Rig &rig, QObject *context, const QByteArray &command, int nth,
+                  std::function<void()> action) {
     auto seen = std::make_shared<int>(0);
     QObject::connect(&rig.device, &PtyDevice::commandReceived, context,
                      [command, nth, seen, action](const QByteArray &got) {
@@ -64,14 +66,17 @@ void PlaybackTest::linesThatAreNotPlainSweeps_data() {
     QTest::newRow("equal bounds: single frequency")
         << QByteArrayList{"S\t150.000\t150.000\t1.000\tHz\t0\t0\t12\t"} << QByteArrayList{"15000"};
     QTest::newRow("zero length line goes on")
-        << QByteArrayList{"A\t\t7.830\t\tHz\t0\t0\t0\t", "B\t\t10.000\t\tHz\t0\t0\t1\t"} << QByteArrayList{"783", "1000"};
-    QTest::newRow("below 1 Hz sends 10 Hz") << QByteArrayList{"A\t\t0.500\t\tHz\t0\t0\t1\t"} << QByteArrayList{"1000"};
+        << QByteArrayList{"A\t\t7.830\t\tHz\t0\t0\t0\t", "B\t\t10.000\t\tHz\t0\t0\t1\t"}
+        << QByteArrayList{"783", "1000"};
+    QTest::newRow("below 1 Hz sends 10 Hz")
+        << QByteArrayList{"A\t\t0.500\t\tHz\t0\t0\t1\t"} << QByteArrayList{"1000"};
     // 1 Hz is the lowest value sent, so the sweep turns there, not at its lower bound.
     QTest::newRow("a sweep below 1 Hz turns at 1 Hz")
         << QByteArrayList{"S\t0.500\t2.000\t0.500\tHz\t0\t0\t18\t"}
         << QByteArrayList{"200", "150", "100", "150", "200", "150", "100"};
-    QTest::newRow("kHz and MHz")
-        << QByteArrayList{"A\t\t2.500\t\tkHz\t0\t0\t1\t", "B\t\t1.000\t\tMHz\t0\t0\t1\t"} << QByteArrayList{"250000", "100000"};
+    QTest::newRow("kHz and MHz") << QByteArrayList{"A\t\t2.500\t\tkHz\t0\t0\t1\t",
+                                                   "B\t\t1.000\t\tMHz\t0\t0\t1\t"}
+                                 << QByteArrayList{"250000", "100000"};
 }
 
 void PlaybackTest::linesThatAreNotPlainSweeps() {
@@ -83,21 +88,24 @@ void PlaybackTest::linesThatAreNotPlainSweeps() {
     openProgram(rig, *form, program("P", lines) + "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
     form->PlayClick();
-    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44"} + frequencies + QByteArrayList{"12", "12"}));
+    QCOMPARE(rig.sentSince(before),
+             (QByteArrayList{"44"} + frequencies + QByteArrayList{"12", "12"}));
 }
 
 void PlaybackTest::startAndEndSequences_data() {
     QTest::addColumn<bool>("newFirmware");
     QTest::addColumn<int>("colortype");
     QTest::addColumn<QByteArrayList>("sent");
-    QTest::addColumn<QList<int>>("gaps"); // nominal ms between consecutive commands: waits and close pauses
+    QTest::addColumn<QList<int>>(
+        "gaps"); // nominal ms between consecutive commands: waits and close pauses
     // Old: ["44" T] ["1000" O] S ["12" S] W ["12" S].
     QTest::newRow("old firmware") << false << 0 << QByteArrayList{"44", "1000", "12", "12"}
                                   << QList<int>{1300, 2800, 2800};
-    QTest::newRow("old firmware, blending") << false << 1 << QByteArrayList{"55", "1000", "12", "12"}
-                                            << QList<int>{1300, 2800, 2800};
+    QTest::newRow("old firmware, blending")
+        << false << 1 << QByteArrayList{"55", "1000", "12", "12"} << QList<int>{1300, 2800, 2800};
     // New: [T code T T] [T code T T] ["1000" O] S ["13" S] W ["13" S] [stand-by S] W [stand-by S].
-    QTest::newRow("new firmware") << true << 2 << QByteArrayList{"30", "30", "1000", "13", "13", "20", "20"}
+    QTest::newRow("new firmware") << true << 2
+                                  << QByteArrayList{"30", "30", "1000", "13", "13", "20", "20"}
                                   << QList<int>{3300, 2300, 2800, 2800, 1800, 2800};
 }
 
@@ -128,9 +136,11 @@ void PlaybackTest::startAndEndSequences() {
         const double gap = writes[k + 1].atMs - writes[k].atMs;
         const double nominal = host::scaled(gaps[k]);
         QVERIFY2(gap >= nominal - host::scaled(250),
-                 qPrintable(QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
+                 qPrintable(
+                     QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
     }
-    QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
+    QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled() && !form->Stop->isEnabled() &&
+            !form->Pause->isEnabled());
     QVERIFY(form->JasLED->isVisible() && !form->JasLED_Pom->isVisible());
     QVERIFY(!form->PortOpen->isChecked());
 }
@@ -139,14 +149,18 @@ void PlaybackTest::stopDuringAPauseEndsTheRun() {
     Rig rig;
     QVERIFY(rig.linked);
     auto form = startedWindow();
-    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t1\t0\t", "B\t\t20.000\t\tHz\t0\t1\t0\t"}) + "[STOP]\r\n");
+    openProgram(rig, *form,
+                program("P", {"A\t\t10.000\t\tHz\t0\t1\t0\t", "B\t\t20.000\t\tHz\t0\t1\t0\t"}) +
+                    "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
     QStringList shown;
-    QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&shown](const QString &t) { shown.append(t); });
+    QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(),
+                     [&shown](const QString &t) { shown.append(t); });
     whenReceived(rig, form.get(), "1000", 1, [&] {
         QTimer::singleShot(host::scaled(2500), form.get(), [&] {
             QTest::mouseClick(form->Pause, Qt::LeftButton);
-            QTimer::singleShot(host::scaled(3000), form.get(), [&] { QTest::mouseClick(form->Stop, Qt::LeftButton); });
+            QTimer::singleShot(host::scaled(3000), form.get(),
+                               [&] { QTest::mouseClick(form->Stop, Qt::LeftButton); });
         });
     });
     form->PlayClick();
@@ -163,19 +177,23 @@ void PlaybackTest::playAllRepeatsTheList() {
     auto form = startedWindow();
     QByteArray file;
     for (int p = 1; p <= 4; ++p)
-        file += program("P" + QByteArray::number(p), {"A\t\t1" + QByteArray::number(p) + ".000\t\tHz\t0\t0\t0\t"});
+        file += program("P" + QByteArray::number(p),
+                        {"A\t\t1" + QByteArray::number(p) + ".000\t\tHz\t0\t0\t0\t"});
     openProgram(rig, *form, file + "[STOP]\r\n", 1);
     form->Kikratebar->setValue(3);
     QCOMPARE(form->Kolikrate->text(), QStringLiteral("3"));
     const int before = static_cast<int>(rig.sent().size());
     form->PlayVseClick();
-    QVERIFY(QTest::qWaitFor([&] { return !form->playopakTl && !form->TimerStrtVse.isActive() && form->Konec->isEnabled(); },
-                            120000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !form->playopakTl && !form->TimerStrtVse.isActive() && form->Konec->isEnabled();
+        },
+        120000));
     QByteArrayList frequencies;
     for (const QByteArray &command : rig.sentSince(before))
         if (command.size() > 2) frequencies.append(command);
-    QCOMPARE(frequencies, (QByteArrayList{"1200", "1300", "1400", "1100", "1200", "1300", "1400", "1100", "1200",
-                                          "1300", "1400"}));
+    QCOMPARE(frequencies, (QByteArrayList{"1200", "1300", "1400", "1100", "1200", "1300", "1400",
+                                          "1100", "1200", "1300", "1400"}));
     QCOMPARE(form->Kikratebar->value(), 1);
     QVERIFY(form->Zakladmemo->item(0)->text().startsWith(QLatin1Char('#')));
 }
@@ -230,7 +248,8 @@ void PlaybackTest::runTimeSwitchPausesAndResumes() {
     QCOMPARE(captionAfterSwitch, pausedFirst ? QStringLiteral(">") : QStringLiteral("||"));
     // The run codes of the start, then the brightness switch sends the run code for brightness
     // control off twice; the run then ends with the stand-by code of brightness control off.
-    QCOMPARE(rig.sentSince(before), (QByteArrayList{"30", "30", "1000", "40", "40", "1000", "13", "13", "25", "25"}));
+    QCOMPARE(rig.sentSince(before),
+             (QByteArrayList{"30", "30", "1000", "40", "40", "1000", "13", "13", "25", "25"}));
 }
 
 void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
@@ -239,8 +258,9 @@ void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
     auto form = startedWindow();
     const QByteArray file =
         program("Obecny", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) +
-        host::toCodePage(QStringLiteral("[Pro =Novák;Jan;ml.;5.12.1980;Hlavní 1;Praha;pozn1;pozn2;123456789;"
-                                        "jan@example.cz]\r\nA\t\t10.000\t\tHz\t0\t0\t0\t\r\n")) +
+        host::toCodePage(
+            QStringLiteral("[Pro =Novák;Jan;ml.;5.12.1980;Hlavní 1;Praha;pozn1;pozn2;123456789;"
+                           "jan@example.cz]\r\nA\t\t10.000\t\tHz\t0\t0\t0\t\r\n")) +
         "[STOP]\r\n";
     openProgram(rig, *form, file, 0);
     form->PlayClick();
@@ -289,7 +309,9 @@ void PlaybackTest::unreadableLineEndsTheHandler() {
     Rig rig;
     QVERIFY(rig.linked);
     auto form = startedWindow();
-    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) + "[STOP]\r\n");
+    openProgram(rig, *form,
+                program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) +
+                    "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
     host::guarded([&form] { form->PlayClick(); });
     // The first line's two commands, however busy the machine, then time for anything more.

@@ -17,17 +17,21 @@ struct TickLog {
     TickLog(TForm19 &form, PtyDevice &device) {
         QObject::connect(form.CasWrite, &QLineEdit::textChanged, &form, [this] { ++ticks; });
         QObject::connect(&device, &PtyDevice::commandReceived, &form,
-                         [this](const QByteArray &command) { commands.append({command, ticks}); });
+                         [this](const QByteArray &command) {
+                             commands.append({command, ticks});
+                         });
     }
     // Ticks between consecutive commands `from` ... `from + count - 1` of this log.
     QList<int> ticksBetween(int from, int count) const {
         QList<int> between;
-        for (int k = from + 1; k < from + count; ++k) between.append(commands[k].second - commands[k - 1].second);
+        for (int k = from + 1; k < from + count; ++k)
+            between.append(commands[k].second - commands[k - 1].second);
         return between;
     }
     QByteArrayList sent() const {
         QByteArrayList bytes;
-        for (const auto &command : commands) bytes.append(command.first);
+        for (const auto &command : commands)
+            bytes.append(command.first);
         return bytes;
     }
     int ticks = 0;
@@ -50,7 +54,8 @@ void PlaybackTimingTest::singleFrequencyIsRefreshedEvery23Ticks() {
     auto form = startedWindow();
     openProgram(rig, *form, "[Jedna]\r\nA\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
     QStringList shown;
-    QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&shown](const QString &t) { shown.append(t); });
+    QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(),
+                     [&shown](const QString &t) { shown.append(t); });
     const TickLog log(*form, rig.device);
     form->PlayClick();
 
@@ -71,8 +76,8 @@ void PlaybackTimingTest::rangeSweepsDownAndTurns() {
     openProgram(rig, *form, "[Rozsah]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t\r\n[STOP]\r\n");
     const TickLog log(*form, rig.device);
     form->PlayClick();
-    QTRY_COMPARE(log.sent(),
-                 (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000", "10000", "12000", "12", "12"}));
+    QTRY_COMPARE(log.sent(), (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000",
+                                             "10000", "12000", "12", "12"}));
     QCOMPARE(log.ticksBetween(1, 7), (QList<int>{3, 3, 3, 3, 3, 3}));
 }
 
@@ -87,21 +92,22 @@ void PlaybackTimingTest::pauseKeepsTheFrequencyAndTheStepRhythm() {
     // clicks come from short callbacks: the run itself must keep waiting underneath them.
     const double pausedFor = tick * 8;
     int duringPause = -1;
-    QObject::connect(&rig.device, &PtyDevice::commandReceived, form.get(), [&](const QByteArray &command) {
-        if (command != "18000") return;
-        QTimer::singleShot(static_cast<int>(tick * 1.5), form.get(), [&] {
-            QTest::mouseClick(form->Pause, Qt::LeftButton);
-            duringPause = static_cast<int>(rig.sent().size());
-            QTimer::singleShot(static_cast<int>(pausedFor), form.get(), [&] {
-                QCOMPARE(rig.sent().size(), duringPause); // nothing is sent while paused
-                QCOMPARE(form->Pause->text(), QStringLiteral(">"));
+    QObject::connect(
+        &rig.device, &PtyDevice::commandReceived, form.get(), [&](const QByteArray &command) {
+            if (command != "18000") return;
+            QTimer::singleShot(static_cast<int>(tick * 1.5), form.get(), [&] {
                 QTest::mouseClick(form->Pause, Qt::LeftButton);
+                duringPause = static_cast<int>(rig.sent().size());
+                QTimer::singleShot(static_cast<int>(pausedFor), form.get(), [&] {
+                    QCOMPARE(rig.sent().size(), duringPause); // nothing is sent while paused
+                    QCOMPARE(form->Pause->text(), QStringLiteral(">"));
+                    QTest::mouseClick(form->Pause, Qt::LeftButton);
+                });
             });
         });
-    });
     form->PlayClick();
-    QTRY_COMPARE(log.sent(),
-                 (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000", "10000", "12000", "12", "12"}));
+    QTRY_COMPARE(log.sent(), (QByteArrayList{"44", "20000", "18000", "16000", "14000", "12000",
+                                             "10000", "12000", "12", "12"}));
     QVERIFY(duringPause >= 0);
     // No tick passes while paused: the step rhythm goes on across the pause as if it had
     // not been there.

@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTimer>
 
@@ -26,7 +26,9 @@ const QByteArray twoPrograms = "[Regenerace]\r\n"
                                "Krok\t\t2.500\t\tkHz\t0\t10\t0\t\r\n"
                                "[STOP]\r\n";
 
-QStringList tableOf(const TForm19 &form) { return form.MemoPlayShow->toPlainText().split(QLatin1Char('\n')); }
+QStringList tableOf(const TForm19 &form) {
+    return form.MemoPlayShow->toPlainText().split(QLatin1Char('\n'));
+}
 
 // A mouse click on entry `row` of the program list, where the user would click it.
 void clickEntry(TForm19 &form, int row) {
@@ -36,7 +38,8 @@ void clickEntry(TForm19 &form, int row) {
 
 QStringList listOf(const TForm19 &form) {
     QStringList entries;
-    for (int i = 0; i < form.Zakladmemo->count(); ++i) entries.append(form.Zakladmemo->item(i)->text());
+    for (int i = 0; i < form.Zakladmemo->count(); ++i)
+        entries.append(form.Zakladmemo->item(i)->text());
     return entries;
 }
 
@@ -70,8 +73,10 @@ void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
     form->Colortype->setItemIndex(2);
     QTest::mouseClick(form->Open, Qt::LeftButton);
 
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile), QStringList{QStringLiteral("C:\\ZRTherapy")});
-    QCOMPARE(listOf(*form), (QStringList{QStringLiteral(" Regenerace "), QStringLiteral("◘ KXT W ")}));
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile),
+             QStringList{QStringLiteral("C:\\ZRTherapy")});
+    QCOMPARE(listOf(*form),
+             (QStringList{QStringLiteral(" Regenerace "), QStringLiteral("◘ KXT W ")}));
     QCOMPARE(form->SoborJm, QStringLiteral("Programy"));
     QVERIFY(form->Z_ZRT);
     QCOMPARE(form->Colortype->itemIndex(), 0);
@@ -80,8 +85,10 @@ void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
 
     form->Zakladmemo->setCurrentRow(0);
     QCOMPARE(form->PocetRadkfr, 2);
-    QCOMPARE(tableOf(*form), (QStringList{QStringLiteral(" Regenerace "), QStringLiteral("Alfa\t \t728.000\t \tHz\t0:2:0"),
-                                          QStringLiteral("Sweep\t100.000\t200.000\t10.000\tHz\t0:1:30")}));
+    QCOMPARE(tableOf(*form),
+             (QStringList{QStringLiteral(" Regenerace "),
+                          QStringLiteral("Alfa\t \t728.000\t \tHz\t0:2:0"),
+                          QStringLiteral("Sweep\t100.000\t200.000\t10.000\tHz\t0:1:30")}));
     QCOMPARE(form->CasWrite->text(), QStringLiteral("        0:3:30"));
     QVERIFY(!form->ZrtrinPower);
     QVERIFY(form->Play->isEnabled() && form->PlayVse->isEnabled());
@@ -89,12 +96,14 @@ void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
     // The last program shows exactly its lines, its frequencies hidden.
     form->Zakladmemo->setCurrentRow(1);
     QCOMPARE(form->MemoPlay.size(), 2);
-    QCOMPARE(tableOf(*form), (QStringList{QStringLiteral(" KXT W "), QStringLiteral("Krok\t********************\t\t0:10:0")}));
+    QCOMPARE(tableOf(*form), (QStringList{QStringLiteral(" KXT W "),
+                                          QStringLiteral("Krok\t********************\t\t0:10:0")}));
     QVERIFY(form->ZrtrinPower);
 }
 
 void ProgramsWindowTest::encodingsReadTheSameProgram_data() {
-    const QString text = QStringLiteral("[Žluťoučký kůň]\r\nÚpěl\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
+    const QString text =
+        QStringLiteral("[Žluťoučký kůň]\r\nÚpěl\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Windows-1250") << host::toCodePage(text);
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -123,15 +132,26 @@ void ProgramsWindowTest::whereTheFileComesFrom_data() {
     QTest::addColumn<QString>("redirect"); // the redirected data root, PRSAdresaPresmerovani
     QTest::addColumn<QString>("dialogFolder");
     QTest::addColumn<bool>("inDataRoot");
-    const int client = int(TForm19::ProgramSource::Client), editor = int(TForm19::ProgramSource::Editor),
+    const int client = int(TForm19::ProgramSource::Client),
+              editor = int(TForm19::ProgramSource::Editor),
               collection = int(TForm19::ProgramSource::Collection);
-    QTest::newRow("data root") << client << "C:\\ZRTherapy\\Klient\\x.txt" << "C:\\ZRTherapy" << "C:\\ZRTherapy" << true;
-    QTest::newRow("outside the data root") << client << "C:\\Jinde\\x.txt" << "C:\\ZRTherapy" << "C:\\ZRTherapy" << false;
-    QTest::newRow("redirected data root") << client << "C:\\Daten\\Sub\\x.txt" << "C:\\Daten\\" << "C:\\Daten\\" << true;
-    QTest::newRow("editor folder missing") << editor << "C:\\ZRTherapy\\x.txt" << "C:\\ZRTherapy" << "C:\\" << false;
-    QTest::newRow("editor folder") << editor << "C:\\DI_Zuru Data\\Program\\x.txt" << "C:\\ZRTherapy"
+    QTest::newRow("data root") << client << "C:\\ZRTherapy\\Klient\\x.txt"
+                               << "C:\\ZRTherapy"
+                               << "C:\\ZRTherapy" << true;
+    QTest::newRow("outside the data root") << client << "C:\\Jinde\\x.txt"
+                                           << "C:\\ZRTherapy"
+                                           << "C:\\ZRTherapy" << false;
+    QTest::newRow("redirected data root") << client << "C:\\Daten\\Sub\\x.txt"
+                                          << "C:\\Daten\\"
+                                          << "C:\\Daten\\" << true;
+    QTest::newRow("editor folder missing") << editor << "C:\\ZRTherapy\\x.txt"
+                                           << "C:\\ZRTherapy"
+                                           << "C:\\" << false;
+    QTest::newRow("editor folder") << editor << "C:\\DI_Zuru Data\\Program\\x.txt"
+                                   << "C:\\ZRTherapy"
                                    << "C:\\DI_Zuru Data\\Program" << false;
-    QTest::newRow("second collection") << collection << "C:\\DI_Zuru Data\\VOV\\x.txt" << "C:\\ZRTherapy"
+    QTest::newRow("second collection") << collection << "C:\\DI_Zuru Data\\VOV\\x.txt"
+                                       << "C:\\ZRTherapy"
                                        << "C:\\DI_Zuru Data\\VOV" << false;
 }
 
@@ -149,9 +169,15 @@ void ProgramsWindowTest::whereTheFileComesFrom() {
     form->PRSAdresaPresmerovani = redirect;
     form->Z_ZRT = !inDataRoot;
     switch (TForm19::ProgramSource(source)) {
-    case TForm19::ProgramSource::Client: form->OpenClick(); break;
-    case TForm19::ProgramSource::Editor: form->OpenKXClick(); break;
-    case TForm19::ProgramSource::Collection: form->OpenSBZClick(); break;
+    case TForm19::ProgramSource::Client:
+        form->OpenClick();
+        break;
+    case TForm19::ProgramSource::Editor:
+        form->OpenKXClick();
+        break;
+    case TForm19::ProgramSource::Collection:
+        form->OpenSBZClick();
+        break;
     }
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile), QStringList{dialogFolder});
     QCOMPARE(form->Z_ZRT, inDataRoot);
@@ -185,14 +211,19 @@ void ProgramsWindowTest::badFilesNeverCrash_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("entries");
     QByteArray junk(4096, '\0');
-    for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919) % 256);
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919) % 256);
     QTest::newRow("binary junk") << junk << -1;
     QTest::newRow("empty file") << QByteArray() << 0;
     QTest::newRow("heading only") << QByteArray("[Jen nadpis]") << 1;
-    QTest::newRow("no closing heading") << QByteArray("[A]\r\nx\t\t1.000\t\tHz\t0\t0\t5\t\r\n[B]\r\ny\t\t2.000\t\tHz\t0\t0\t7") << 2;
+    QTest::newRow("no closing heading")
+        << QByteArray("[A]\r\nx\t\t1.000\t\tHz\t0\t0\t5\t\r\n[B]\r\ny\t\t2.000\t\tHz\t0\t0\t7")
+        << 2;
     QTest::newRow("100 000 characters a line")
-        << QByteArray("[Dlouhy]\r\n") + QByteArray(100000, 'x') + "\t\t1.000\t\tHz\t0\t0\t5\t\r\n" << 1;
-    QTest::newRow("time field not a number") << QByteArray("[A]\r\nx\t\t1.000\t\tHz\tjedna\t0\t5\t\r\n[STOP]") << 1;
+        << QByteArray("[Dlouhy]\r\n") + QByteArray(100000, 'x') + "\t\t1.000\t\tHz\t0\t0\t5\t\r\n"
+        << 1;
+    QTest::newRow("time field not a number")
+        << QByteArray("[A]\r\nx\t\t1.000\t\tHz\tjedna\t0\t5\t\r\n[STOP]") << 1;
 }
 
 void ProgramsWindowTest::badFilesNeverCrash() {
@@ -205,7 +236,8 @@ void ProgramsWindowTest::badFilesNeverCrash() {
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\bad.txt"));
     QTest::mouseClick(form->Open, Qt::LeftButton);
     if (entries >= 0) QCOMPARE(form->Zakladmemo->count(), entries);
-    for (int row = 0; row < form->Zakladmemo->count(); ++row) form->Zakladmemo->setCurrentRow(row);
+    for (int row = 0; row < form->Zakladmemo->count(); ++row)
+        form->Zakladmemo->setCurrentRow(row);
     QVERIFY(form->isVisible());
 }
 
@@ -243,7 +275,8 @@ void ProgramsWindowTest::progressStripShowsItsPicture() {
     QFETCH(QString, picture);
     Rig rig;
     QVERIFY(rig.linked);
-    QVERIFY(QFile::remove(rig.drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\TherapyL16.png"))));
+    QVERIFY(
+        QFile::remove(rig.drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\TherapyL16.png"))));
     auto form = startedWindow();
     const QImage before = form->TherapyL1->pixmap().toImage();
     form->timercas = counter;

@@ -664,9 +664,12 @@ void SetupRunTest::driveThatRefusesTheFiles_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("failed"); // what the listed files begin with
     QTest::addColumn<QString>("reason");
-    QTest::newRow("drive C full")
-        << QString() << "full" << "C:\\" << "No space left on device";
-    QTest::newRow("editor folder read-only") << "DI_Zuru" << "read-only" << "C:\\DI_Zuru\\"
+    QTest::newRow("drive C full") << QString() << "full"
+                                  << "C:\\"
+                                  << "No space left on device";
+    QTest::newRow("editor folder read-only") << "DI_Zuru"
+                                             << "read-only"
+                                             << "C:\\DI_Zuru\\"
                                              << "Read-only file system|is not writable";
 }
 

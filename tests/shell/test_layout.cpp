@@ -234,7 +234,8 @@ void LayoutTest::fitFactor() {
     QCOMPARE(fit, expected);
     if (fit < 1.0 && fit > 0.1) {
         // The shrunk window, frame included, fits, and it is no smaller than needed.
-        const QSize window = layout::toWindow(QRect(0, 0, 1030, 617), fit).size().grownBy(QMargins(4, 36, 4, 4));
+        const QSize window =
+            layout::toWindow(QRect(0, 0, 1030, 617), fit).size().grownBy(QMargins(4, 36, 4, 4));
         QVERIFY(window.width() <= available.width() && window.height() <= available.height());
         QVERIFY(window.width() == available.width() || window.height() == available.height());
     }
@@ -251,7 +252,8 @@ void LayoutTest::windowPixelsSurviveTheWayToDesignUnitsAndBack() {
     // and keep every width: a pixel lost on the way would make the window's layout creep.
     QFETCH(double, fit);
     for (int value = -50; value <= 2000; ++value)
-        QVERIFY2(layout::toWindow(layout::toDesign(value, fit), fit) == value, qPrintable(QString::number(value)));
+        QVERIFY2(layout::toWindow(layout::toDesign(value, fit), fit) == value,
+                 qPrintable(QString::number(value)));
     const Geometry shown = layout::toWindow(afterStartup(), fit);
     QVERIFY(layout::toWindow(layout::toDesign(shown, fit), fit) == shown);
 }

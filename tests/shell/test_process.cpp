@@ -69,15 +69,17 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     const struct group *dialout = ::getgrnam("dialout");
     const struct passwd *nobody = ::getpwnam("nobody");
-    if (setpriv.isEmpty() || !dialout || !nobody) QSKIP("needs setpriv, group dialout and user nobody");
+    if (setpriv.isEmpty() || !dialout || !nobody)
+        QSKIP("needs setpriv, group dialout and user nobody");
     const gid_t dialoutGid = dialout->gr_gid;
     const uid_t nobodyUid = nobody->pw_uid;
     const gid_t nobodyGid = nobody->pw_gid;
     const QStringList asNobody = {QStringLiteral("--reuid=%1").arg(nobodyUid),
                                   QStringLiteral("--regid=%1").arg(nobodyGid),
                                   QStringLiteral("--clear-groups")};
-    if (QProcess::execute(setpriv, asNobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
-                                                          QStringLiteral(ZRTHERAPY_PATH)}) != 0)
+    if (QProcess::execute(setpriv,
+                          asNobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                                 QStringLiteral(ZRTHERAPY_PATH)}) != 0)
         QSKIP("the built program is out of an ordinary user's reach here");
 
     TestDrive drive;
@@ -113,13 +115,16 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
 
     QFile file(record);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(errors));
-    const QStringList shown = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList shown =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(shown.value(0), QStringLiteral("confirm: ") + i18n::FATisk(905, 0));
     const QString details = shown.value(1);
-    QVERIFY2(details.startsWith(QStringLiteral("details: Permission denied: ") + device.slavePath()),
-             qPrintable(details));
+    QVERIFY2(
+        details.startsWith(QStringLiteral("details: Permission denied: ") + device.slavePath()),
+        qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("group dialout")), qPrintable(details));
-    QVERIFY2(details.contains(QStringLiteral("sudo usermod -aG dialout $USER")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("sudo usermod -aG dialout $USER")),
+             qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("log out and in again")), qPrintable(details));
     QVERIFY2(errors.contains(QStringLiteral("sudo usermod -aG dialout $USER")), qPrintable(errors));
     QCOMPARE(device.count(), 0);

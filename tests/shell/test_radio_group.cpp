@@ -23,7 +23,8 @@ void RadioGroupTest::startsWithNothingSelected() {
     g.setItems({"a", "b", "c"});
     QCOMPARE(g.count(), 3);
     QCOMPARE(g.itemIndex(), -1);
-    for (int i = 0; i < 3; ++i) QVERIFY(!g.button(i)->isChecked());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!g.button(i)->isChecked());
     QCOMPARE(g.button(3), nullptr);
 }
 
@@ -39,7 +40,8 @@ void RadioGroupTest::selectsAndClears() {
     g.setItemIndex(0); // no change, no signal
     g.setItemIndex(-1);
     QCOMPARE(g.itemIndex(), -1);
-    for (int i = 0; i < 3; ++i) QVERIFY(!g.button(i)->isChecked());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!g.button(i)->isChecked());
     QCOMPARE(spy.size(), 3);
     QCOMPARE(spy.at(0).at(0).toInt(), 2);
     QCOMPARE(spy.at(1).at(0).toInt(), 0);
@@ -107,7 +109,8 @@ void RadioGroupTest::newItemsKeepAValidSelection() {
     QCOMPARE(g.count(), items.size());
     QCOMPARE(g.itemIndex(), expected);
     QCOMPARE(spy.size(), expected == selected ? 0 : 1);
-    for (int i = 0; i < g.count(); ++i) QCOMPARE(g.button(i)->text(), items.at(i));
+    for (int i = 0; i < g.count(); ++i)
+        QCOMPARE(g.button(i)->text(), items.at(i));
 }
 
 void RadioGroupTest::columnsFillTopToBottom() {

@@ -53,7 +53,8 @@ void SettingsTest::openingShowsTheStoredSettings_data() {
     QTest::addColumn<int>("standby");
     QTest::addColumn<int>("power");
     QTest::newRow("as stored") << QByteArray("1\r\n2\r\n5\r\n\r\n\r\n\r\n\r\n") << 1 << 2 << 5;
-    QTest::newRow("beyond the last selects the last") << QByteArray("7\r\n0\r\n9\r\n") << 2 << 0 << 5;
+    QTest::newRow("beyond the last selects the last")
+        << QByteArray("7\r\n0\r\n9\r\n") << 2 << 0 << 5;
     QTest::newRow("negative selects none") << QByteArray("-1\r\n1\r\n0\r\n") << -1 << 1 << 0;
 }
 
@@ -75,7 +76,8 @@ void SettingsTest::openingShowsTheStoredSettings() {
     QVERIFY(form->PanelSettig->isVisible() && form->PanelSettigCOM->isVisible());
     QVERIFY(!form->Setting->isVisible());
     QVERIFY(form->Panel8->isVisible());
-    QVERIFY(form->OpakVSEZ->isChecked() && form->CloseByStop->isChecked() && !form->VisVOV->isChecked());
+    QVERIFY(form->OpakVSEZ->isChecked() && form->CloseByStop->isChecked() &&
+            !form->VisVOV->isChecked());
     QCOMPARE(form->COM_Nr->text(), QStringLiteral("12"));
     QCOMPARE(form->R_Night->itemIndex(), night);
     QCOMPARE(form->R_Stadby->itemIndex(), standby);
@@ -103,7 +105,8 @@ void SettingsTest::savingThePortNumber() {
     form->COM_Nr->setText(typed);
     form->SettSaveClick();
     QCOMPARE(fileBytes(rig, portFile), stored);
-    QVERIFY(!form->PanelSettig->isVisible() && form->Setting->isVisible() && !form->SettSave->isHidden());
+    QVERIFY(!form->PanelSettig->isVisible() && form->Setting->isVisible() &&
+            !form->SettSave->isHidden());
     QVERIFY(!host::isLeaving());
 }
 
@@ -111,7 +114,8 @@ void SettingsTest::savingTheLightSettings_data() {
     QTest::addColumn<bool>("newFirmware");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QByteArrayList>("sent");
-    QTest::newRow("old firmware deletes them, sends nothing") << false << QByteArray("<missing>") << QByteArrayList{};
+    QTest::newRow("old firmware deletes them, sends nothing")
+        << false << QByteArray("<missing>") << QByteArrayList{};
     QTest::newRow("new firmware stores seven lines, sends stand-by")
         << true << QByteArray("2\r\n1\r\n4\r\n\r\n\r\n\r\n\r\n") << QByteArrayList{"21"};
 }
@@ -142,7 +146,8 @@ void SettingsTest::savingTheLightSettings() {
     QVERIFY(!form->PortOpen->isChecked());
     QVERIFY(host::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
     QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\CloseByStop.dat")));
-    QVERIFY(form->OpenSBZ->isVisible() && form->Kikratebar->isVisible() && form->Kolikrate->isVisible());
+    QVERIFY(form->OpenSBZ->isVisible() && form->Kikratebar->isVisible() &&
+            form->Kolikrate->isVisible());
 }
 
 void SettingsTest::portNumberPanelAloneEndsTheProgram_data() {
@@ -224,7 +229,8 @@ void SettingsTest::serviceCodeComesFromItsSetting() {
         QTest::keyClick(form->COM_Nr, Qt::Key_Return);
         QCOMPARE(form->C_Max->isVisibleTo(form.get()), shown);
     }
-    QVERIFY(rig.dialogs.texts(ScriptedDialogs::Message).size() == 1); // "7316" is no port number now
+    QVERIFY(rig.dialogs.texts(ScriptedDialogs::Message).size() ==
+            1); // "7316" is no port number now
     form->COM_Nr->setText(QStringLiteral("4242"));
     form->SettSaveClick();
     QCOMPARE(fileBytes(rig, portFile), QByteArray("5\r\n"));

@@ -80,12 +80,18 @@ void ShellLogicTest::languageFromBytes() {
 void ShellLogicTest::onDriveC_data() {
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("path");
-    QTest::newRow("drive C") << "C:\\Klienti\\" << "C:\\Klienti\\";
-    QTest::newRow("another drive") << "D:\\Klienti" << "D:\\Klienti";
-    QTest::newRow("relative") << "Klienti\\" << "C:\\Klienti\\";
-    QTest::newRow("rooted") << "\\Klienti" << "C:\\Klienti";
-    QTest::newRow("rooted with a slash") << "/Klienti" << "C:/Klienti";
-    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("drive C") << "C:\\Klienti\\"
+                             << "C:\\Klienti\\";
+    QTest::newRow("another drive") << "D:\\Klienti"
+                                   << "D:\\Klienti";
+    QTest::newRow("relative") << "Klienti\\"
+                              << "C:\\Klienti\\";
+    QTest::newRow("rooted") << "\\Klienti"
+                            << "C:\\Klienti";
+    QTest::newRow("rooted with a slash") << "/Klienti"
+                                         << "C:/Klienti";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
 }
 
 void ShellLogicTest::onDriveC() {

@@ -33,7 +33,8 @@ void SmallScreenTest::everyControlIsOnTheScreen() {
     for (const QWidget *control : form->findChildren<QWidget *>()) {
         if (!control->isVisibleTo(form.get()) || control->size().isEmpty()) continue;
         const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
-        QVERIFY2(screen.contains(onScreen), qPrintable(control->objectName() + QLatin1Char(' ') + text(onScreen)));
+        QVERIFY2(screen.contains(onScreen),
+                 qPrintable(control->objectName() + QLatin1Char(' ') + text(onScreen)));
         ++checked;
     }
     QVERIFY(checked > 50);
@@ -55,8 +56,11 @@ void SmallScreenTest::theShrunkWindowFollowsItsSize() {
     const QSize frame = form->frameGeometry().size() - form->size();
     form->resize(layout::toWindow(QRect(QPoint(), QSize(1046, 656) - frame), fit).size());
     QCoreApplication::processEvents();
-    const auto near = [fit](int shown, int design) { return qAbs(shown - layout::toWindow(design, fit)) <= 1; };
-    QVERIFY2(near(form->MemoPlayShow->x(), 582) && near(form->MemoPlayShow->y(), 264), qPrintable(text(form->MemoPlayShow->geometry())));
+    const auto near = [fit](int shown, int design) {
+        return qAbs(shown - layout::toWindow(design, fit)) <= 1;
+    };
+    QVERIFY2(near(form->MemoPlayShow->x(), 582) && near(form->MemoPlayShow->y(), 264),
+             qPrintable(text(form->MemoPlayShow->geometry())));
     QVERIFY(near(form->TherapyL1Pan->x(), 1017));
     QVERIFY(near(form->Zakladmemo->x(), 397));
     QVERIFY(near(form->Setting->y(), 574));

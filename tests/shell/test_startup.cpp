@@ -24,7 +24,8 @@ const QString marker = QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat");
 
 bool showsPicture(const QLabel *label, const QString &fileName) {
     const QImage expected(qEnvironmentVariable("KXT_PICTURES") + QLatin1Char('/') + fileName);
-    return !expected.isNull() && label->pixmap().toImage() == expected.convertToFormat(label->pixmap().toImage().format());
+    return !expected.isNull() && label->pixmap().toImage() ==
+                                     expected.convertToFormat(label->pixmap().toImage().format());
 }
 
 // A port entry that exists but leads nowhere: opening it fails like an unplugged device.
@@ -256,9 +257,11 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
     // The catalogue's text stays exact; the box's details say what is wrong and what to do.
     const QString details = rig.dialogs.shown().first().details;
-    QVERIFY2(details.contains(QStringLiteral("No such device: %1/com7").arg(rig.drive.dosdevices())),
+    QVERIFY2(
+        details.contains(QStringLiteral("No such device: %1/com7").arg(rig.drive.dosdevices())),
+        qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("No USB serial adapter is plugged in.")),
              qPrintable(details));
-    QVERIFY2(details.contains(QStringLiteral("No USB serial adapter is plugged in.")), qPrintable(details));
     if (yes) {
         QVERIFY(form.PanelSettigCOM->isVisible());
         QVERIFY(!form.PanelSettig->isVisible());
@@ -302,8 +305,9 @@ void StartupTest::theOnlyAdapterAnswersToTheDefaultPort() {
     QVERIFY(QDir(root).mkpath(QStringLiteral("sys/class/tty/ttyUSB0")));
     QVERIFY(QDir(root).mkpath(QStringLiteral("dev/serial/by-path")));
     QVERIFY(device.linkAs(root + QStringLiteral("/dev/ttyUSB0")));
-    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"),
-                        root + QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0")));
+    QVERIFY(QFile::link(
+        QStringLiteral("../../ttyUSB0"),
+        root + QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0")));
     QVERIFY(!QFileInfo(drive.dosdevices() + QStringLiteral("/com3")).isSymLink());
     ScriptedDialogs dialogs;
 
@@ -311,7 +315,8 @@ void StartupTest::theOnlyAdapterAnswersToTheDefaultPort() {
     QVERIFY(dialogs.shown().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
     QByteArrayList sent;
-    for (const auto &received : device.received()) sent.append(received.bytes);
+    for (const auto &received : device.received())
+        sent.append(received.bytes);
     QCOMPARE(sent, (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
     form.KonecClick();
 }
@@ -447,7 +452,8 @@ void StartupTest::fontScaleSizesTheControls() {
     TForm19 form;
     QCOMPARE(form.MemoWish->font().pointSize(), large);
     QCOMPARE(form.Konec->font().pointSize(), large);
-    for (QWidget *control : std::initializer_list<QWidget *>{form.Zakladmemo, form.Jmeno, form.Play, form.ComLabel})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{form.Zakladmemo, form.Jmeno, form.Play, form.ComLabel})
         QCOMPARE(control->font().pointSize(), secondary);
 }
 
@@ -457,8 +463,10 @@ void StartupTest::captionsComeFromTheLanguageFile_data() {
     QTest::addColumn<int>("language");
     QTest::newRow("none: Czech") << QString() << QByteArray() << 0;
     QTest::newRow("Swedish") << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x03\0\0\0", 4) << 3;
-    QTest::newRow("companion file as text") << "C:\\DI_Zuru\\dLangv.dat" << QByteArray(" 2\r\n") << 2;
-    QTest::newRow("no such language") << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x07\0\0\0", 4) << 7;
+    QTest::newRow("companion file as text")
+        << "C:\\DI_Zuru\\dLangv.dat" << QByteArray(" 2\r\n") << 2;
+    QTest::newRow("no such language")
+        << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x07\0\0\0", 4) << 7;
 }
 
 void StartupTest::captionsComeFromTheLanguageFile() {

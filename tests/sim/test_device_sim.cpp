@@ -111,9 +111,8 @@ void DeviceSimTest::printsCommandsWithTheirMeaning() {
 void DeviceSimTest::appearsAsAPluggedInAdapter() {
     TestDrive drive;
     QProcess sim;
-    sim.start(QStringLiteral(KXT_DEVICE_SIM),
-              {QStringLiteral("--plug-in-under"), drive.hostRoot(), QStringLiteral("--drive-c"),
-               drive.driveC()});
+    sim.start(QStringLiteral(KXT_DEVICE_SIM), {QStringLiteral("--plug-in-under"), drive.hostRoot(),
+                                               QStringLiteral("--drive-c"), drive.driveC()});
     QVERIFY(sim.waitForStarted(5000));
     const QString first = nextLine(sim, 5000);
     QVERIFY2(first.startsWith(QStringLiteral("DeviceSim: the USB serial adapter ")),

@@ -19,10 +19,12 @@ const QString fillerName = QStringLiteral(".filler");
 QString enterPrivateMounts() {
     if (::geteuid() != 0) return QStringLiteral("mounting a file system needs root");
     if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("no mount namespace of its own: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("no mount namespace of its own: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     // Mounts made from now on must not propagate back to the machine.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("cannot make the mounts private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("cannot make the mounts private: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return {};
 }
 
@@ -34,12 +36,16 @@ const QString &whyUnavailable() {
 // Entered at load time, before QTest starts any thread.
 [[maybe_unused]] const bool entered = whyUnavailable().isEmpty();
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path) {
+    return QFile::encodeName(path);
+}
 
 } // namespace
 
 namespace failing_disk {
-QString unavailable() { return whyUnavailable(); }
+QString unavailable() {
+    return whyUnavailable();
+}
 } // namespace failing_disk
 
 SmallDisk::SmallDisk(const QString &folder, int kibibytes) : m_folder(folder) {
@@ -72,14 +78,17 @@ bool SmallDisk::fill() {
     return ok;
 }
 
-void SmallDisk::makeRoom() { QFile::remove(m_folder + QLatin1Char('/') + fillerName); }
+void SmallDisk::makeRoom() {
+    QFile::remove(m_folder + QLatin1Char('/') + fillerName);
+}
 
 ReadOnlyFolder::ReadOnlyFolder(const QString &folder) : m_folder(folder) {
     if (!failing_disk::unavailable().isEmpty()) return;
     const QByteArray path = native(folder);
     if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0) return;
     m_mounted = true;
-    if (::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    if (::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+        0) {
         ::umount2(path.constData(), MNT_DETACH);
         m_mounted = false;
     }

@@ -25,4 +25,3 @@ inline void openProgram(Rig &rig, TForm19 &form, const QByteArray &text, int ent
     form.OpenClick();
     form.Zakladmemo->setCurrentRow(entry);
 }
-

@@ -24,13 +24,17 @@ struct Rig {
     Rig(const Rig &) = delete;
     Rig &operator=(const Rig &) = delete;
 
-    void put(const QString &windowsPath, const QByteArray &bytes = {}) const { drive.put(windowsPath, bytes); }
+    void put(const QString &windowsPath, const QByteArray &bytes = {}) const {
+        drive.put(windowsPath, bytes);
+    }
     // The commands the device has received, in order, once it has read all the program wrote:
     // a busy machine may let the device read a command well after the program sent it.
     QByteArrayList sent() const {
-        if (!device.waitForBytes(writtenBytes, 10000)) qWarning("the device did not read all that was written");
+        if (!device.waitForBytes(writtenBytes, 10000))
+            qWarning("the device did not read all that was written");
         QByteArrayList result;
-        for (const auto &received : device.received()) result.append(received.bytes);
+        for (const auto &received : device.received())
+            result.append(received.bytes);
         return result;
     }
     // Commands received after the first `skip` (e.g. after the start-up's).

@@ -1,7 +1,11 @@
 #include "ScriptedDialogs.h"
 
-ScriptedDialogs::ScriptedDialogs() { host::setDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { host::setDialogs(nullptr); }
+ScriptedDialogs::ScriptedDialogs() {
+    host::setDialogs(this);
+}
+ScriptedDialogs::~ScriptedDialogs() {
+    host::setDialogs(nullptr);
+}
 
 QStringList ScriptedDialogs::texts(Kind kind) const {
     QStringList result;
@@ -23,7 +27,9 @@ bool ScriptedDialogs::askYesNo(const QString &text, const QString &details) {
     return m_answers.takeFirst();
 }
 
-void ScriptedDialogs::error(const QString &text) { m_shown.append({Error, text, {}}); }
+void ScriptedDialogs::error(const QString &text) {
+    m_shown.append({Error, text, {}});
+}
 
 QString ScriptedDialogs::openFile(const QString &folder, const QString &) {
     m_shown.append({OpenFile, folder, {}});

@@ -30,10 +30,18 @@ TestDrive::~TestDrive() {
         qunsetenv("ZRT_HOST_ROOT");
 }
 
-QString TestDrive::driveC() const { return m_dir.path() + QStringLiteral("/drive_c"); }
-QString TestDrive::dosdevices() const { return m_dir.path() + QStringLiteral("/dosdevices"); }
-QString TestDrive::hostRoot() const { return m_dir.path() + QStringLiteral("/host"); }
-QString TestDrive::host(const QString &windowsPath) const { return host::hostPath(windowsPath); }
+QString TestDrive::driveC() const {
+    return m_dir.path() + QStringLiteral("/drive_c");
+}
+QString TestDrive::dosdevices() const {
+    return m_dir.path() + QStringLiteral("/dosdevices");
+}
+QString TestDrive::hostRoot() const {
+    return m_dir.path() + QStringLiteral("/host");
+}
+QString TestDrive::host(const QString &windowsPath) const {
+    return host::hostPath(windowsPath);
+}
 
 void TestDrive::put(const QString &windowsPath, const QByteArray &bytes) const {
     QString relative = windowsPath.mid(3);

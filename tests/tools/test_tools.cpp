@@ -51,7 +51,8 @@ void installFakeEditor(Rig &rig) {
 
 QStringList listOf(const TForm19 &form) {
     QStringList entries;
-    for (int i = 0; i < form.Zakladmemo->count(); ++i) entries << form.Zakladmemo->item(i)->text().trimmed();
+    for (int i = 0; i < form.Zakladmemo->count(); ++i)
+        entries << form.Zakladmemo->item(i)->text().trimmed();
     return entries;
 }
 
@@ -248,7 +249,8 @@ void ToolsTest::generatorMode() {
     QVERIFY(!form->ZRTGener->isEnabled());
     rig.dialogs.chooseFile(QString());
     QTest::mouseClick(form->ZR_Tlac, Qt::LeftButton);
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(2009, form->Languagem)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message),
+             QStringList{i18n::FATisk(2009, form->Languagem)});
     QVERIFY(!form->ZRTGener->isChecked());
     QVERIFY(!form->Panel5->isVisible());
 
@@ -260,7 +262,8 @@ void ToolsTest::generatorMode() {
     QTest::mouseClick(form->ZR_Tlac, Qt::LeftButton);
     QVERIFY(form->ZRTGener->isChecked());
     QVERIFY(form->Panel5->isVisible());
-    QVERIFY2(form->MemoPlayShow->toPlainText().contains(u'*'), qPrintable(form->MemoPlayShow->toPlainText()));
+    QVERIFY2(form->MemoPlayShow->toPlainText().contains(u'*'),
+             qPrintable(form->MemoPlayShow->toPlainText()));
     QVERIFY(!form->MemoPlayShow->toPlainText().contains(u"728.000"_s));
     QTest::mouseClick(form->ZR_Tlac, Qt::LeftButton);
     QVERIFY(!form->ZRTGener->isChecked());
@@ -274,7 +277,8 @@ void ToolsTest::helpElements() {
     auto form = startedWindow();
     form->show();
     QTest::mouseClick(form->BtnInfo, Qt::LeftButton);
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(2008, form->Languagem)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message),
+             QStringList{i18n::FATisk(2008, form->Languagem)});
     QVERIFY(!form->PopisP1->isVisible());
     QVERIFY(!form->PopisP2->isVisible());
     QTest::mouseClick(form->InfoPopis, Qt::LeftButton);

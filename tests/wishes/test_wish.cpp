@@ -31,7 +31,8 @@ void WishTest::programHasThreeLinesOfSevenToSixteenMinutes() {
         for (int n = 1; n <= 3; ++n) {
             const QStringList fields = lines.at(n).split(u'\t');
             QCOMPARE(fields.size(), 8);
-            QCOMPARE(fields.mid(0, 6), (QStringList{u"KXT W"_s, QString(), u"10.000"_s, u"0"_s, u"Hz"_s, u"0"_s}));
+            QCOMPARE(fields.mid(0, 6),
+                     (QStringList{u"KXT W"_s, QString(), u"10.000"_s, u"0"_s, u"Hz"_s, u"0"_s}));
             QCOMPARE(fields.at(7), u"0"_s);
             const int minutes = fields.at(6).toInt();
             QVERIFY2(minutes >= 7 && minutes <= 16, qPrintable(lines.at(n)));
@@ -54,17 +55,20 @@ void WishTest::canConfirm_data() {
     QTest::newRow("four characters") << complete << u"Klid"_s << false;
     QTest::newRow("long second line only") << complete << u"Kli\nd a mir v dusi"_s << false;
     QTest::newRow("empty wish") << complete << QString() << false;
-    QTest::newRow("day 88") << QStringList{u"Jana"_s, u"Novakova"_s, u"88"_s, u"11"_s, u"1985"_s} << u"Klid a mir"_s
-                            << false;
+    QTest::newRow("day 88") << QStringList{u"Jana"_s, u"Novakova"_s, u"88"_s, u"11"_s, u"1985"_s}
+                            << u"Klid a mir"_s << false;
     QTest::newRow("month 88") << QStringList{u"Jana"_s, u"Novakova"_s, u"05"_s, u"88"_s, u"1985"_s}
                               << u"Klid a mir"_s << false;
-    QTest::newRow("year 88 after a load") << QStringList{u"Jana"_s, u"Novakova"_s, u"05"_s, u"11"_s, u"88"_s}
-                                          << u"Klid a mir"_s << false;
-    QTest::newRow("no first name") << QStringList{QString(), u"Novakova"_s, u"05"_s, u"11"_s, u"1985"_s}
-                                   << u"Klid a mir"_s << false;
-    QTest::newRow("no surname") << QStringList{u"Jana"_s, QString(), u"05"_s, u"11"_s, u"1985"_s} << u"Klid a mir"_s
-                                << false;
-    QTest::newRow("empty year") << QStringList{u"Jana"_s, u"Novakova"_s, u"05"_s, u"11"_s, QString()}
+    QTest::newRow("year 88 after a load")
+        << QStringList{u"Jana"_s, u"Novakova"_s, u"05"_s, u"11"_s, u"88"_s} << u"Klid a mir"_s
+        << false;
+    QTest::newRow("no first name")
+        << QStringList{QString(), u"Novakova"_s, u"05"_s, u"11"_s, u"1985"_s} << u"Klid a mir"_s
+        << false;
+    QTest::newRow("no surname") << QStringList{u"Jana"_s, QString(), u"05"_s, u"11"_s, u"1985"_s}
+                                << u"Klid a mir"_s << false;
+    QTest::newRow("empty year") << QStringList{u"Jana"_s, u"Novakova"_s, u"05"_s, u"11"_s,
+                                               QString()}
                                 << u"Klid a mir"_s << false;
 }
 
@@ -72,7 +76,8 @@ void WishTest::canConfirm() {
     QFETCH(QStringList, client);
     QFETCH(QString, wish);
     QFETCH(bool, shown);
-    QCOMPARE(wishes::canConfirm({client[0], client[1], client[2], client[3], client[4]}, wish), shown);
+    QCOMPARE(wishes::canConfirm({client[0], client[1], client[2], client[3], client[4]}, wish),
+             shown);
 }
 
 void WishTest::webHost_data() {
@@ -81,10 +86,13 @@ void WishTest::webHost_data() {
     QTest::newRow("no file") << QByteArray() << settings::defaultWebHost;
     QTest::newRow("a host") << QByteArray("www.example.org\r\n") << u"www.example.org"_s;
     QTest::newRow("blanks around") << QByteArray("  shop.example.cz  \r\n") << u"shop.example.cz"_s;
-    QTest::newRow("a whole address is no host") << QByteArray("https://example.org/x\r\n") << settings::defaultWebHost;
+    QTest::newRow("a whole address is no host")
+        << QByteArray("https://example.org/x\r\n") << settings::defaultWebHost;
     QTest::newRow("a path") << QByteArray("example.org/../x\r\n") << settings::defaultWebHost;
-    QTest::newRow("a command") << QByteArray("example.org; rm -rf ~\r\n") << settings::defaultWebHost;
-    QTest::newRow("a local file") << QByteArray("file:///etc/passwd\r\n") << settings::defaultWebHost;
+    QTest::newRow("a command") << QByteArray("example.org; rm -rf ~\r\n")
+                               << settings::defaultWebHost;
+    QTest::newRow("a local file") << QByteArray("file:///etc/passwd\r\n")
+                                  << settings::defaultWebHost;
     QTest::newRow("empty line") << QByteArray("\r\n") << settings::defaultWebHost;
 }
 

@@ -28,7 +28,9 @@ std::unique_ptr<TForm19> windowWithClient(Rig &rig, const clients::ClientRecord 
     return form;
 }
 
-bool confirmationShown(const TForm19 &form) { return form.Wishes1->isVisible() && form.Wishes1dole->isVisible(); }
+bool confirmationShown(const TForm19 &form) {
+    return form.Wishes1->isVisible() && form.Wishes1dole->isVisible();
+}
 
 } // namespace
 
@@ -51,7 +53,8 @@ void WishesWindowTest::withoutAClientTheModeSwitchesItselfOff() {
     rig.dialogs.chooseFile(QString());
     QTest::mouseClick(form->Wishes, Qt::LeftButton);
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), 1);
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(2009, form->Languagem)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message),
+             QStringList{i18n::FATisk(2009, form->Languagem)});
     QVERIFY(!form->MemoWish->isVisible());
     QVERIFY(!form->Panelprani->isVisible());
     QVERIFY(form->Open->isVisible());
@@ -123,7 +126,8 @@ void WishesWindowTest::memories() {
     // "Store" twice asks whether to delete them all: No keeps them, Yes deletes all six.
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(602, form->Languagem)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm),
+             QStringList{i18n::FATisk(602, form->Languagem)});
     QCOMPARE(form->MemoryDel->text(), store);
     QVERIFY(host::fileExists(wishes::memoryFile(3)));
     rig.put(wishes::memoryFile(6), "Sesta\r\n");
@@ -152,17 +156,18 @@ void WishesWindowTest::aPlayedWish() {
         bool confirmation = true, generator = false, memories = true;
         QStringList playedWish;
     } during;
-    QObject::connect(&rig.device, &PtyDevice::commandReceived, form.get(), [&](const QByteArray &bytes, double) {
-        if (during.seen || bytes.toLongLong() < 1000) return;
-        during.seen = true;
-        during.table = form->MemoPlayShow->toPlainText().split(u'\n');
-        during.generator = form->ZRTGener->isChecked();
-        during.memories = form->Memory1->isVisible() || form->Panelprani->isVisible();
-        // A change of the wish text during the run brings no confirmation button back.
-        form->MemoWish->setPlainText(u"Jeste jedno prani"_s);
-        during.confirmation = form->Wishes1->isVisible() || form->Wishes1dole->isVisible();
-        during.playedWish = host::readLines(wishes::playedWishFile());
-    });
+    QObject::connect(
+        &rig.device, &PtyDevice::commandReceived, form.get(), [&](const QByteArray &bytes, double) {
+            if (during.seen || bytes.toLongLong() < 1000) return;
+            during.seen = true;
+            during.table = form->MemoPlayShow->toPlainText().split(u'\n');
+            during.generator = form->ZRTGener->isChecked();
+            during.memories = form->Memory1->isVisible() || form->Panelprani->isVisible();
+            // A change of the wish text during the run brings no confirmation button back.
+            form->MemoWish->setPlainText(u"Jeste jedno prani"_s);
+            during.confirmation = form->Wishes1->isVisible() || form->Wishes1dole->isVisible();
+            during.playedWish = host::readLines(wishes::playedWishFile());
+        });
     QTest::mouseClick(form->Wishes1dole, Qt::LeftButton);
 
     QVERIFY(during.seen);
@@ -206,9 +211,10 @@ void WishesWindowTest::aPlayedWish() {
 void WishesWindowTest::savesThatFail_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("settings folder full") << "full" << "No space left on device";
-    QTest::newRow("settings folder read-only")
-        << "read-only" << "Read-only file system|is not writable";
+    QTest::newRow("settings folder full") << "full"
+                                          << "No space left on device";
+    QTest::newRow("settings folder read-only") << "read-only"
+                                               << "Read-only file system|is not writable";
 }
 
 // The memories and the played wish are kept in the settings folder.
