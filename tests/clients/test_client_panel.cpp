@@ -56,8 +56,7 @@ private slots:
 };
 
 void ClientPanelTest::chosenClientLoadsFromWhereItIs() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString elsewhere = u"C:\\Jinde\\Novakova.txt"_s;
     rig.put(elsewhere);
     clients::ClientRecord client = novakova();
@@ -101,8 +100,7 @@ void ClientPanelTest::protocolAndDataFolderFollowTheSettings() {
     QFETCH(bool, clientFolderExists);
     QFETCH(QString, protocol);
     QFETCH(QString, dataFolder);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(clients::dataRootFile(), "C:\\Klienti\\\r\n");
     rig.put(u"C:\\Klienti\\readme.txt"_s);
     if (clientFolderExists) rig.put(u"C:\\Klienti\\NovJ\\Program.txt"_s);
@@ -119,8 +117,7 @@ void ClientPanelTest::protocolAndDataFolderFollowTheSettings() {
 }
 
 void ClientPanelTest::clearEmptiesThePanelAndThePaths() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString path = databaseFolder + u"Novakova.txt"_s;
     rig.put(path);
     const QStringList stored = storeClient(path, novakova(), namesOf(novakova()));
@@ -141,8 +138,7 @@ void ClientPanelTest::clearEmptiesThePanelAndThePaths() {
 }
 
 void ClientPanelTest::vanishedClientLeavesThePanelEmpty() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString path = databaseFolder + u"Novakova.txt"_s;
     auto form = windowWithClient(rig, path);
     QVERIFY(!form->PRSAdresaProt.isEmpty());
@@ -158,8 +154,7 @@ void ClientPanelTest::vanishedClientLeavesThePanelEmpty() {
 }
 
 void ClientPanelTest::namesLeadingOutOfTheFoldersAreNotLoaded() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(clients::dataRootFile(), "C:\\Klienti\\\r\n");
     rig.put(u"C:\\Klienti\\readme.txt"_s);
     auto form = windowWithClient(rig, databaseFolder + u"Zly.txt"_s,
@@ -171,8 +166,7 @@ void ClientPanelTest::namesLeadingOutOfTheFoldersAreNotLoaded() {
 }
 
 void ClientPanelTest::cancelledChooserChangesNothing() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString path = databaseFolder + u"Novakova.txt"_s;
     auto form = windowWithClient(rig, path);
     const QStringList before = panelOf(*form);
@@ -186,8 +180,7 @@ void ClientPanelTest::cancelledChooserChangesNothing() {
 }
 
 void ClientPanelTest::clientRequirement() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString path = databaseFolder + u"Novakova.txt"_s;
     rig.put(path);
     storeClient(path, novakova(), namesOf(novakova()));
@@ -207,8 +200,7 @@ void ClientPanelTest::clientRequirement() {
 }
 
 void ClientPanelTest::clientHandedOverComesBackAtStartup() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString path = databaseFolder + u"Novakova.txt"_s;
     rig.put(path);
     storeClient(path, novakova(), namesOf(novakova()));

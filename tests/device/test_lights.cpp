@@ -45,8 +45,7 @@ private:
 };
 
 void LightsTest::oldFirmwareBrightnessTogglesAndEchoes() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const int before = rig.sent().size();
     QTest::mouseClick(form->JasLED, Qt::LeftButton);
@@ -83,8 +82,7 @@ void LightsTest::eachSwitchSendsItsSequence() {
     QFETCH(int, which);
     QFETCH(QByteArrayList, sent);
     QFETCH(QString, label);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     const int before = rig.sent().size();
@@ -94,8 +92,7 @@ void LightsTest::eachSwitchSendsItsSequence() {
 }
 
 void LightsTest::nightModeRemembersTheCodeForLater() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat"), "1\r\n2\r\n0\r\n\r\n\r\n\r\n\r\n");
     auto form = startedWindow();
@@ -119,8 +116,7 @@ void LightsTest::leftoverLabelIsSentAsItStands_data() {
 void LightsTest::leftoverLabelIsSentAsItStands() {
     QFETCH(bool, byMaxButton);
     QFETCH(QByteArray, label);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     if (byMaxButton)
@@ -135,8 +131,7 @@ void LightsTest::leftoverLabelIsSentAsItStands() {
 }
 
 void LightsTest::clickDuringAPacingWaitChangesNothing() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const int before = rig.sent().size();
     bool clicked = false;
@@ -155,8 +150,7 @@ void LightsTest::clickDuringAPacingWaitChangesNothing() {
 // During a run the switch pauses the run around its change and resumes it; a paused run stays
 // paused. The run itself is stood in for by the Pause caption that its handler toggles.
 void LightsTest::runningSwitchPausesAndResumes() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     int pauseClicks = 0;

@@ -55,8 +55,7 @@ void DeviceLossTest::lost() {
     QFETCH(QString, phase);
     QFETCH(int, way);
     const Loss loss = static_cast<Loss>(way);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString protocol = u"C:\\ZRTherapy\\Protocol\\Jan SUMA.txt"_s;
     rig.put(protocol, "old history\r\n");
     rig.put(u"C:\\WooKxDaz9\\ProtokolSUMA.dat"_s);

@@ -83,8 +83,7 @@ void RefusedSavesTest::clientEditor_data() {
 void RefusedSavesTest::clientEditor() {
     QFETCH(bool, edited);
     QFETCH(bool, full);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     FailingFolder database(rig.drive, databaseFolder);
     QVERIFY(database.disk->isMounted());
     const clients::ClientRecord client = novakova();
@@ -137,8 +136,7 @@ void RefusedSavesTest::settingsPanel_data() {
 
 void RefusedSavesTest::settingsPanel() {
     QFETCH(bool, full);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     FailingFolder settings(rig.drive, settingsFolder, 2048);
     QVERIFY(settings.disk->isMounted());
     rig.drive.installPictures(); // onto the new file system
@@ -177,8 +175,7 @@ void RefusedSavesTest::portNumberPanel_data() {
 // program only once the new number is stored.
 void RefusedSavesTest::portNumberPanel() {
     QFETCH(bool, full);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     FailingFolder settings(rig.drive, settingsFolder, 2048);
     QVERIFY(settings.disk->isMounted());
     rig.drive.installPictures();

@@ -47,8 +47,7 @@ private slots:
 };
 
 void LanguageChooserTest::okWithoutAChoiceOnlyCloses() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     Program program;
     QTest::mouseClick(program.main.Image8, Qt::LeftButton);
     QVERIFY(program.chooser.isVisible());
@@ -61,8 +60,7 @@ void LanguageChooserTest::okWithoutAChoiceOnlyCloses() {
 }
 
 void LanguageChooserTest::choosingSwedishEndsTheProgramAndTheNextStartSpeaksIt() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     {
         Program program;
         program.main.Image8Click();
@@ -79,8 +77,7 @@ void LanguageChooserTest::choosingSwedishEndsTheProgramAndTheNextStartSpeaksIt()
 }
 
 void LanguageChooserTest::aLanguageFileThatCannotBeWrittenIsReported() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     Program program;
     // A folder where the file should be: it cannot be replaced.
     QVERIFY(QDir().mkpath(rig.drive.host(languageFile)));

@@ -82,8 +82,7 @@ void PlaybackTest::linesThatAreNotPlainSweeps_data() {
 void PlaybackTest::linesThatAreNotPlainSweeps() {
     QFETCH(QByteArrayList, lines);
     QFETCH(QByteArrayList, frequencies);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form, program("P", lines) + "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
@@ -114,8 +113,7 @@ void PlaybackTest::startAndEndSequences() {
     QFETCH(int, colortype);
     QFETCH(QByteArrayList, sent);
     QFETCH(QList<int>, gaps);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) + "[STOP]\r\n");
@@ -146,8 +144,7 @@ void PlaybackTest::startAndEndSequences() {
 }
 
 void PlaybackTest::stopDuringAPauseEndsTheRun() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form,
                 program("P", {"A\t\t10.000\t\tHz\t0\t1\t0\t", "B\t\t20.000\t\tHz\t0\t1\t0\t"}) +
@@ -171,8 +168,7 @@ void PlaybackTest::stopDuringAPauseEndsTheRun() {
 }
 
 void PlaybackTest::playAllRepeatsTheList() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\OpakVSEZ.dat"));
     auto form = startedWindow();
     QByteArray file;
@@ -206,8 +202,7 @@ void PlaybackTest::closeAfterARunThatEndsByItself_data() {
 
 void PlaybackTest::closeAfterARunThatEndsByItself() {
     QFETCH(bool, stopped);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\CloseByStop.dat"));
     auto form = startedWindow();
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t4\t"}) + "[STOP]\r\n");
@@ -228,8 +223,7 @@ void PlaybackTest::runTimeSwitchPausesAndResumes_data() {
 
 void PlaybackTest::runTimeSwitchPausesAndResumes() {
     QFETCH(bool, pausedFirst);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t30\t"}) + "[STOP]\r\n");
@@ -253,8 +247,7 @@ void PlaybackTest::runTimeSwitchPausesAndResumes() {
 }
 
 void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const QByteArray file =
         program("Obecny", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) +
@@ -279,8 +272,7 @@ void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
 }
 
 void PlaybackTest::deviceLostDuringARun() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
     rig.put(protocol, "old history\r\n");
@@ -306,8 +298,7 @@ void PlaybackTest::deviceLostDuringARun() {
 }
 
 void PlaybackTest::unreadableLineEndsTheHandler() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form,
                 program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) +
@@ -353,8 +344,7 @@ void PlaybackTest::protocolThatCannotBeSaved() {
     QFETCH(int, programs);
     QFETCH(QString, reason);
     if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
     // Years of sessions, far more than any write buffer.
     QByteArray history = "Jan Novak \r\nBirth:5.12.1980\r\n \r\n \r\n\r\n\r\n" +

@@ -49,8 +49,7 @@ private slots:
 };
 
 void PlaybackTimingTest::singleFrequencyIsRefreshedEvery23Ticks() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form, "[Jedna]\r\nA\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
     QStringList shown;
@@ -70,8 +69,7 @@ void PlaybackTimingTest::singleFrequencyIsRefreshedEvery23Ticks() {
 }
 
 void PlaybackTimingTest::rangeSweepsDownAndTurns() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form, "[Rozsah]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t\r\n[STOP]\r\n");
     const TickLog log(*form, rig.device);
@@ -82,8 +80,7 @@ void PlaybackTimingTest::rangeSweepsDownAndTurns() {
 }
 
 void PlaybackTimingTest::pauseKeepsTheFrequencyAndTheStepRhythm() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form, "[Rozsah]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t\r\n[STOP]\r\n");
     const TickLog log(*form, rig.device);

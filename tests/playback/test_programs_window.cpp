@@ -65,8 +65,7 @@ private slots:
 };
 
 void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"), twoPrograms);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"));
@@ -115,8 +114,7 @@ void ProgramsWindowTest::encodingsReadTheSameProgram_data() {
 
 void ProgramsWindowTest::encodingsReadTheSameProgram() {
     QFETCH(QByteArray, bytes);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(QStringLiteral("C:\\ZRTherapy\\p.txt"), bytes);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\p.txt"));
@@ -161,8 +159,7 @@ void ProgramsWindowTest::whereTheFileComesFrom() {
     QFETCH(QString, redirect);
     QFETCH(QString, dialogFolder);
     QFETCH(bool, inDataRoot);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(file, twoPrograms);
     rig.dialogs.chooseFile(file);
@@ -194,8 +191,7 @@ void ProgramsWindowTest::handedBackFileOpensAtStartup_data() {
 
 void ProgramsWindowTest::handedBackFileOpensAtStartup() {
     QFETCH(bool, fileExists);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString program = QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
     if (fileExists) rig.put(program, twoPrograms);
     rig.put(handBack, host::toCodePage(program + QStringLiteral("\r\n")));
@@ -229,8 +225,7 @@ void ProgramsWindowTest::badFilesNeverCrash_data() {
 void ProgramsWindowTest::badFilesNeverCrash() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, entries);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(QStringLiteral("C:\\ZRTherapy\\bad.txt"), bytes);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\bad.txt"));
@@ -242,8 +237,7 @@ void ProgramsWindowTest::badFilesNeverCrash() {
 }
 
 void ProgramsWindowTest::generatorModeHidesFrequencies() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(QStringLiteral("C:\\Jinde\\p.txt"), twoPrograms);
     rig.dialogs.chooseFile(QStringLiteral("C:\\Jinde\\p.txt"));
@@ -273,8 +267,7 @@ void ProgramsWindowTest::progressStripShowsItsPicture_data() {
 void ProgramsWindowTest::progressStripShowsItsPicture() {
     QFETCH(int, counter);
     QFETCH(QString, picture);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     QVERIFY(
         QFile::remove(rig.drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\TherapyL16.png"))));
     auto form = startedWindow();
@@ -291,8 +284,7 @@ void ProgramsWindowTest::progressStripShowsItsPicture() {
 }
 
 void ProgramsWindowTest::protocolEntries() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Novak Jan SUMA.txt");
     QVERIFY(QDir().mkpath(rig.drive.host(QStringLiteral("C:\\ZRTherapy\\Protocol"))));
@@ -334,8 +326,7 @@ void ProgramsWindowTest::protocolEntries() {
 // just played can be played again by clicking it, one click on another entry runs it once,
 // and a click ignored during a run leaves the highlight on what plays.
 void ProgramsWindowTest::everyClickOnAnEntryCounts() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const QByteArray file = "[Eins]\r\nA\t\t10.000\t\tHz\t0\t1\t0\t\r\n"
                             "[Zwei]\r\nB\t\t20.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n";

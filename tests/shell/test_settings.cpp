@@ -38,8 +38,7 @@ private slots:
 };
 
 void SettingsTest::openingDuringARunDoesNothing() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     form->Konec->setEnabled(false); // what a run does
     QTest::mouseClick(form->Setting, Qt::LeftButton);
@@ -63,8 +62,7 @@ void SettingsTest::openingShowsTheStoredSettings() {
     QFETCH(int, night);
     QFETCH(int, standby);
     QFETCH(int, power);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     rig.put(lightFile, lights);
@@ -97,8 +95,7 @@ void SettingsTest::savingThePortNumber_data() {
 void SettingsTest::savingThePortNumber() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(portFile, "5\r\n");
     QTest::mouseClick(form->Setting, Qt::LeftButton);
@@ -124,8 +121,7 @@ void SettingsTest::savingTheLightSettings() {
     QFETCH(bool, newFirmware);
     QFETCH(QByteArray, stored);
     QFETCH(QByteArrayList, sent);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     rig.put(lightFile, "0\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n");
     auto form = startedWindow();
@@ -175,8 +171,7 @@ void SettingsTest::portNumberPanelAloneEndsTheProgram() {
 }
 
 void SettingsTest::closingWithoutSavingKeepsTheFiles() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     rig.put(portFile, "5\r\n");
     QTest::mouseClick(form->Setting, Qt::LeftButton);
@@ -190,8 +185,7 @@ void SettingsTest::closingWithoutSavingKeepsTheFiles() {
 }
 
 void SettingsTest::firmwareFlagIsStoredAtOnce() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     QVERIFY(!form->Panel8->isVisible());
@@ -206,8 +200,7 @@ void SettingsTest::firmwareFlagIsStoredAtOnce() {
 }
 
 void SettingsTest::maxButtonSendsTheMaxCommand() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     const int before = rig.sent().size();
     form->C_Max->show();
@@ -218,8 +211,7 @@ void SettingsTest::maxButtonSendsTheMaxCommand() {
 }
 
 void SettingsTest::serviceCodeComesFromItsSetting() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\ServiceCode.dat"), "4242\r\n");
     auto form = startedWindow();
     rig.put(portFile, "5\r\n");

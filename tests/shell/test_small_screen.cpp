@@ -22,8 +22,7 @@ QString text(const QRect &r) {
 } // namespace
 
 void SmallScreenTest::everyControlIsOnTheScreen() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const auto form = startedWindow();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     const QRect screen = form->screen()->availableGeometry();
@@ -47,8 +46,7 @@ void SmallScreenTest::everyControlIsOnTheScreen() {
 
 void SmallScreenTest::theShrunkWindowFollowsItsSize() {
     // The same layout as the full design's at 1046 x 656 outer, at the window's own scale.
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     const auto form = startedWindow();
     const double fit = double(form->width()) / 1030;

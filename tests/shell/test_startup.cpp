@@ -91,8 +91,7 @@ private slots:
 };
 
 void StartupTest::firstStartGreetsTheOldFirmware() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
 
     TForm19 form;
     for (const char *dir : {"C:\\ZRTherapy", "C:\\ZRTherapy\\QDBZ5", "C:\\WooKxDaz9"})
@@ -129,8 +128,7 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
 }
 
 void StartupTest::newFirmwareGreetingWritesNothing() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Sett.dat"), "0\r\n2\r\n1\r\n\r\n\r\n\r\n\r\n");
 
@@ -151,8 +149,7 @@ void StartupTest::markerAsksWhetherToRunAgain_data() {
 
 void StartupTest::markerAsksWhetherToRunAgain() {
     QFETCH(bool, yes);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(marker, {});
     rig.put(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat"), {}); // a start deletes it
     rig.dialogs.answer(yes);
@@ -181,8 +178,7 @@ void StartupTest::markerAsksWhetherToRunAgain() {
 // A second program started while a program plays, told not to run: it ends by itself without
 // touching the drive or the port, and the run goes on undisturbed until the user stops it.
 void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     // One hour: the run outlasts the second program, however slowly that one starts.
     openProgram(rig, *form, "[P]\r\nA\t\t10.000\t\tHz\t1\t0\t0\t\r\n[STOP]\r\n");
@@ -247,8 +243,7 @@ void StartupTest::noDeviceAtStartOffersThePortNumber_data() {
 
 void StartupTest::noDeviceAtStartOffersThePortNumber() {
     QFETCH(bool, yes);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7\r\n");
     unplug(rig.drive, 7);
     rig.dialogs.answer(yes);
@@ -276,8 +271,7 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
 }
 
 void StartupTest::deviceLostAfterStartupEndsTheProgram() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     TForm19 form;
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
 
@@ -347,8 +341,7 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QFETCH(bool, reported);
     QFETCH(QByteArrayList, sent);
     QFETCH(bool, started);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     if (content.isEmpty() && !file.endsWith(QLatin1String(".dat")))
         QVERIFY(QFile::remove(rig.drive.host(file)));
     else
@@ -444,8 +437,7 @@ void StartupTest::fontScaleSizesTheControls() {
     QFETCH(bool, compact);
     QFETCH(int, large);
     QFETCH(int, secondary);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
     if (!scale.isEmpty()) rig.put(QStringLiteral("C:\\WooKxDaz9\\datFontScale.dat"), scale);
     if (compact) rig.put(QStringLiteral("C:\\WooKxDaz9\\ScaleWindows.dat"), {});
@@ -473,8 +465,7 @@ void StartupTest::captionsComeFromTheLanguageFile() {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
     QFETCH(int, language);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
     if (!file.isEmpty()) rig.put(file, content);
     TForm19 form;
@@ -487,8 +478,7 @@ void StartupTest::captionsComeFromTheLanguageFile() {
 }
 
 void StartupTest::windowFollowsItsSize() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     TForm19 form;
     // The rules work on the outer size, frame included.
@@ -526,8 +516,7 @@ void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving() {
     QFETCH(bool, byEnter);
     QFETCH(bool, rejected);
     QFETCH(bool, service);
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
     TForm19 form;
     form.PanelSettigCOM->show();

@@ -9,6 +9,7 @@
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
+#include <QTest>
 
 struct Rig {
     Rig() {
@@ -54,3 +55,9 @@ struct Rig {
     qint64 writtenBytes = 0;
     QElapsedTimer clock;
 };
+
+// A rig whose device answers to COM3, declared as `name`; without the link the test ends here,
+// since nothing it does after could reach the device.
+#define LINKED_RIG(name)                                                                           \
+    Rig name;                                                                                      \
+    QVERIFY2(name.linked, "the device could not be linked as COM3")

@@ -87,8 +87,7 @@ private slots:
 };
 
 void ToolsTest::editorMissingOpensOnlyItsPage() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     rig.put(u"C:\\WooKxDaz9\\WebHost.txt"_s, "www.example.org\r\n");
     ShellRecorder shell;
     auto form = startedWindow();
@@ -108,8 +107,7 @@ void ToolsTest::editorMissingOpensOnlyItsPage() {
 }
 
 void ToolsTest::roundTripThroughTheEditor() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     installFakeEditor(rig);
     ShellRecorder shell;
     {
@@ -140,8 +138,7 @@ void ToolsTest::roundTripThroughTheEditor() {
 }
 
 void ToolsTest::nothingOpenAndNoClientHandOverNothing() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     installFakeEditor(rig);
     ShellRecorder shell;
     auto form = startedWindow();
@@ -186,8 +183,7 @@ void ToolsTest::handOverThatCannotBeWritten() {
     QFETCH(QString, failed);
     QFETCH(QString, reason);
     if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString hostFolder = rig.drive.host(folder);
     QVERIFY(QDir().mkpath(hostFolder));
     std::unique_ptr<SmallDisk> disk;
@@ -235,8 +231,7 @@ void ToolsTest::handOverThatCannotBeWritten() {
 }
 
 void ToolsTest::generatorMode() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     form->show();
     // Generator mode is offered for programs from outside the data root.
@@ -272,8 +267,7 @@ void ToolsTest::generatorMode() {
 }
 
 void ToolsTest::helpElements() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = startedWindow();
     form->show();
     QTest::mouseClick(form->BtnInfo, Qt::LeftButton);

@@ -46,8 +46,7 @@ private slots:
 };
 
 void WishesWindowTest::withoutAClientTheModeSwitchesItselfOff() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     auto form = windowWithClient(rig, nullptr);
     form->show();
     rig.dialogs.chooseFile(QString());
@@ -63,8 +62,7 @@ void WishesWindowTest::withoutAClientTheModeSwitchesItselfOff() {
 }
 
 void WishesWindowTest::confirmationNeedsABirthDateAndFiveCharacters() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     clients::ClientRecord client = novakova();
     client.Datum_naroz_den = u"88"_s;
     auto form = windowWithClient(rig, &client);
@@ -100,8 +98,7 @@ void WishesWindowTest::confirmationNeedsABirthDateAndFiveCharacters() {
 }
 
 void WishesWindowTest::memories() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const clients::ClientRecord client = novakova();
     auto form = windowWithClient(rig, &client);
     form->show();
@@ -139,8 +136,7 @@ void WishesWindowTest::memories() {
 }
 
 void WishesWindowTest::aPlayedWish() {
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const clients::ClientRecord client = novakova();
     auto form = windowWithClient(rig, &client);
     form->show();
@@ -222,8 +218,7 @@ void WishesWindowTest::savesThatFail() {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
     if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
-    Rig rig;
-    QVERIFY(rig.linked);
+    LINKED_RIG(rig);
     const QString settings = rig.drive.host(u"C:\\WooKxDaz9"_s);
     std::unique_ptr<SmallDisk> disk;
     if (fault == u"full"_s) {
