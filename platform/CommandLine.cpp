@@ -48,8 +48,8 @@ QString typedOption(const QStringList &arguments, const QString &name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-QString refusal(const CommandLineSpec &spec, const QString &what) {
-    return QStringLiteral("%1: %2; try --help").arg(spec.program, what);
+QString refusal(const CommandLineTerms &terms, const QString &what) {
+    return QStringLiteral("%1: %2; try --help").arg(terms.program, what);
 }
 
 } // namespace
@@ -66,18 +66,18 @@ QStringList argumentList(int argc, char *argv[]) {
 }
 
 CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
-                                  const CommandLineSpec &spec) {
+                                  const CommandLineTerms &terms) {
     // Qt's own options come with one dash and whole words (-platform offscreen).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(spec.description);
+    parser.setApplicationDescription(terms.description);
     // Not addHelpOption(): its --help-all lists Qt's options, which takes an application object.
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
         QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions(spec.options);
-    if (spec.guiOptions) parser.addOptions(guiApplicationOptions());
+    parser.addOptions(terms.options);
+    if (terms.guiOptions) parser.addOptions(guiApplicationOptions());
 
     const bool parsed = parser.parse(arguments);
     // Help and version win over any mistake beside them, as users expect.
@@ -85,15 +85,15 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         // Without an application object the parser cannot know the program's name.
         QString text = parser.helpText();
         const qsizetype endOfUsage = text.indexOf(QLatin1Char('\n'));
-        text.replace(0, endOfUsage, QStringLiteral("Usage: %1 [options]").arg(spec.program));
+        text.replace(0, endOfUsage, QStringLiteral("Usage: %1 [options]").arg(terms.program));
         return {CommandLineAnswer::Help, text};
     }
     if (parser.isSet(version))
         return {CommandLineAnswer::Version,
-                QStringLiteral("%1 %2\n").arg(spec.program, programVersion())};
+                QStringLiteral("%1 %2\n").arg(terms.program, programVersion())};
     if (!parser.unknownOptionNames().isEmpty())
         return {CommandLineAnswer::Refused,
-                refusal(spec, QStringLiteral("unknown option '%1'")
+                refusal(terms, QStringLiteral("unknown option '%1'")
                                   .arg(typedOption(arguments,
                                                    parser.unknownOptionNames().constFirst())))};
     if (!parsed) {
@@ -101,11 +101,11 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         QString what = parser.errorText();
         if (what.endsWith(QLatin1Char('.'))) what.chop(1);
         if (!what.isEmpty()) what[0] = what[0].toLower();
-        return {CommandLineAnswer::Refused, refusal(spec, what)};
+        return {CommandLineAnswer::Refused, refusal(terms, what)};
     }
     if (!parser.positionalArguments().isEmpty())
         return {CommandLineAnswer::Refused,
-                refusal(spec, QStringLiteral("unexpected argument '%1'")
+                refusal(terms, QStringLiteral("unexpected argument '%1'")
                                   .arg(parser.positionalArguments().constFirst()))};
     return {};
 }

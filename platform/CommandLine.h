@@ -11,7 +11,8 @@ class QCommandLineParser;
 // mistake is refused the same way.
 namespace host {
 
-struct CommandLineSpec {
+// What a program takes on its command line and how it introduces itself.
+struct CommandLineTerms {
     QString program;                   // the name the answers start with ("ZRTherapy")
     QString description;               // one line for --help
     QList<QCommandLineOption> options; // the program's own, besides --help and --version
@@ -35,7 +36,7 @@ QString programVersion();
 
 // Reads `arguments` (argv, the program's path first) into `parser`.
 CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
-                                  const CommandLineSpec &spec);
+                                  const CommandLineTerms &terms);
 
 // Prints a Help, Version or Refused answer where it belongs and gives the exit code;
 // -1 for Run.
