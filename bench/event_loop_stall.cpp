@@ -2,8 +2,8 @@
 // probe timer ticks: the longest gap between two ticks is the longest the window went without
 // serving its event loop (no repaint, no click, no timer) during the run.
 #include "BenchDrive.h"
+#include "BenchWindow.h"
 #include "Waits.h"
-#include "shell/Unit19.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,13 +18,10 @@ int main(int argc, char *argv[]) {
     PtyDevice &device = bench.device;
 
     TForm19 form;
-    while (form.Staruji || form.Timer4.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    form.NacistMemo = QStringList{QStringLiteral("[Bench]"),
+    waitForStartUp(form);
+    loadProgram(form, QStringList{QStringLiteral("[Bench]"),
                                   QStringLiteral("S\t100.000\t200.000\t1.000\tHz\t0\t0\t25\t"),
-                                  QStringLiteral("[STOP]")};
-    form.VyplnZaklMemoClick();
-    form.Zakladmemo->setCurrentRow(0);
+                                  QStringLiteral("[STOP]")});
 
     constexpr int probeMs = 10;
     constexpr double stallMs = 50;

@@ -2,9 +2,9 @@
 // time scale against DeviceSim in a process of its own (so that its log is not counted): resident
 // memory at the start of the run, its peak and its end. Built with sanitizers, the leak checker
 // reports anything left at exit.
+#include "BenchWindow.h"
 #include "Files.h"
 #include "Waits.h"
-#include "shell/Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,8 +56,7 @@ int main(int argc, char *argv[]) {
         QThread::msleep(50);
 
     TForm19 form;
-    while (form.Staruji || form.Timer4.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitForStartUp(form);
     form.Jmeno->setText(QStringLiteral("Jana"));
     form.Prijmeni->setText(QStringLiteral("Nováková"));
     form.PRSAdresaProt = QStringLiteral("C:\\ZRTherapy\\Novakova SUMA.txt");
@@ -67,9 +66,7 @@ int main(int argc, char *argv[]) {
         program << QStringLiteral("S%1\t100.000\t200.000\t1.000\tHz\t1\t0\t0\t").arg(hour);
     }
     program << QStringLiteral("[STOP]");
-    form.NacistMemo = program;
-    form.VyplnZaklMemoClick();
-    form.Zakladmemo->setCurrentRow(0);
+    loadProgram(form, program);
 
     // Samples every nominal half hour, taken from the event loop the run keeps serving.
     QList<double> samples;

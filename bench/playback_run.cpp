@@ -2,8 +2,8 @@
 // every command's arrival against the schedule the waits and close pauses imply, the CPU time
 // of the process over the run, and its peak resident memory.
 #include "BenchDrive.h"
+#include "BenchWindow.h"
 #include "Waits.h"
-#include "shell/Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,13 +48,11 @@ int main(int argc, char *argv[]) {
     PtyDevice &device = bench.device;
 
     TForm19 form;
-    while (form.Staruji || form.Timer4.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    form.NacistMemo = QStringList{
-        QStringLiteral("[Bench]"), QStringLiteral("A\t\t728.000\t\tHz\t0\t0\t30\t"),
-        QStringLiteral("S\t100.000\t200.000\t1.000\tHz\t0\t0\t30\t"), QStringLiteral("[STOP]")};
-    form.VyplnZaklMemoClick();
-    form.Zakladmemo->setCurrentRow(0);
+    waitForStartUp(form);
+    loadProgram(form, QStringList{QStringLiteral("[Bench]"),
+                                  QStringLiteral("A\t\t728.000\t\tHz\t0\t0\t30\t"),
+                                  QStringLiteral("S\t100.000\t200.000\t1.000\tHz\t0\t0\t30\t"),
+                                  QStringLiteral("[STOP]")});
 
     const int before = static_cast<int>(device.received().size());
     const double cpuBefore = cpuSeconds();

@@ -2,8 +2,8 @@
 // program list with its file total, and selecting its last program with table and block
 // total, all in one process through the main window.
 #include "BenchDrive.h"
+#include "BenchWindow.h"
 #include "Files.h"
-#include "shell/Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,9 +47,7 @@ int main(int argc, char *argv[]) {
     const QByteArray bytes = generatedFile(10000, 20);
     const QString path = QStringLiteral("C:\\ZRTherapy\\big.txt");
     TForm19 form;
-    // The list refuses selections while the start-up's pacing timers run.
-    while (form.Staruji || form.Timer4.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitForStartUp(form);
     host::writeBytes(path, bytes);
     std::printf("file: %.1f MB\n", bytes.size() / 1e6);
 
