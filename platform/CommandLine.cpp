@@ -94,8 +94,8 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
     if (!parser.unknownOptionNames().isEmpty())
         return {CommandLineAnswer::Refused,
                 refusal(terms, QStringLiteral("unknown option '%1'")
-                                  .arg(typedOption(arguments,
-                                                   parser.unknownOptionNames().constFirst())))};
+                                   .arg(typedOption(arguments,
+                                                    parser.unknownOptionNames().constFirst())))};
     if (!parsed) {
         // "Missing value after '--port'." as one clause of our line.
         QString what = parser.errorText();
@@ -106,7 +106,7 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
     if (!parser.positionalArguments().isEmpty())
         return {CommandLineAnswer::Refused,
                 refusal(terms, QStringLiteral("unexpected argument '%1'")
-                                  .arg(parser.positionalArguments().constFirst()))};
+                                   .arg(parser.positionalArguments().constFirst()))};
     return {};
 }
 
