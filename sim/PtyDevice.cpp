@@ -92,7 +92,9 @@ void PtyDevice::stopReader() {
 
 void PtyDevice::hangUp() {
     stopReader();
-    closeFd(m_slave);
+    // Closing the master removes the terminal's node and fails every write to it. The slave
+    // stays held: while it is open the kernel cannot hand the same number to another
+    // terminal, so the program cannot find a stranger's terminal behind the dangling name.
     closeFd(m_master);
 }
 

@@ -41,6 +41,7 @@ public:
     // file or folder). The link is removed again when the device goes away.
     bool linkAs(const QString &linkPath);
     // The device is unplugged: the pseudo-terminal goes away, its links are left dangling.
+    // Its number stays taken until this object goes.
     void hangUp();
 
     // Every command so far, in order of arrival. Safe from any thread.
