@@ -18,10 +18,10 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The whole suite, then again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite, then again built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (which compiles while the first run's tests wait).
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) test-sanitized
+	scripts/test-suite.sh $(BUILD) $(SANITIZED) $(JOBS) $(CMAKE_FLAGS)
 
 test-sanitized: deps
 	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON $(CMAKE_FLAGS)

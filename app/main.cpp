@@ -1,11 +1,11 @@
-#include "AppIcon.h"
-#include "CommandLine.h"
-#include "Dialogs.h"
-#include "Recorder.h"
-#include "Signals.h"
-#include "Waits.h"
 #include "clients/Unit2.h"
 #include "i18n/Unit9.h"
+#include "platform/AppIcon.h"
+#include "platform/CommandLine.h"
+#include "platform/Dialogs.h"
+#include "platform/Recorder.h"
+#include "platform/Signals.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -17,8 +17,8 @@ int main(int argc, char *argv[]) {
     // Before the application object: it would need a display, and the program touches the
     // drive and the port as soon as its window is made.
     QCommandLineParser parser;
-    const int answered = host::answerCommandLine(host::readCommandLine(
-        parser, host::argumentList(argc, argv),
+    const int answered = platform::answerCommandLine(platform::readCommandLine(
+        parser, platform::argumentList(argc, argv),
         {.program = QStringLiteral("ZRTherapy"),
          .description = QStringLiteral(
              "KXT Generator: plays therapy programs on a frequency-therapy device attached to "
@@ -33,24 +33,25 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("KXT Generator"));
     // Docks and task switchers match the window to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
-    QApplication::setWindowIcon(host::applicationIcon());
+    QApplication::setWindowIcon(platform::applicationIcon());
     useDesignFonts();
 
     // Unattended runs (a test as another user, a headless check) read what the program
     // would show from a file instead of from the screen.
-    std::unique_ptr<Recorder> recorder;
-    if (const QString record = Recorder::requestedFile("ZRT_DIALOG_RECORD"); !record.isEmpty()) {
-        recorder = std::make_unique<Recorder>(record);
-        host::setDialogs(recorder.get());
+    std::unique_ptr<platform::Recorder> recorder;
+    if (const QString record = platform::Recorder::requestedFile("ZRT_DIALOG_RECORD");
+        !record.isEmpty()) {
+        recorder = std::make_unique<platform::Recorder>(record);
+        platform::setDialogs(recorder.get());
     }
 
     // SIGTERM and SIGINT leave as closing the main window does, even in the middle of the
     // start-up (which runs while the main window is being created).
-    host::onTerminationSignal(&app, [] {
-        host::closeModalDialogs();
+    platform::onTerminationSignal(&app, [] {
+        platform::closeModalDialogs();
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->objectName() == QLatin1String("Form19")) window->close();
-        host::setLeaving(true);
+        platform::setLeaving(true);
         QCoreApplication::quit();
     });
 
@@ -65,6 +66,6 @@ int main(int argc, char *argv[]) {
                      [form = Form19.get()] { form->FormClose(); });
 
     if (Form19->notInstalled()) return 1;
-    if (Form19->terminateRequested() || host::isLeaving()) return 0;
+    if (Form19->terminateRequested() || platform::isLeaving()) return 0;
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A temporary drive root for a benchmark: the generated pictures installed, and a virtual
 // device on COM3.
-#include "PtyDevice.h"
+#include "sim/PtyDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,5 +24,5 @@ struct BenchDrive {
     QString driveC() const { return root.path() + QStringLiteral("/drive_c"); }
 
     QTemporaryDir root;
-    PtyDevice device;
+    sim::PtyDevice device;
 };

@@ -1,9 +1,9 @@
 // A sweep of about 25 s played at the real time scale against a pseudo-terminal while a 10 ms
 // probe timer ticks: the longest gap between two ticks is the longest the window went without
 // serving its event loop (no repaint, no click, no timer) during the run.
-#include "BenchDrive.h"
-#include "BenchWindow.h"
-#include "Waits.h"
+#include "bench/BenchDrive.h"
+#include "bench/BenchWindow.h"
+#include "platform/Waits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     BenchDrive bench;
-    PtyDevice &device = bench.device;
+    sim::PtyDevice &device = bench.device;
 
     TForm19 form;
     waitForStartUp(form);
@@ -53,7 +53,7 @@ int main(int argc, char *argv[]) {
         if (gap > stallMs) ++stalls;
     }
     std::printf("time scale %.3f; run %.1f s wall, %lld commands to the device\n",
-                host::timeScale(), seconds,
+                platform::timeScale(), seconds,
                 static_cast<long long>(device.received().size() - before));
     std::printf("probe every %d ms: %lld ticks (%lld expected without stalls)\n", probeMs,
                 static_cast<long long>(ticks.size() - 2),

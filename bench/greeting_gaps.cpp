@@ -1,8 +1,8 @@
 // How far the gaps between the start-up commands, as the device sees them on a
 // pseudo-terminal, stray from their nominal lengths. Runs at the real time scale unless
 // ZRT_TIME_SCALE says otherwise.
-#include "BenchDrive.h"
-#include "Waits.h"
+#include "bench/BenchDrive.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
     double worst = 0, sum = 0;
     int count = 0;
     for (int round = 0; round < rounds; ++round) {
-        PtyDevice device;
+        sim::PtyDevice device;
         device.linkAs(bench.comLink()); // a fresh device per round
         auto form = std::make_unique<TForm19>();
         while (form->Staruji)
@@ -34,7 +34,7 @@ int main(int argc, char *argv[]) {
             // close pause, so it is not a pacing gap and is left out.
             if (i == 5) break;
             const double gap = received[i].atMs - received[i - 1].atMs;
-            const double error = gap - host::scaled(1000);
+            const double error = gap - platform::scaled(1000);
             std::printf(" %+.2f", error);
             worst = std::max(worst, std::abs(error));
             sum += std::abs(error);
@@ -47,6 +47,6 @@ int main(int argc, char *argv[]) {
     }
     std::printf(
         "greeting gaps vs nominal %d ms: mean |error| %.2f ms, worst %.2f ms over %d gaps\n",
-        host::scaled(1000), count ? sum / count : 0.0, worst, count);
+        platform::scaled(1000), count ? sum / count : 0.0, worst, count);
     return 0;
 }

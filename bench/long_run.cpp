@@ -2,9 +2,9 @@
 // time scale against DeviceSim in a process of its own (so that its log is not counted): resident
 // memory at the start of the run, its peak and its end. Built with sanitizers, the leak checker
 // reports anything left at exit.
-#include "BenchWindow.h"
-#include "Files.h"
-#include "Waits.h"
+#include "bench/BenchWindow.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ int main(int argc, char *argv[]) {
     const QDir pictures(QStringLiteral(KXT_PICTURES_DIR));
     for (const QString &name : pictures.entryList(QDir::Files))
         QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
-    host::createFlag(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
+    platform::createFlag(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
     const QString log = root.path() + QStringLiteral("/device.log");
     QProcess device;
     device.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -71,7 +71,7 @@ int main(int argc, char *argv[]) {
     // Samples every nominal half hour, taken from the event loop the run keeps serving.
     QList<double> samples;
     QTimer sampler;
-    sampler.setInterval(host::scaled(30 * 60 * 1000));
+    sampler.setInterval(platform::scaled(30 * 60 * 1000));
     QObject::connect(&sampler, &QTimer::timeout, &form, [&samples] { samples << residentMiB(); });
     const double atStart = residentMiB();
     QElapsedTimer wall;
@@ -87,7 +87,7 @@ int main(int argc, char *argv[]) {
     const qsizetype commands =
         received.open(QIODevice::ReadOnly) ? received.readAll().count('\n') : 0;
     std::printf("8 h nominal at time scale %g: %.1f s wall, %lld lines of the device log\n",
-                host::timeScale(), static_cast<double>(wall.elapsed()) / 1000,
+                platform::timeScale(), static_cast<double>(wall.elapsed()) / 1000,
                 static_cast<long long>(commands));
     std::printf(
         "resident memory: %.2f MiB at the start of the run, peak %.2f MiB, %.2f MiB at its end\n",

@@ -1,9 +1,9 @@
 // A program of about 60 s nominal played at the real time scale against a pseudo-terminal:
 // every command's arrival against the schedule the waits and close pauses imply, the CPU time
 // of the process over the run, and its peak resident memory.
-#include "BenchDrive.h"
-#include "BenchWindow.h"
-#include "Waits.h"
+#include "bench/BenchDrive.h"
+#include "bench/BenchWindow.h"
+#include "platform/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ QList<double> nominalGaps() {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     BenchDrive bench;
-    PtyDevice &device = bench.device;
+    sim::PtyDevice &device = bench.device;
 
     TForm19 form;
     waitForStartUp(form);
@@ -64,7 +64,7 @@ int main(int argc, char *argv[]) {
 
     const auto received = device.received().mid(before);
     const QList<double> gaps = nominalGaps();
-    const double scale = host::timeScale();
+    const double scale = platform::timeScale();
     double worst = 0, last = 0;
     std::printf("command   arrival ms   schedule ms   error ms\n");
     double schedule = 0;

@@ -1,9 +1,9 @@
 // A 10 MB program file (200 000 lines, 10 000 programs): the bare read, opening it into the
 // program list with its file total, and selecting its last program with table and block
 // total, all in one process through the main window.
-#include "BenchDrive.h"
-#include "BenchWindow.h"
-#include "Files.h"
+#include "bench/BenchDrive.h"
+#include "bench/BenchWindow.h"
+#include "platform/Files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,20 +42,21 @@ template <class F> double millis(F &&work) {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     BenchDrive bench;
-    host::createFlag(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    platform::createFlag(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
 
     const QByteArray bytes = generatedFile(10000, 20);
     const QString path = QStringLiteral("C:\\ZRTherapy\\big.txt");
     TForm19 form;
     waitForStartUp(form);
-    host::writeBytes(path, bytes);
+    platform::writeBytes(path, bytes);
     std::printf("file: %.1f MB\n", bytes.size() / 1e6);
 
     for (int round = 1; round <= 3; ++round) {
         int lines = 0;
-        const double bare = millis([&] { lines = static_cast<int>(host::readLines(path).size()); });
+        const double bare =
+            millis([&] { lines = static_cast<int>(platform::readLines(path).size()); });
         const double open = millis([&] {
-            form.NacistMemo = host::readLines(path);
+            form.NacistMemo = platform::readLines(path);
             form.VyplnZaklMemoClick();
         });
         const double select =

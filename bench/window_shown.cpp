@@ -1,5 +1,5 @@
 // Time from the start of the process to the first paint of the main window.
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -64,13 +64,13 @@ int main(int argc, char *argv[]) {
     QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
     QFile::link(root.path() + QStringLiteral("/nothing"),
                 root.path() + QStringLiteral("/dosdevices/com3"));
-    class Silent : public host::Dialogs {
+    class Silent : public platform::Dialogs {
         void showMessage(const QString &, const QString &) override {}
         bool askYesNo(const QString &, const QString &) override { return false; }
         void error(const QString &) override {}
         QString openFile(const QString &, const QString &) override { return {}; }
     } silent;
-    host::setDialogs(&silent);
+    platform::setDialogs(&silent);
     TForm19 form;
     return probe.done ? 0 : 1;
 }

@@ -1,12 +1,12 @@
 // A client file from anywhere, taken the way the client panel and the client editor take it:
 // read, its names checked before they become file and folder names, the protocol path made
 // from them, the names derived for a new client from its fields, and the file written again.
-#include "Errors.h"
-#include "FuzzDrive.h"
-#include "Paths.h"
 #include "clients/ClientChecks.h"
 #include "clients/ClientFile.h"
 #include "clients/ClientFolders.h"
+#include "fuzz/FuzzDrive.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
 
 #include <QDate>
 
@@ -27,8 +27,8 @@ bool isAscii(const QString &text) {
 
 // Whether a Windows path, once it is a host path, is the Windows folder `folder` or lies below it.
 bool staysBelow(const QString &path, const QString &folder) {
-    const QString target = host::windowsPath(host::hostPath(path));
-    const QString base = host::windowsPath(host::hostPath(folder));
+    const QString target = platform::windowsPath(platform::hostPath(path));
+    const QString base = platform::windowsPath(platform::hostPath(folder));
     return target == base || target.startsWith(base + QLatin1Char('\\'));
 }
 
@@ -45,13 +45,13 @@ void loadIntoPanel(const clients::StoredClient &stored) {
     explain(check);
     if (!check.safe) return;
     clients::clientDataFolder(redirectedRoot, stored.names.PodadrJm);
-    fuzzing::require(
+    fuzz_drive::require(
         staysBelow(redirectedRoot + stored.names.PodadrJm + QLatin1Char('\\'), redirectedRoot),
         "a loaded client's data folder lies below the data root");
     const QString protocol =
         clients::prepareProtocolFile(stored.names.AdresaAkt, stored.names.PodadrJm);
-    fuzzing::require(staysBelow(protocol, QStringLiteral("C:\\ZRTherapy\\Protocol")),
-                     "a loaded client's protocol lies in the protocol folder");
+    fuzz_drive::require(staysBelow(protocol, QStringLiteral("C:\\ZRTherapy\\Protocol")),
+                        "a loaded client's protocol lies in the protocol folder");
 }
 
 // The editor shows the fields, checks them, and derives names for a new client.
@@ -59,8 +59,8 @@ void editFields(const clients::ClientRecord &record, bool asciiNames) {
     for (const QString &field : {record.Prijmeni, record.Jmeno, record.JmenoFix, record.Bydliste1,
                                  record.Bydliste2, record.Poznamka1, record.Poznamka2}) {
         const QString prepis = clients::bezdiakrPrepis(field, asciiNames);
-        fuzzing::require(isAscii(clients::bezdiakr(field)), "bezdiakr gives ASCII");
-        fuzzing::require(isAscii(clients::bezdiakr(prepis)), "bezdiakr gives ASCII");
+        fuzz_drive::require(isAscii(clients::bezdiakr(field)), "bezdiakr gives ASCII");
+        fuzz_drive::require(isAscii(clients::bezdiakr(prepis)), "bezdiakr gives ASCII");
     }
     clients::validDay(clients::padDatePart(record.Datum_naroz_den));
     clients::validMonth(clients::padDatePart(record.Datum_naroz_mesic));
@@ -72,13 +72,14 @@ void editFields(const clients::ClientRecord &record, bool asciiNames) {
     explain(identity);
     const clients::ClientRecord normalised = clients::normaliseIdentity(record);
     const clients::DerivedNames names = clients::deriveNames(normalised, asciiNames);
-    if (asciiNames) fuzzing::require(isAscii(names.ExportFr), "ASCII names give ASCII initials");
+    if (asciiNames) fuzz_drive::require(isAscii(names.ExportFr), "ASCII names give ASCII initials");
     if (identity.safe) {
-        fuzzing::require(clients::checkStoredNames(names).safe,
-                         "names derived from a safe identity are safe");
+        fuzz_drive::require(clients::checkStoredNames(names).safe,
+                            "names derived from a safe identity are safe");
         const QString base = clients::resolveBaseName(databaseFolder, names.AdresaAkt);
-        fuzzing::require(staysBelow(clients::clientFilePath(databaseFolder, base), databaseFolder),
-                         "a new client's file lies in the database folder");
+        fuzz_drive::require(
+            staysBelow(clients::clientFilePath(databaseFolder, base), databaseFolder),
+            "a new client's file lies in the database folder");
     }
 }
 
@@ -87,19 +88,19 @@ void writeBack(const clients::StoredClient &stored, bool asciiNames) {
     const QStringList lines =
         clients::clientFileLines(stored.record, stored.names, QDate(2024, 2, 29), asciiNames);
     const clients::StoredClient again = clients::clientFromLines(lines);
-    fuzzing::require(again.names == stored.names, "the derived names survive a save");
-    fuzzing::require(again.record.JmenoFix == stored.record.JmenoFix &&
-                         again.record.Telefon == stored.record.Telefon &&
-                         again.record.Email == stored.record.Email &&
-                         again.record.animal == stored.record.animal,
-                     "the fields kept as typed survive a save");
+    fuzz_drive::require(again.names == stored.names, "the derived names survive a save");
+    fuzz_drive::require(again.record.JmenoFix == stored.record.JmenoFix &&
+                            again.record.Telefon == stored.record.Telefon &&
+                            again.record.Email == stored.record.Email &&
+                            again.record.animal == stored.record.animal,
+                        "the fields kept as typed survive a save");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    fuzzing::Drive::instance().put(clientFile, bytes);
+    fuzz_drive::Drive::instance().put(clientFile, bytes);
 
     const clients::StoredClient stored = clients::readClientFile(clientFile);
     loadIntoPanel(stored);

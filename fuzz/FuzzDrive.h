@@ -1,7 +1,7 @@
 #pragma once
 // A temporary drive C for a fuzz target: made once per process, with $ZRT_DRIVE_C pointing at
 // it, so the readers under test open their files by their Windows paths as the program does.
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fuzzing {
+namespace fuzz_drive {
 
 class Drive {
 public:
@@ -25,7 +25,7 @@ public:
 
     // Writes `bytes` to a Windows path below C:, creating its folder on the way.
     void put(const QString &windowsPath, const QByteArray &bytes) const {
-        const QString target = host::hostPath(windowsPath);
+        const QString target = platform::hostPath(windowsPath);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -36,7 +36,9 @@ public:
     }
 
     // Removes a file written by put(), so that the next input starts without it.
-    void remove(const QString &windowsPath) const { QFile::remove(host::hostPath(windowsPath)); }
+    void remove(const QString &windowsPath) const {
+        QFile::remove(platform::hostPath(windowsPath));
+    }
 
     QString root() const { return m_dir.path() + QStringLiteral("/drive_c"); }
 
@@ -72,4 +74,4 @@ inline void require(bool condition, const char *what) {
     std::abort();
 }
 
-} // namespace fuzzing
+} // namespace fuzz_drive

@@ -1,18 +1,18 @@
 // The small settings files, one per input: the first byte chooses the reader (its value modulo
 // the number of readers, so '0' to '7' do), the rest is the file's content. Each reader is
 // followed as far as the program takes what it read. A reader may refuse a file with
-// host::IoError; anything else is a fault.
-#include "Errors.h"
-#include "Files.h"
-#include "FuzzDrive.h"
-#include "Paths.h"
-#include "SerialPort.h"
+// platform::IoError; anything else is a fault.
 #include "clients/ClientChecks.h"
 #include "clients/ClientFile.h"
 #include "clients/ClientFolders.h"
 #include "device/PortNumber.h"
+#include "fuzz/FuzzDrive.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/SerialPort.h"
 #include "playback/ProgramFile.h"
 #include "shell/Scaling.h"
 #include "shell/Settings.h"
@@ -25,42 +25,41 @@
 
 namespace {
 
-const fuzzing::Drive &drive() {
-    return fuzzing::Drive::instance();
+const fuzz_drive::Drive &drive() {
+    return fuzz_drive::Drive::instance();
 }
 
 // The port number file: read as a whole number at start-up (the number names the device), and
 // its first line shown and checked in the port number panel. A number the panel accepts is
 // saved as its one line, and start-up must read the same number back.
 void portNumber(const QByteArray &content) {
-    const QString file = settings::file(QStringLiteral("COM_Nr.dat"));
+    const QString file = shell::settingsFile(QStringLiteral("COM_Nr.dat"));
     drive().put(file, content);
     try {
-        host::SerialPort::devicePathFor(host::readFirstInt(file));
-    } catch (const host::IoError &) {
+        platform::SerialPort::devicePathFor(platform::readFirstInt(file));
+    } catch (const platform::IoError &) {
     }
-    const QString shown = host::readLines(file).value(0);
-    if (device::checkPortNumberText(shown, settings::serviceCode()) ==
-        device::PortNumberText::Valid) {
-        host::writeLines(file, {shown});
-        const int number = host::readFirstInt(file);
-        fuzzing::require(number >= 1 && number <= 99 && QString::number(number) == shown,
-                         "an accepted port number reads back as itself");
+    const QString shown = platform::readLines(file).value(0);
+    if (device::checkPortNumberText(shown, shell::serviceCode()) == device::PortNumberText::Valid) {
+        platform::writeLines(file, {shown});
+        const int number = platform::readFirstInt(file);
+        fuzz_drive::require(number >= 1 && number <= 99 && QString::number(number) == shown,
+                            "an accepted port number reads back as itself");
     }
     drive().remove(file);
 }
 
 // The light settings: one stored index per line for the night, stand-by and power groups.
 void lightSettings(const QByteArray &content) {
-    const QString file = settings::file(QStringLiteral("KXT_Sett.dat"));
+    const QString file = shell::settingsFile(QStringLiteral("KXT_Sett.dat"));
     drive().put(file, content);
-    const QStringList lines = host::readLines(file);
+    const QStringList lines = platform::readLines(file);
     const int counts[] = {3, 3, 6};
     try {
         for (int i = 0; i < 3; ++i) {
-            settings::radioIndexFromSetting(host::parseInt(lines.value(i), file), counts[i]);
+            shell::radioIndexFromSetting(platform::parseInt(lines.value(i), file), counts[i]);
         }
-    } catch (const host::IoError &) {
+    } catch (const platform::IoError &) {
     }
     drive().remove(file);
 }
@@ -81,17 +80,17 @@ void useLanguage(int languagem) {
 // The language file of the program (binary) or, when it is missing, the companion editor's
 // (text).
 void language(const QByteArray &content, bool own) {
-    const QString file = own ? settings::file(QStringLiteral("dLangv.dat"))
+    const QString file = own ? shell::settingsFile(QStringLiteral("dLangv.dat"))
                              : QStringLiteral("C:\\DI_Zuru\\dLangv.dat");
     drive().put(file, content);
     try {
         useLanguage(i18n::readStartupLanguage());
-    } catch (const host::IoError &) {
+    } catch (const platform::IoError &) {
     }
     if (own) {
         try {
             useLanguage(i18n::languageFromBytes(content));
-        } catch (const host::IoError &) {
+        } catch (const platform::IoError &) {
         }
     }
     drive().remove(file);
@@ -99,14 +98,14 @@ void language(const QByteArray &content, bool own) {
 
 // The font scale file of the program or, when it is missing, the companion editor's.
 void fontScale(const QByteArray &content, bool own) {
-    const QString file = own ? settings::file(QStringLiteral("datFontScale.dat"))
+    const QString file = own ? shell::settingsFile(QStringLiteral("datFontScale.dat"))
                              : QStringLiteral("C:\\DI_Zuru\\datFontScale.dat");
     drive().put(file, content);
     try {
-        const int base = scaling::readBaseFontSize();
+        const int base = shell::readBaseFontSize();
         for (const bool compact : {false, true})
-            scaling::fontSizes(base, compact);
-    } catch (const host::IoError &) {
+            shell::fontSizes(base, compact);
+    } catch (const platform::IoError &) {
     }
     drive().remove(file);
 }
@@ -122,22 +121,22 @@ void pathFiles(const QByteArray &content) {
     drive().put(file, content);
     const QString line = clients::readFirstLine(file);
     const QString root = clients::cleanDataRoot(line);
-    programs::isInDataRoot(line, root);
-    programs::isInDataRoot(line, settings::dataRoot + QLatin1Char('\\'));
-    programs::baseName(line);
+    playback::isInDataRoot(line, root);
+    playback::isInDataRoot(line, shell::dataRoot + QLatin1Char('\\'));
+    playback::baseName(line);
     clients::clientFilePath(line, QStringLiteral("X"));
     clients::clientDataFolder(root, QStringLiteral("X"));
-    host::fileExists(line);
-    host::dirExists(line);
-    host::windowsPath(host::hostPath(line));
-    host::joinPath(line, QStringLiteral("X"));
+    platform::fileExists(line);
+    platform::dirExists(line);
+    platform::windowsPath(platform::hostPath(line));
+    platform::joinPath(line, QStringLiteral("X"));
     try {
-        host::parseInt(line, file);
-    } catch (const host::IoError &) {
+        platform::parseInt(line, file);
+    } catch (const platform::IoError &) {
     }
     try {
-        host::readFirstInt(file);
-    } catch (const host::IoError &) {
+        platform::readFirstInt(file);
+    } catch (const platform::IoError &) {
     }
     drive().remove(file);
 }
@@ -145,14 +144,14 @@ void pathFiles(const QByteArray &content) {
 // The service code and the maker's web host: nothing from the host file but a plain host name
 // may reach the address that is opened.
 void serviceAndWebHost(const QByteArray &content) {
-    const QString files[] = {settings::file(QStringLiteral("ServiceCode.dat")),
-                             settings::file(QStringLiteral("WebHost.txt"))};
+    const QString files[] = {shell::settingsFile(QStringLiteral("ServiceCode.dat")),
+                             shell::settingsFile(QStringLiteral("WebHost.txt"))};
     for (const QString &file : files)
         drive().put(file, content);
-    device::checkPortNumberText(QStringLiteral("7316"), settings::serviceCode());
+    device::checkPortNumberText(QStringLiteral("7316"), shell::serviceCode());
     static const QRegularExpression plainHost(QStringLiteral("^[A-Za-z0-9.-]{1,253}$"));
-    fuzzing::require(plainHost.match(settings::makerWebHost()).hasMatch(),
-                     "the web host is a plain host name");
+    fuzz_drive::require(plainHost.match(shell::makerWebHost()).hasMatch(),
+                        "the web host is a plain host name");
     for (const QString &file : files)
         drive().remove(file);
 }

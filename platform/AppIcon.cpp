@@ -1,11 +1,11 @@
-#include "AppIcon.h"
+#include "platform/AppIcon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -47,4 +47,4 @@ QIcon applicationIcon() {
     return icon;
 }
 
-} // namespace host
+} // namespace platform

@@ -1,10 +1,10 @@
-#include "Codepage.h"
+#include "platform/Codepage.h"
 
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -161,4 +161,4 @@ QChar builtinCodePageChar(uchar byte) {
     return byte < 0x80 ? QChar(byte) : QChar(upperHalf[byte - 0x80]);
 }
 
-} // namespace host
+} // namespace platform

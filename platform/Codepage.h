@@ -5,7 +5,7 @@
 
 // 8-bit text of the program's users is Windows-1250. Conversions never depend on the
 // host's locale.
-namespace host {
+namespace platform {
 
 // Encodes to Windows-1250. A character the code page cannot hold becomes its letter
 // without diacritics where that letter exists in the code page (NFD, marks dropped),
@@ -26,4 +26,4 @@ QString foldToAscii(const QString &text);
 // The built-in table behind the conversions where the system has no Windows-1250 codec.
 QChar builtinCodePageChar(uchar byte);
 
-} // namespace host
+} // namespace platform

@@ -1,10 +1,10 @@
-#include "CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <QCommandLineParser>
 
 #include <cstdio>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -126,4 +126,4 @@ int answerCommandLine(const CommandLineAnswer &answer) {
     return -1;
 }
 
-} // namespace host
+} // namespace platform

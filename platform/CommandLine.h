@@ -9,7 +9,7 @@ class QCommandLineParser;
 // The programs' command line, read before any application object exists: --help and
 // --version answer without a display and without touching a file or the port, and a
 // mistake is refused the same way.
-namespace host {
+namespace platform {
 
 // What a program takes on its command line and how it introduces itself.
 struct CommandLineTerms {
@@ -45,4 +45,4 @@ int answerCommandLine(const CommandLineAnswer &answer);
 // argv as text (the locale's 8-bit encoding, as QCoreApplication reads it).
 QStringList argumentList(int argc, char *argv[]);
 
-} // namespace host
+} // namespace platform

@@ -1,5 +1,5 @@
-#include "Dialogs.h"
-#include "Paths.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -66,4 +66,4 @@ void closeModalDialogs() {
     }
 }
 
-} // namespace host
+} // namespace platform

@@ -3,7 +3,7 @@
 
 // Message boxes, Yes/No questions and the file-open dialog go through this one
 // interface, so tests can answer them from a script.
-namespace host {
+namespace platform {
 
 class Dialogs {
 public:
@@ -36,4 +36,4 @@ void setDialogs(Dialogs *dialogs);
 // a message box is still waiting for an answer).
 void closeModalDialogs();
 
-} // namespace host
+} // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-namespace host {
+namespace platform {
 
 // The one error class the application-wide hook reports: the serial link failed.
 // `details` says, for a person, why the port failed and what to do about it.
@@ -31,4 +31,4 @@ public:
     const char *what() const noexcept override { return "the program is leaving"; }
 };
 
-} // namespace host
+} // namespace platform

@@ -1,7 +1,7 @@
-#include "Files.h"
-#include "Codepage.h"
-#include "Errors.h"
-#include "Paths.h"
+#include "platform/Files.h"
+#include "platform/Codepage.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <limits>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -245,4 +245,4 @@ int parseInt(const QString &text, const QString &what) {
     return value;
 }
 
-} // namespace host
+} // namespace platform

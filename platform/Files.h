@@ -7,8 +7,8 @@
 
 // File operations on Windows paths (see Paths.h). Files are read and written whole;
 // every write goes through QSaveFile, so a crash or a full disk never leaves a
-// half-written file behind. Failures raise host::IoError with the path in its text.
-namespace host {
+// half-written file behind. Failures raise platform::IoError with the path in its text.
+namespace platform {
 
 bool fileExists(const QString &path);
 bool dirExists(const QString &path);
@@ -39,12 +39,12 @@ bool isLink(const QString &path);
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
-// Text files: decoded as host::decodeText, split at CR LF, LF or CR; a final line end
+// Text files: decoded as platform::decodeText, split at CR LF, LF or CR; a final line end
 // does not make an extra empty line.
 QString readText(const QString &path);
 QStringList readLines(const QString &path);
 
-// Writes each line followed by CR LF, encoded with host::toCodePage.
+// Writes each line followed by CR LF, encoded with platform::toCodePage.
 void writeLines(const QString &path, const QStringList &lines);
 
 // Flag files: present means on. Created empty (replacing any file), switched off by
@@ -63,4 +63,4 @@ QString failedSaveText(const std::exception &error);
 // naming `what` when it is not one.
 int parseInt(const QString &text, const QString &what);
 
-} // namespace host
+} // namespace platform

@@ -1,11 +1,11 @@
-#include "Guard.h"
-#include "Dialogs.h"
-#include "Errors.h"
+#include "platform/Guard.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
 
 #include <QString>
 #include <cstdio>
 
-namespace host {
+namespace platform {
 
 namespace {
 ExceptionHook &hookSlot() {
@@ -38,4 +38,4 @@ void handleCurrentException() {
     }
 }
 
-} // namespace host
+} // namespace platform

@@ -5,12 +5,12 @@
 
 // No exception may cross Qt's event dispatch: every entry point Qt calls (a click, a
 // timer tick, a window event) runs its handler through guarded().
-namespace host {
+namespace platform {
 
 using ExceptionHook = std::function<void(const std::exception &)>;
 
 // The application-wide hook. Until one is installed, an error is shown in the general
-// error box with its text; host::Leaving is never reported.
+// error box with its text; platform::Leaving is never reported.
 void setExceptionHook(ExceptionHook hook);
 bool hasExceptionHook();
 
@@ -29,4 +29,4 @@ template <class F> void guarded(F &&handler) noexcept {
     }
 }
 
-} // namespace host
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -228,4 +228,4 @@ QString joinPath(const QString &folder, const QString &name) {
     return folder.left(end) + QLatin1Char('\\') + name.mid(start);
 }
 
-} // namespace host
+} // namespace platform

@@ -6,7 +6,7 @@
 // file operation. On Windows the mapping is the identity. Elsewhere drive C: is a
 // folder ($ZRT_DRIVE_C, else $XDG_DATA_HOME/zrtherapy/drive_c, else
 // ~/.local/share/zrtherapy/drive_c) and drive Z: is the host's root.
-namespace host {
+namespace platform {
 
 // Host folder that stands for drive C: (no trailing slash). Read from the environment
 // at every call, so a test can point it at a fresh temporary folder.
@@ -26,4 +26,4 @@ QString windowsPath(const QString &hostPath);
 // Joins a Windows folder path and a name with exactly one '\' between them.
 QString joinPath(const QString &folder, const QString &name);
 
-} // namespace host
+} // namespace platform

@@ -1,10 +1,12 @@
-#include "Recorder.h"
+#include "platform/Recorder.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+
+namespace platform {
 
 QString Recorder::requestedFile(const char *variable) {
     return qEnvironmentVariable(variable);
@@ -49,3 +51,5 @@ void Recorder::write(const char *kind, const QString &text) {
     oneLine.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     file.write(QByteArray(kind) + ": " + oneLine.toUtf8() + '\n');
 }
+
+} // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
+
+namespace platform {
 
 // For unattended runs (tests, the headless demo): with an environment variable naming a
 // file ($ZRT_SETUP_RECORD for the installer, $ZRT_DIALOG_RECORD for the program), every
@@ -9,7 +11,7 @@
 // "confirm: <text>", "error: <text>", followed by "details: <text>" when the box has a
 // detailed text) instead of being shown; questions are answered No. The shell's "Open" is
 // written there ("open: <target>") instead of being performed. Nothing else changes.
-class Recorder final : public host::Dialogs {
+class Recorder final : public Dialogs {
 public:
     // The file named by `variable`; empty when the program runs normally.
     static QString requestedFile(const char *variable);
@@ -30,3 +32,5 @@ private:
 
     QString m_path;
 };
+
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "SerialDevices.h"
+#include "platform/SerialDevices.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -503,4 +503,4 @@ QString explainPortFailure(const PortFacts &facts) {
     return text + QLatin1Char('\n') + adaptersLine(facts);
 }
 
-} // namespace host
+} // namespace platform

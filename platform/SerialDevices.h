@@ -13,7 +13,7 @@
 // the program's default port, the next COM4, and so on. A number no adapter takes is
 // <root>/dev/ttyS<n-1> only when the kernel reports a real UART there (its sysfs "type" is
 // a number other than 0); otherwise no device answers to it.
-namespace host {
+namespace platform {
 
 // Host folder the machine's /dev, /sys, /proc, /run and /etc are read below: $ZRT_HOST_ROOT
 // when set (tests point it at a fake tree), else "/". Read at every call.
@@ -68,4 +68,4 @@ PortFacts gatherPortFacts(const QString &devicePath, const QString &root, int op
 // busy, else the system's error text.
 QString explainPortFailure(const PortFacts &facts);
 
-} // namespace host
+} // namespace platform

@@ -1,8 +1,8 @@
-#include "SerialPort.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "SerialDevices.h"
-#include "Waits.h"
+#include "platform/SerialPort.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/SerialDevices.h"
+#include "platform/Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace host {
+namespace platform {
 
 namespace {
 constexpr int settlePauseMs = 300;
@@ -180,4 +180,4 @@ void SerialPort::onError(QSerialPort::SerialPortError error) {
     }
 }
 
-} // namespace host
+} // namespace platform

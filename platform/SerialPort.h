@@ -11,10 +11,10 @@
 // Port number n names \\.\COMn on Windows; elsewhere <drive C>/../dosdevices/comn when
 // that entry exists (a link to /dev/ttyUSB0, a pseudo-terminal, ...: the convention Wine
 // uses, to pin a port), else what the adapters present give it (SerialDevices.h). Every
-// failure raises host::PortError, whose details say why and what to do.
-// Once the program is leaving, open() and write() raise host::Leaving instead of
+// failure raises platform::PortError, whose details say why and what to do.
+// Once the program is leaving, open() and write() raise platform::Leaving instead of
 // touching the device.
-namespace host {
+namespace platform {
 
 class SerialPort : public QObject {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     // port does nothing. The pause is a wait like the pacing waits: the event loop runs
     // throughout, so the window repaints, timers tick and clicks are handled at once,
     // nested inside it, as during any pacing wait. Once the program is leaving the pause
-    // is skipped, and leaving during it raises host::Leaving with the port released.
+    // is skipped, and leaving during it raises platform::Leaving with the port released.
     void close();
     bool isOpen() const;
     // Between the release of the port and the end of its settle pause.
@@ -63,4 +63,4 @@ private:
     QString m_pendingDetails;
 };
 
-} // namespace host
+} // namespace platform

@@ -1,7 +1,7 @@
-#include "Shell.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "Shortcut.h"
+#include "platform/Shell.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Shortcut.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -76,4 +76,4 @@ QString desktopFolder() {
     return windowsPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
-} // namespace host
+} // namespace platform

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace host {
+namespace platform {
 
 // The shell's "Open" verb on a Windows path: a program is started detached in its own
 // folder, a shortcut of ours (Shortcut.h) is followed to its target and opened the same way
@@ -19,4 +19,4 @@ void setShellOpenHandler(std::function<bool(const QString &)> handler);
 // The user's desktop folder as a Windows path.
 QString desktopFolder();
 
-} // namespace host
+} // namespace platform

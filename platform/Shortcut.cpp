@@ -1,8 +1,8 @@
-#include "Shortcut.h"
-#include "Codepage.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Paths.h"
+#include "platform/Shortcut.h"
+#include "platform/Codepage.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QStringList>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -183,4 +183,4 @@ void removeShortcut(const QString &desktopPath) {
 #endif
 }
 
-} // namespace host
+} // namespace platform

@@ -15,7 +15,7 @@
 //
 // and a shortcut placed on the desktop becomes a freedesktop launcher, <name>.desktop,
 // because that is what Linux file managers and desktops start.
-namespace host {
+namespace platform {
 
 struct Shortcut {
     QString target;           // Windows path of a program, a folder or a document
@@ -61,4 +61,4 @@ void placeShortcut(const QString &shortcut, const QString &desktopPath);
 // error. Raises IoError when one exists and cannot be deleted.
 void removeShortcut(const QString &desktopPath);
 
-} // namespace host
+} // namespace platform

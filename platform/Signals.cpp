@@ -1,4 +1,4 @@
-#include "Signals.h"
+#include "platform/Signals.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace host {
+namespace platform {
 
 #ifndef Q_OS_WIN
 namespace {
@@ -40,4 +40,4 @@ void onTerminationSignal(QObject *context, std::function<void()> onSignal) {
 void onTerminationSignal(QObject *, std::function<void()>) {}
 #endif
 
-} // namespace host
+} // namespace platform

@@ -3,11 +3,11 @@
 
 class QObject;
 
-namespace host {
+namespace platform {
 
 // Runs `onSignal` in the event loop (never inside the signal handler) when the process
 // receives SIGTERM or SIGINT, so that the program can leave in order. On Windows it
 // does nothing: there the window's close event covers the session's end.
 void onTerminationSignal(QObject *context, std::function<void()> onSignal);
 
-} // namespace host
+} // namespace platform

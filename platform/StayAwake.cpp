@@ -1,4 +1,4 @@
-#include "StayAwake.h"
+#include "platform/StayAwake.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +18,7 @@
 #include <optional>
 #endif
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -285,4 +285,4 @@ int StayAwake::granted() const {
 
 #endif
 
-} // namespace host
+} // namespace platform

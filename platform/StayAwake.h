@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 // Asks the desktop not to suspend, lock or blank the screen while a program plays: on
 // Linux through the idle and power inhibit services of the session bus and logind on the
@@ -40,4 +40,4 @@ private:
 #endif
 };
 
-} // namespace host
+} // namespace platform

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-namespace host {
+namespace platform {
 
 inline constexpr int textLanguages = 5;
 
@@ -29,4 +29,4 @@ QString lookUpText(const TextRow (&table)[N], int id, int language, const QStrin
     return QString::fromUtf8(it->text[std::size_t(language)]);
 }
 
-} // namespace host
+} // namespace platform

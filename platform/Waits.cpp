@@ -1,5 +1,5 @@
-#include "Waits.h"
-#include "Errors.h"
+#include "platform/Waits.h"
+#include "platform/Errors.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace host {
+namespace platform {
 
 namespace {
 bool leavingFlag = false;
@@ -99,4 +99,4 @@ void processPendingEvents() {
     if (leavingFlag) throw Leaving();
 }
 
-} // namespace host
+} // namespace platform

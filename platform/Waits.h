@@ -6,7 +6,7 @@ class QTimer;
 // Pacing waits: block in the event loop (never spin) until a condition holds, so that
 // clicks and timer ticks are served meanwhile. Every interval of both programs passes
 // through one time scale, $ZRT_TIME_SCALE (default 1).
-namespace host {
+namespace platform {
 
 // The factor from $ZRT_TIME_SCALE; read once. Values that are not positive numbers
 // count as 1.
@@ -18,12 +18,12 @@ int scaled(int milliseconds);
 // Makes `timer` a one-shot precise timer with the scaled interval. `running` starts it.
 void setUpTimer(QTimer &timer, int nominalMilliseconds, bool running = false);
 
-// Once set, every wait throws host::Leaving at once: the program is leaving and the
+// Once set, every wait throws platform::Leaving at once: the program is leaving and the
 // handlers that were waiting must unwind without sending anything more.
 void setLeaving(bool leaving);
 bool isLeaving();
 
-// Processes events until `done()` holds. Throws host::Leaving when the program is
+// Processes events until `done()` holds. Throws platform::Leaving when the program is
 // leaving (checked before and after every batch of events).
 void waitUntil(const std::function<bool()> &done);
 
@@ -33,4 +33,4 @@ void waitTimer(QTimer &timer);
 // Serves what is pending now and returns.
 void processPendingEvents();
 
-} // namespace host
+} // namespace platform

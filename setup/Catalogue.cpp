@@ -1,6 +1,6 @@
-#include "Catalogue.h"
+#include "setup/Catalogue.h"
 
-#include "TextTable.h"
+#include "platform/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@ namespace setup {
 
 namespace {
 
-constexpr int languageCount = host::textLanguages;
-using Entry = host::TextRow;
+constexpr int languageCount = platform::textLanguages;
+using Entry = platform::TextRow;
 
 // The texts are kept byte for byte as the users see them, spelling and the runs of spaces
 // in 433 included.
@@ -143,7 +143,7 @@ QString incompleteText(int languagem, const QString &driveC, const QStringList &
 
 // A text the installer lacks is simply empty.
 QString FATisk(int id, int languagem) {
-    return host::lookUpText(table, id, languagem, QString());
+    return platform::lookUpText(table, id, languagem, QString());
 }
 
 } // namespace setup

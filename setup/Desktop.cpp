@@ -1,14 +1,16 @@
-#include "Desktop.h"
-#include "Installation.h"
+#include "setup/Desktop.h"
+#include "setup/Installation.h"
 
-#include "Files.h"
-#include "Shell.h"
+#include "platform/Files.h"
+#include "platform/Shell.h"
 
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include <QSettings>
 #endif
+
+namespace setup {
 
 QString GetDesktopDir() {
 #ifdef Q_OS_WIN
@@ -17,13 +19,15 @@ QString GetDesktopDir() {
                        "Explorer\\Shell Folders"),
         QSettings::NativeFormat);
     const QString folder = shellFolders.value(QStringLiteral("Desktop")).toString();
-    if (folder.isEmpty()) throw std::runtime_error(setup::noDesktopText.toStdString());
+    if (folder.isEmpty()) throw std::runtime_error(noDesktopText.toStdString());
     return folder;
 #else
     // Nothing stands for the registry here; a desktop that is not there is the same
     // failure, and the installer must not make one up.
-    const QString folder = host::desktopFolder();
-    if (!host::dirExists(folder)) throw std::runtime_error(setup::noDesktopText.toStdString());
+    const QString folder = platform::desktopFolder();
+    if (!platform::dirExists(folder)) throw std::runtime_error(noDesktopText.toStdString());
     return folder;
 #endif
 }
+
+} // namespace setup

@@ -1,4 +1,4 @@
-#include "FilePlan.h"
+#include "setup/FilePlan.h"
 
 namespace setup {
 

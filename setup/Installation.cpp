@@ -1,11 +1,11 @@
-#include "Installation.h"
-#include "Catalogue.h"
-#include "FilePlan.h"
+#include "setup/Installation.h"
+#include "setup/Catalogue.h"
+#include "setup/FilePlan.h"
 
-#include "Errors.h"
-#include "Files.h"
-#include "Paths.h"
-#include "Shortcut.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Shortcut.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,7 +24,7 @@ const QString editorDataDir = QStringLiteral("C:\\DI_Zuru Data");
 const QString languageFile = QStringLiteral("dLangv.dat");
 
 QString in(const QString &folder, const QString &name) {
-    return host::joinPath(folder, name);
+    return platform::joinPath(folder, name);
 }
 
 // The medium's side of a copy: relative to the working directory.
@@ -34,8 +34,8 @@ QString medium(const QString &folder, const QString &name) {
 
 void remove(const QString &path) {
     try {
-        host::removeFile(path);
-    } catch (const host::IoError &) {
+        platform::removeFile(path);
+    } catch (const platform::IoError &) {
         // Left in place; the installation goes on.
     }
 }
@@ -43,18 +43,18 @@ void remove(const QString &path) {
 // An old version's shortcut, in whichever form it reached the desktop.
 void removeShortcut(const QString &path) {
     try {
-        host::removeShortcut(path);
-    } catch (const host::IoError &) {
+        platform::removeShortcut(path);
+    } catch (const platform::IoError &) {
         // Left in place; the installation goes on.
     }
 }
 
 int languageIn(const QString &path) {
-    const QByteArray bytes = host::readBytes(path);
+    const QByteArray bytes = platform::readBytes(path);
     if (bytes.size() < 4)
-        throw host::IoError(QStringLiteral("%1: the language file is shorter than four bytes")
-                                .arg(path)
-                                .toStdString());
+        throw platform::IoError(QStringLiteral("%1: the language file is shorter than four bytes")
+                                    .arg(path)
+                                    .toStdString());
     return qFromLittleEndian<qint32>(bytes.constData());
 }
 
@@ -64,16 +64,16 @@ Installation::Installation(SetupHost host) : m_host(std::move(host)) {}
 
 // One level, only where it is missing.
 void Installation::makeDir(const QString &path) {
-    if (host::dirExists(path) || host::makeDir(path) || host::dirExists(path)) return;
+    if (platform::dirExists(path) || platform::makeDir(path) || platform::dirExists(path)) return;
     m_failures.append(QStringLiteral("Cannot create the folder %1").arg(path));
 }
 
 void Installation::copy(const QString &from, const QString &to, Copier how) {
     // A medium without the file is still a medium: its other files are installed.
-    if (!host::fileExists(from)) return;
+    if (!platform::fileExists(from)) return;
     try {
         how(from, to);
-    } catch (const host::IoError &error) {
+    } catch (const platform::IoError &error) {
         m_failures.append(QString::fromUtf8(error.what()));
     }
 }
@@ -87,10 +87,10 @@ void Installation::copyAll(const QString &fromFolder, const QStringList &names,
 // A shortcut reaches the desktop in the host's form; one that cannot be placed counts like a
 // copy that failed.
 void Installation::place(const QString &shortcut, const QString &onDesktop) {
-    if (!host::fileExists(shortcut)) return;
+    if (!platform::fileExists(shortcut)) return;
     try {
-        host::placeShortcut(shortcut, onDesktop);
-    } catch (const host::IoError &error) {
+        platform::placeShortcut(shortcut, onDesktop);
+    } catch (const platform::IoError &error) {
         m_failures.append(QString::fromUtf8(error.what()));
     }
 }
@@ -104,11 +104,11 @@ bool Installation::run() {
     }
     chooseMode();
     makeDirectories();
-    if (!host::dirExists(settingsDir)) {
+    if (!platform::dirExists(settingsDir)) {
         // Nothing would be installed, and a marker would turn the next run into an upgrade
         // that never brings the first installation's data.
         m_host.failure(setupText(SetupText::NoSettingsFolder, Languagem,
-                                 QDir::toNativeSeparators(host::hostPath(settingsDir))));
+                                 QDir::toNativeSeparators(platform::hostPath(settingsDir))));
         return false;
     }
     if (instal) copyInitialData();
@@ -131,9 +131,9 @@ bool Installation::run() {
 void Installation::readLanguage() {
     // An installed language wins over the medium's: an upgrade keeps the user's choice.
     const QString installed = in(settingsDir, languageFile);
-    if (host::fileExists(installed))
+    if (platform::fileExists(installed))
         Languagem = languageIn(installed);
-    else if (host::fileExists(languageFile))
+    else if (platform::fileExists(languageFile))
         Languagem = languageIn(languageFile);
     else
         Languagem = 0;
@@ -141,13 +141,13 @@ void Installation::readLanguage() {
 
 bool Installation::isMedium() const {
     // A medium whose programs the clean-up has taken is still one for an upgrade.
-    return host::fileExists(medium(QStringLiteral("DWin"), QStringLiteral("KXT GENER.exe"))) ||
-           (host::fileExists(QStringLiteral("ClearSet.txt")) &&
-            host::dirExists(QStringLiteral("Data")));
+    return platform::fileExists(medium(QStringLiteral("DWin"), QStringLiteral("KXT GENER.exe"))) ||
+           (platform::fileExists(QStringLiteral("ClearSet.txt")) &&
+            platform::dirExists(QStringLiteral("Data")));
 }
 
 void Installation::chooseMode() {
-    instal = !host::fileExists(installationMarker);
+    instal = !platform::fileExists(installationMarker);
     upgrade = !instal;
 }
 
@@ -190,7 +190,7 @@ void Installation::copyPrograms() {
     // package is upgraded, never a copy of an old version.
     for (const QString &program : {QStringLiteral("KXT GENER.exe"), QStringLiteral("Q ZIvozi.exe")})
         copy(medium(QStringLiteral("DWin"), program), in(programDir, program),
-             host::installProgram);
+             platform::installProgram);
 }
 
 void Installation::copyDriver() {
@@ -253,8 +253,8 @@ void Installation::copyManuals() {
 void Installation::markInstallation() {
     if (instal && !m_failures.isEmpty()) return;
     try {
-        host::createFlag(installationMarker);
-    } catch (const host::IoError &error) {
+        platform::createFlag(installationMarker);
+    } catch (const platform::IoError &error) {
         m_failures.append(QString::fromUtf8(error.what()));
     }
 }
@@ -271,18 +271,18 @@ void Installation::reportCompletion() {
         return;
     }
     m_host.failure(
-        incompleteText(Languagem, QDir::toNativeSeparators(host::driveCRoot()), m_failures));
+        incompleteText(Languagem, QDir::toNativeSeparators(platform::driveCRoot()), m_failures));
 }
 
 // Not after an incomplete installation: the user needs the medium whole to run it again.
 void Installation::cleanUpMedium() {
-    if (!host::fileExists(QStringLiteral("ClearSet.txt"))) return;
+    if (!platform::fileExists(QStringLiteral("ClearSet.txt"))) return;
     // The installed package's medium belongs to the package manager, and the users' programs
     // are links into it.
-    if (host::isLink(medium(QStringLiteral("DWin"), QStringLiteral("KXT GENER.exe")))) return;
+    if (platform::isLink(medium(QStringLiteral("DWin"), QStringLiteral("KXT GENER.exe")))) return;
     const QStringList programs = clearedPrograms();
     for (const QString &program : programs)
-        if (!host::fileExists(in(programDir, program))) return;
+        if (!platform::fileExists(in(programDir, program))) return;
     for (const QString &program : programs)
         remove(medium(QStringLiteral("DWin"), program));
 }

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Files.h"
+#include "platform/Files.h"
 
 #include <functional>
 
@@ -32,7 +32,7 @@ struct SetupHost {
 // nothing; a medium file that is missing is passed over, and so is an old version that cannot
 // be deleted. A copy, shortcut or folder that cannot be written does not stop the others, but
 // the installation then ends with a report of what is missing instead of the completion
-// message. Shortcuts reach the desktop in the host's form (host::placeShortcut).
+// message. Shortcuts reach the desktop in the host's form (platform::placeShortcut).
 class Installation {
 public:
     explicit Installation(SetupHost host);
@@ -44,7 +44,7 @@ public:
     // cannot be made on drive C, or files or folders could not be written (the medium is then
     // left as it was; for a first installation no installation marker has been written in
     // either case, so the next run is a first installation again).
-    // Raises host::IoError for a language file shorter than four bytes (before anything is
+    // Raises platform::IoError for a language file shorter than four bytes (before anything is
     // installed), and whatever desktopDir raises at the first desktop operation (the steps
     // before it stay done).
     bool run();
@@ -76,7 +76,7 @@ private:
     // failure.
     void makeDir(const QString &path);
     using Copier = void (*)(const QString &from, const QString &to);
-    void copy(const QString &from, const QString &to, Copier how = host::copyFile);
+    void copy(const QString &from, const QString &to, Copier how = platform::copyFile);
     void copyAll(const QString &fromFolder, const QStringList &names, const QString &toFolder);
     void place(const QString &shortcut, const QString &onDesktop);
 

@@ -1,9 +1,9 @@
-#include "Unit1.h"
-#include "Desktop.h"
-#include "Installation.h"
+#include "setup/Unit1.h"
+#include "setup/Desktop.h"
+#include "setup/Installation.h"
 
-#include "Dialogs.h"
-#include "Guard.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
 
 #include <utility>
 
@@ -15,16 +15,16 @@ TForm1::TForm1(Opener shellOpen, QWidget *parent)
 
 void TForm1::FormCreate() {
     // An error is shown by the general error report and leaves this window open.
-    host::guarded([this] { SetupClick(); });
+    platform::guarded([this] { SetupClick(); });
 }
 
 void TForm1::SetupClick() {
     setup::Installation installation({
-        .desktopDir = [] { return GetDesktopDir(); },
+        .desktopDir = [] { return setup::GetDesktopDir(); },
         .shellOpen = m_shellOpen,
         .message = [](const QString &text,
-                      const QString &details) { host::dialogs().message(text, details); },
-        .failure = [](const QString &text) { host::dialogs().error(text); },
+                      const QString &details) { platform::dialogs().message(text, details); },
+        .failure = [](const QString &text) { platform::dialogs().error(text); },
     });
     if (installation.run())
         m_finished = true;

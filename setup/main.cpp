@@ -1,10 +1,10 @@
 // Setup: installs KXT Generator from the installation medium it lies on.
-#include "Recorder.h"
-#include "Unit1.h"
+#include "platform/Recorder.h"
+#include "setup/Unit1.h"
 
-#include "AppIcon.h"
-#include "CommandLine.h"
-#include "Shell.h"
+#include "platform/AppIcon.h"
+#include "platform/CommandLine.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,8 +16,8 @@ int main(int argc, char *argv[]) {
     // Before the application object: it would need a display, and the installation starts as
     // soon as the window is made.
     QCommandLineParser parser;
-    const int answered = host::answerCommandLine(host::readCommandLine(
-        parser, host::argumentList(argc, argv),
+    const int answered = platform::answerCommandLine(platform::readCommandLine(
+        parser, platform::argumentList(argc, argv),
         {.program = QStringLiteral("Setup"),
          .description = QStringLiteral(
              "KXT Generator Setup: installs KXT Generator for the current user from the "
@@ -33,13 +33,14 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Install DI Zuru a ZO Zizevev 1.0"));
     // Its message boxes belong to the installer's menu entry, with its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator-setup"));
-    QApplication::setWindowIcon(host::applicationIcon());
+    QApplication::setWindowIcon(platform::applicationIcon());
 
-    TForm1::Opener shellOpen = [](const QString &target) { host::shellOpen(target); };
-    std::unique_ptr<Recorder> recorder;
-    if (const QString record = Recorder::requestedFile("ZRT_SETUP_RECORD"); !record.isEmpty()) {
-        recorder = std::make_unique<Recorder>(record);
-        host::setDialogs(recorder.get());
+    TForm1::Opener shellOpen = [](const QString &target) { platform::shellOpen(target); };
+    std::unique_ptr<platform::Recorder> recorder;
+    if (const QString record = platform::Recorder::requestedFile("ZRT_SETUP_RECORD");
+        !record.isEmpty()) {
+        recorder = std::make_unique<platform::Recorder>(record);
+        platform::setDialogs(recorder.get());
         shellOpen = [recorder = recorder.get()](const QString &target) { recorder->open(target); };
     }
 

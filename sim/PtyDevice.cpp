@@ -1,4 +1,4 @@
-#include "PtyDevice.h"
+#include "sim/PtyDevice.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,6 +32,8 @@ void closeFd(int &fd) {
 }
 
 } // namespace
+
+namespace sim {
 
 PtyDevice::PtyDevice(QObject *parent) : QObject(parent) {
     m_clock.start();
@@ -215,3 +217,5 @@ void PtyDevice::readLoop() {
     }
     if (!pending.isEmpty()) record(pending, pendingAt);
 }
+
+} // namespace sim

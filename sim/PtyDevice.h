@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace sim {
+
 // The device end of a pseudo-terminal: the program under test writes to the slave as to a
 // serial port, this object reads the master side and records each command with its time.
 // Like the real device it never writes to the line.
@@ -82,3 +84,5 @@ private:
     qint64 m_bytesReceived = 0;
     std::thread m_reader;
 };
+
+} // namespace sim

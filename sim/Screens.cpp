@@ -2,14 +2,14 @@
 // (its design size, unless the screen is smaller) and at 1600 x 900, in English and in Russian,
 // with the settings panel open, against a virtual device on a temporary drive.
 // Usage: kxt_screens <folder> <pictures folder>
-#include "Dialogs.h"
-#include "Files.h"
-#include "PtyDevice.h"
-#include "Waits.h"
 #include "clients/Unit2.h"
 #include "i18n/Language.h"
 #include "i18n/Unit9.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "sim/PtyDevice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,10 +53,10 @@ int main(int argc, char *argv[]) {
     const QDir pictures(QString::fromLocal8Bit(argv[2]));
     for (const QString &name : pictures.entryList(QDir::Files))
         QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);
-    host::createFlag(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    host::createFlag(QStringLiteral("C:\\WooKxDaz9\\OpakVSEZ.dat"));
+    platform::createFlag(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    platform::createFlag(QStringLiteral("C:\\WooKxDaz9\\OpakVSEZ.dat"));
     QDir().mkpath(root.path() + QStringLiteral("/dosdevices"));
-    PtyDevice device;
+    sim::PtyDevice device;
     device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
 
     bool ok = true;

@@ -2,13 +2,13 @@
 // A virtual therapy device: a pseudo-terminal linked as dosdevices/comN beside drive C,
 // where the program finds port N. Prints each command it receives with the time since
 // the previous one and what it means. Ends on SIGINT or SIGTERM and removes the link.
-#include "PtyDevice.h"
 #include "device/Commands.h"
+#include "sim/PtyDevice.h"
 
-#include "CommandLine.h"
-#include "Files.h"
-#include "Paths.h"
-#include "Signals.h"
+#include "platform/CommandLine.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Signals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ int fail(const QString &text) {
 
 // What the kernel and udev show of a plugged-in CH340 adapter, as far as the program looks:
 // its tty in /sys with the USB ids above it, its device node, its stable by-path name.
-bool plugIn(PtyDevice &device, const QString &root) {
+bool plugIn(sim::PtyDevice &device, const QString &root) {
     const QDir dir(root);
     const QString usb = QStringLiteral("sys/devices/pci0000:00/0000:00:14.0/usb1/1-2");
     const QString tty = usb + QStringLiteral("/1-2:1.0/ttyUSB0/tty/ttyUSB0");
@@ -86,8 +86,8 @@ int main(int argc, char *argv[]) {
                        "ROOT; start the program with ZRT_HOST_ROOT=ROOT to find it there."),
         QStringLiteral("ROOT"));
     QCommandLineParser parser;
-    const int answered = host::answerCommandLine(host::readCommandLine(
-        parser, host::argumentList(argc, argv),
+    const int answered = platform::answerCommandLine(platform::readCommandLine(
+        parser, platform::argumentList(argc, argv),
         {.program = QStringLiteral("DeviceSim"),
          .description =
              QStringLiteral("Virtual therapy device: prints every command sent to its port."),
@@ -107,7 +107,7 @@ int main(int argc, char *argv[]) {
     }
 
     const QString dosdevices =
-        QDir::cleanPath(host::driveCRoot() + QStringLiteral("/../dosdevices"));
+        QDir::cleanPath(platform::driveCRoot() + QStringLiteral("/../dosdevices"));
     if (!QDir().mkpath(dosdevices)) return fail(QStringLiteral("cannot create %1").arg(dosdevices));
 
     QFile log;
@@ -127,7 +127,7 @@ int main(int argc, char *argv[]) {
         }
     };
 
-    PtyDevice device;
+    sim::PtyDevice device;
     if (!device.isOpen()) return fail(device.errorString());
     if (parser.isSet(adapterOption)) {
         const QString root = QDir(parser.value(adapterOption)).absolutePath();
@@ -142,11 +142,11 @@ int main(int argc, char *argv[]) {
     }
 
     double previousMs = 0;
-    QObject::connect(&device, &PtyDevice::commandReceived, &app,
+    QObject::connect(&device, &sim::PtyDevice::commandReceived, &app,
                      [&](const QByteArray &bytes, double atMs) {
                          // The firmware mode is whatever the program's flag says right now.
                          const bool newFirmware =
-                             host::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+                             platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
                          const long long gap = std::llround(atMs - previousMs);
                          previousMs = atMs;
                          print(QStringLiteral("%1  +%2 ms  %3")
@@ -154,7 +154,7 @@ int main(int argc, char *argv[]) {
                                    .arg(gap)
                                    .arg(device::codeMeaning(bytes, newFirmware)));
                      });
-    host::onTerminationSignal(&app, [] { QCoreApplication::quit(); });
+    platform::onTerminationSignal(&app, [] { QCoreApplication::quit(); });
 
     return app.exec();
 }

@@ -1,7 +1,7 @@
-#include "ClientFile.h"
+#include "clients/ClientFile.h"
 
-#include "Codepage.h"
-#include "Files.h"
+#include "platform/Codepage.h"
+#include "platform/Files.h"
 #include "shell/Settings.h"
 
 #include <QHash>
@@ -142,29 +142,29 @@ constexpr int clientFileLineCount = 25;
 } // namespace
 
 QString asciiNamesFlagFile() {
-    return settings::file(QStringLiteral("datBezDiakrit.dat"));
+    return shell::settingsFile(QStringLiteral("datBezDiakrit.dat"));
 }
 QString animalFlagFile() {
-    return settings::file(QStringLiteral("datAnimal.dat"));
+    return shell::settingsFile(QStringLiteral("datAnimal.dat"));
 }
 QString lastSavedFile() {
-    return settings::file(QStringLiteral("AdresaAkt.txt"));
+    return shell::settingsFile(QStringLiteral("AdresaAkt.txt"));
 }
 QString handOverFile() {
-    return settings::file(QStringLiteral("AdresaAktKXT.txt"));
+    return shell::settingsFile(QStringLiteral("AdresaAktKXT.txt"));
 }
 QString databaseFolderFile() {
-    return settings::file(settings::databaseFolderFile);
+    return shell::settingsFile(shell::databaseFolderFile);
 }
 QString dataRootFile() {
-    return settings::file(settings::programsRootFile);
+    return shell::settingsFile(shell::programsRootFile);
 }
 QString subfoldersFlagFile() {
-    return settings::file(QStringLiteral("0podadr.txt"));
+    return shell::settingsFile(QStringLiteral("0podadr.txt"));
 }
 
 bool asciiNamesFlag() {
-    return host::fileExists(asciiNamesFlagFile());
+    return platform::fileExists(asciiNamesFlagFile());
 }
 
 QString bezdiakrPrepis(const QString &text, bool asciiNames) {
@@ -194,7 +194,7 @@ QString bezdiakrPrepis(const QString &text) {
 }
 
 QString bezdiakr(const QString &text) {
-    return host::foldToAscii(withoutStrokes(text));
+    return platform::foldToAscii(withoutStrokes(text));
 }
 
 QString normaliseName(const QString &name) {
@@ -242,7 +242,7 @@ QString resolveBaseName(const QString &databaseFolder, const QString &adresaAkt)
     const QString ascii = bezdiakr(adresaAkt);
     // A '?' from a letter without a plain form must not be taken for a file name.
     if (ascii == adresaAkt || !checkWholeName(QString(), ascii, QString()).safe) return adresaAkt;
-    return host::fileExists(clientFilePath(databaseFolder, ascii)) ? ascii : adresaAkt;
+    return platform::fileExists(clientFilePath(databaseFolder, ascii)) ? ascii : adresaAkt;
 }
 
 NameCheck checkIdentity(const ClientRecord &record, bool asciiNames) {
@@ -298,7 +298,7 @@ QStringList clientFileLines(const ClientRecord &record, const DerivedNames &name
 
 void writeClientFile(const QString &path, const ClientRecord &record, const DerivedNames &names,
                      const QDate &saveDate, bool asciiNames) {
-    host::writeLines(path, clientFileLines(record, names, saveDate, asciiNames));
+    platform::writeLines(path, clientFileLines(record, names, saveDate, asciiNames));
 }
 
 StoredClient clientFromLines(const QStringList &lines) {
@@ -326,15 +326,15 @@ StoredClient clientFromLines(const QStringList &lines) {
 }
 
 StoredClient readClientFile(const QString &path) {
-    return clientFromLines(host::readLines(path));
+    return clientFromLines(platform::readLines(path));
 }
 
 void writePathFile(const QString &file, const QString &clientPath) {
-    host::writeLines(file, {clientPath});
+    platform::writeLines(file, {clientPath});
 }
 
 QString readFirstLine(const QString &file) {
-    return lineAt(host::readLines(file), 1);
+    return lineAt(platform::readLines(file), 1);
 }
 
 } // namespace clients

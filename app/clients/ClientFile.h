@@ -5,7 +5,7 @@
 
 // Client records, the names derived from a client's identity, and the client files.
 // Everything here works on values and files only; the editor and the client panel call it.
-// File operations raise host::IoError, which stops the caller's operation at that step.
+// File operations raise platform::IoError, which stops the caller's operation at that step.
 namespace clients {
 
 // Files of the settings directory that belong to the clients.

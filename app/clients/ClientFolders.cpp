@@ -1,7 +1,7 @@
 #include "clients/ClientFolders.h"
 
-#include "Files.h"
 #include "clients/ClientFile.h"
+#include "platform/Files.h"
 #include "shell/Settings.h"
 
 namespace clients {
@@ -11,16 +11,16 @@ namespace {
 const QString defaultProtocolFolder = QStringLiteral("C:\\ZRTherapy\\Protocol");
 
 void makeFolderIfMissing(const QString &folder) {
-    if (!host::dirExists(folder)) host::makeDir(folder);
+    if (!platform::dirExists(folder)) platform::makeDir(folder);
 }
 
 } // namespace
 
 QString clientDataFolder(const QString &redirectedRoot, const QString &podadrJm) {
     QString folder;
-    if (host::fileExists(dataRootFile())) folder = redirectedRoot + podadrJm + u'\\';
-    if (host::fileExists(subfoldersFlagFile())) folder += QStringLiteral("Program\\");
-    return !folder.isEmpty() && host::dirExists(folder) ? folder : QString();
+    if (platform::fileExists(dataRootFile())) folder = redirectedRoot + podadrJm + u'\\';
+    if (platform::fileExists(subfoldersFlagFile())) folder += QStringLiteral("Program\\");
+    return !folder.isEmpty() && platform::dirExists(folder) ? folder : QString();
 }
 
 QString cleanDataRoot(QString root) {
@@ -34,16 +34,16 @@ QString prepareProtocolFile(const QString &adresaAkt, const QString &podadrJm) {
     const QString fileName = adresaAkt + QStringLiteral(" SUMA.txt");
     // A blank first line names no root; "\" alone would put protocols at the top of a drive.
     const QString rootLine =
-        host::fileExists(dataRootFile()) ? readFirstLine(dataRootFile()) : QString();
+        platform::fileExists(dataRootFile()) ? readFirstLine(dataRootFile()) : QString();
     if (rootLine.trimmed().isEmpty()) {
         makeFolderIfMissing(defaultProtocolFolder);
         return defaultProtocolFolder + u'\\' + fileName;
     }
-    const QString root = cleanDataRoot(settings::onDriveC(rootLine));
+    const QString root = cleanDataRoot(shell::onDriveC(rootLine));
     makeFolderIfMissing(root);
     const QString clientFolder = root + podadrJm;
     makeFolderIfMissing(clientFolder);
-    if (host::fileExists(subfoldersFlagFile())) {
+    if (platform::fileExists(subfoldersFlagFile())) {
         makeFolderIfMissing(clientFolder + QStringLiteral("\\Protocol"));
         return clientFolder + QStringLiteral("\\Protocol\\") + fileName;
     }

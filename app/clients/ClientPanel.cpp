@@ -2,13 +2,13 @@
 // opening the client editor.
 #include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
 #include "clients/ClientFields.h"
 #include "clients/ClientFile.h"
 #include "clients/ClientFolders.h"
 #include "clients/Unit2.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -22,20 +22,20 @@ void TForm19::setClientEditor(TForm2 *editor) {
 }
 
 void TForm19::KlientOpenClick() {
-    const QString chosen = host::dialogs().openFile(PRSAdresaVOV, QStringLiteral("*.txt"));
+    const QString chosen = platform::dialogs().openFile(PRSAdresaVOV, QStringLiteral("*.txt"));
     if (chosen.isEmpty()) return;
     AdresaAkt = chosen;
     clients::writePathFile(clients::handOverFile(), AdresaAkt);
-    while (!host::fileExists(clients::handOverFile()))
+    while (!platform::fileExists(clients::handOverFile()))
         ZapsatCOM();
-    host::removeFile(handBackFile);
+    platform::removeFile(handBackFile);
     NactiklientClick();
 }
 
 void TForm19::NactiklientClick() {
-    if (host::fileExists(clients::handOverFile())) {
+    if (platform::fileExists(clients::handOverFile())) {
         AdresaAkt = clients::readFirstLine(clients::handOverFile());
-        host::removeFile(clients::handOverFile());
+        platform::removeFile(clients::handOverFile());
         PRSAdresaAkt = AdresaAkt;
     }
     if (PRSAdresaAkt.isEmpty()) return;
@@ -43,8 +43,8 @@ void TForm19::NactiklientClick() {
     MemoWish->clear();
     AdresaAkt = PRSAdresaAkt;
     TimenZapsat1();
-    if (!host::fileExists(AdresaAkt)) {
-        host::removeFile(clients::handOverFile());
+    if (!platform::fileExists(AdresaAkt)) {
+        platform::removeFile(clients::handOverFile());
         // The panel shows no client, so nothing may still point at the previous one.
         forgetClient();
         return;
@@ -65,7 +65,7 @@ void TForm19::NactiklientClick() {
     SouborProtokSuma = clients::prepareProtocolFile(AdresaAkt, PodadrJm);
     SouborProtokSumaSUM = clients::summaryProtocolFile();
     PRSAdresaProt = SouborProtokSuma;
-    host::removeFile(clients::handOverFile());
+    platform::removeFile(clients::handOverFile());
 }
 
 void TForm19::DeleteJmClick() {
@@ -82,7 +82,7 @@ void TForm19::NovyClick() {
     // the editor from starting a new client.
     try {
         m_clientEditor->LanguageClick();
-    } catch (const host::IoError &) {
+    } catch (const platform::IoError &) {
     }
     m_clientEditor->NovyClick();
 }
@@ -90,7 +90,7 @@ void TForm19::NovyClick() {
 bool TForm19::requireClient() {
     if (Jmeno->text().isEmpty()) KlientOpenClick();
     if (!Jmeno->text().isEmpty()) return true;
-    host::dialogs().message(FATisk(2009));
+    platform::dialogs().message(FATisk(2009));
     return false;
 }
 

@@ -1,15 +1,15 @@
-#include "Unit2.h"
+#include "clients/Unit2.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Guard.h"
-#include "Waits.h"
 #include "clients/ClientChecks.h"
 #include "clients/ClientFields.h"
 #include "clients/ClientFolders.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Guard.h"
+#include "platform/Waits.h"
 #include "shell/Settings.h"
 #include "shell/Unit19.h"
 
@@ -38,8 +38,8 @@ struct FieldRule {
 
 TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
     setupUi(this);
-    host::setUpTimer(TimerSoubor, 200);
-    host::setUpTimer(Timer1, 100);
+    platform::setUpTimer(TimerSoubor, 200);
+    platform::setUpTimer(Timer1, 100);
     onClick(Novy, &TForm2::NovyClick);
     onClick(Edit, &TForm2::EeditClick);
     onClick(Save, &TForm2::SaveClick);
@@ -61,7 +61,7 @@ TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
 
 void TForm2::onClick(QAbstractButton *button, void (TForm2::*handler)()) {
     connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
 }
 
 QString TForm2::FATisk(int id) const {
@@ -69,9 +69,9 @@ QString TForm2::FATisk(int id) const {
 }
 
 void TForm2::TimerSouborAllClick() {
-    TimerSoubor.setInterval(
-        host::scaled(host::fileExists(settings::file(QStringLiteral("Slowpc.dat"))) ? 200 : 20));
-    host::waitTimer(TimerSoubor);
+    TimerSoubor.setInterval(platform::scaled(
+        platform::fileExists(shell::settingsFile(QStringLiteral("Slowpc.dat"))) ? 200 : 20));
+    platform::waitTimer(TimerSoubor);
 }
 
 void TForm2::setIdentityEnabled(bool enabled) {
@@ -90,7 +90,7 @@ void TForm2::clearFields() {
 }
 
 void TForm2::showPersonOrAnimalCaptions() {
-    const bool animal = host::fileExists(clients::animalFlagFile());
+    const bool animal = platform::fileExists(clients::animalFlagFile());
     PersonL->setText(FATisk(animal ? 30 : 29));
     PersonL2->setText(FATisk(animal ? 32 : 31));
 }
@@ -119,15 +119,15 @@ void TForm2::setCaptions() {
 
 void TForm2::LanguageClick() {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
-    const bool dark = host::fileExists(settings::file(settings::darkColoursFlag));
+    const bool dark = platform::fileExists(shell::settingsFile(shell::darkColoursFlag));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, dark ? QColor(0x80, 0x80, 0x80)
                                             : QGuiApplication::palette().color(QPalette::Light));
     setPalette(colours);
     setAutoFillBackground(true);
-    const QString languageFile = settings::file(settings::languageFile);
-    if (const auto stored = settings::readSetting(languageFile, [&languageFile] {
-            return i18n::languageFromBytes(host::readBytes(languageFile));
+    const QString languageFile = shell::settingsFile(shell::languageFile);
+    if (const auto stored = shell::readSetting(languageFile, [&languageFile] {
+            return i18n::languageFromBytes(platform::readBytes(languageFile));
         })) {
         Languagem = *stored;
         TimerSouborAllClick();
@@ -139,7 +139,7 @@ void TForm2::LanguageClick() {
     clearFields();
     setCaptions();
     Import->hide();
-    host::removeFile(clients::animalFlagFile());
+    platform::removeFile(clients::animalFlagFile());
     showPersonOrAnimalCaptions();
     if (m_main && !m_main->PRSAdresaAkt.isEmpty()) {
         AdresaAkt = m_main->PRSAdresaAkt;
@@ -161,7 +161,7 @@ void TForm2::NovyClick() {
     Editedit = false;
     clearFields();
     Import->hide();
-    host::removeFile(clients::animalFlagFile());
+    platform::removeFile(clients::animalFlagFile());
     showPersonOrAnimalCaptions();
     Jmeno->setFocus();
     Save->setEnabled(false);
@@ -170,8 +170,8 @@ void TForm2::NovyClick() {
 void TForm2::EeditClick() {
     Edit->hide();
     const auto showEdit = qScopeGuard([this] { Edit->show(); });
-    const QString chosen = host::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(),
-                                                    QStringLiteral("*.txt"));
+    const QString chosen = platform::dialogs().openFile(m_main ? m_main->PRSAdresaVOV : QString(),
+                                                        QStringLiteral("*.txt"));
     if (chosen.isEmpty()) return;
     AdresaAkt = chosen;
     TimerSouborAllClick();
@@ -192,9 +192,9 @@ void TForm2::nactiClick() {
     SoubAdrdat = stored.names.SoubAdrdat;
     TimerSouborAllClick();
     if (AnmimalNE)
-        host::removeFile(clients::animalFlagFile());
+        platform::removeFile(clients::animalFlagFile());
     else
-        host::createFlag(clients::animalFlagFile());
+        platform::createFlag(clients::animalFlagFile());
     TimerSouborAllClick();
     showPersonOrAnimalCaptions();
 }
@@ -213,7 +213,7 @@ clients::ClientRecord TForm2::record() const {
     r.Poznamka2 = Poznamka2->text();
     r.Telefon = Telefon->text();
     r.Email = Email->text();
-    r.animal = host::fileExists(clients::animalFlagFile());
+    r.animal = platform::fileExists(clients::animalFlagFile());
     return r;
 }
 
@@ -232,7 +232,7 @@ bool TForm2::refuseUnsafeNames(const clients::ClientRecord &typed) {
         {QStringLiteral("Datum_naroz_mesic"), Datum_mesic_popis},
         {QStringLiteral("Datum_naroz_rok"), Datum_rok_popis}};
     const QLabel *caption = captions.value(check.field);
-    host::dialogs().message(
+    platform::dialogs().message(
         clients::unsafeNameText(check, caption ? caption->text() : QString(), Languagem));
     if (QLineEdit *field = findChild<QLineEdit *>(check.field)) field->setFocus();
     return true;
@@ -264,11 +264,11 @@ void TForm2::SaveClick() {
     // that was never stored and the main window still shows the client it had. Nothing is
     // lost either way: the editor stays open with what was typed, to be saved again.
     try {
-        if (!host::fileExists(path) || Editedit) {
+        if (!platform::fileExists(path) || Editedit) {
             // Replaced in one step: the stored client is never missing, not even for a moment.
             clients::writeClientFile(path, client, {AdresaAkt, PodadrJm, ExportFr, SoubAdrdat},
                                      QDate::currentDate(), asciiNames);
-            while (!host::fileExists(path))
+            while (!platform::fileExists(path))
                 TimerSouborAllClick();
             if (m_main)
                 m_main->PRSAdresKlentaData =
@@ -278,22 +278,22 @@ void TForm2::SaveClick() {
         TimerSouborAllClick();
         clients::writePathFile(clients::handOverFile(), path);
         TimerSouborAllClick();
-    } catch (const host::IoError &error) {
-        host::dialogs().message(host::failedSaveText(error));
+    } catch (const platform::IoError &error) {
+        platform::dialogs().message(platform::failedSaveText(error));
         return;
     }
     // Only a stored client becomes the main window's current one.
     if (m_main) m_main->PRSAdresaAkt = path;
-    host::waitTimer(Timer1);
+    platform::waitTimer(Timer1);
     hide();
     if (m_main) m_main->NactiklientClick();
 }
 
 void TForm2::ZvireClick() {
-    if (host::fileExists(clients::animalFlagFile()))
-        host::removeFile(clients::animalFlagFile());
+    if (platform::fileExists(clients::animalFlagFile()))
+        platform::removeFile(clients::animalFlagFile());
     else
-        host::createFlag(clients::animalFlagFile());
+        platform::createFlag(clients::animalFlagFile());
     showPersonOrAnimalCaptions();
 }
 
@@ -314,7 +314,7 @@ void TForm2::validateOnLeave(QLineEdit *field) {
     if (rule->padded) field->setText(clients::padDatePart(field->text()));
     if (rule->accepts(field->text())) return;
     const QScopedValueRollback<bool> quiet(m_quiet, true);
-    host::dialogs().message(FATisk(rule->message));
+    platform::dialogs().message(FATisk(rule->message));
     field->setText(QString::fromLatin1(rule->refused));
     field->setFocus();
 }
@@ -339,14 +339,14 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            host::guarded([this, field] { moveAlongEnterChain(field); });
+            platform::guarded([this, field] { moveAlongEnterChain(field); });
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && !m_quiet) {
         // Focus lost to a message box or another window is no leaving of the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            host::guarded([this, field] { validateOnLeave(field); });
+            platform::guarded([this, field] { validateOnLeave(field); });
     }
     return QWidget::eventFilter(watched, event);
 }

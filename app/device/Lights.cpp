@@ -1,8 +1,8 @@
 // The three light switches and the light-mode operations that every run uses.
 #include "shell/Unit19.h"
 
-#include "Waits.h"
 #include "device/Commands.h"
+#include "platform/Waits.h"
 #include "shell/Controls.h"
 
 #include <QScopeGuard>
@@ -10,7 +10,7 @@
 void TForm19::runLightMode(void (TForm19::*operation)()) {
     Dododo = false;
     (this->*operation)();
-    host::waitUntil([this] { return Dododo; });
+    platform::waitUntil([this] { return Dododo; });
 }
 
 void TForm19::LightByPause() {
@@ -32,7 +32,7 @@ void TForm19::LightByRun() {
         WritedCom->setText(code);
     }
     TimenZapsat();
-    host::waitUntil([this] { return !Timer3.isActive() && !Timer5.isActive(); });
+    platform::waitUntil([this] { return !Timer3.isActive() && !Timer5.isActive(); });
     Dododo = true;
 }
 
@@ -58,7 +58,7 @@ void TForm19::switchLight(LightSwitch which) {
     const auto showAgain = qScopeGuard([this] { setVisibleAll(true, JasLED, VykonIR, ZpomalLED); });
     // Another operation's transaction is pacing the device: the click changes nothing.
     if (Timer2.isActive() || Timer6.isActive()) return;
-    host::waitUntil([this] {
+    platform::waitUntil([this] {
         return !Timer1.isActive() && !Timer3.isActive() && !Timer4.isActive() && !Timer5.isActive();
     });
 
@@ -106,7 +106,7 @@ void TForm19::switchLight(LightSwitch which) {
 void TForm19::switchLightDuringRun(LightSwitch which) {
     setVisibleAll(true, StopPrekryv, PausePrekryv);
     setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom, JasLED, VykonIR, ZpomalLED);
-    host::processPendingEvents();
+    platform::processPendingEvents();
     const bool wasPlaying = !paused();
     if (wasPlaying) {
         Pause->click();
@@ -119,7 +119,7 @@ void TForm19::switchLightDuringRun(LightSwitch which) {
         PortOpen->setChecked(false);
     }
     switchLight(which);
-    host::waitUntil([this] { return !Timer2.isActive() && !Timer6.isActive(); });
+    platform::waitUntil([this] { return !Timer2.isActive() && !Timer6.isActive(); });
     if (wasPlaying) Pause->click();
     setVisibleAll(true, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     setVisibleAll(false, StopPrekryv, PausePrekryv);

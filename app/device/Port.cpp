@@ -1,12 +1,12 @@
 // The port transaction, the pacing waits and what happens when the link fails.
 #include "shell/Unit19.h"
 
-#include "Codepage.h"
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Waits.h"
 #include "device/PortNumber.h"
+#include "platform/Codepage.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "shell/Settings.h"
 
 #include <QScopedValueRollback>
@@ -14,11 +14,11 @@
 #include <cstdio>
 
 void TForm19::ZapsatCOM() {
-    host::waitTimer(TimerCOM);
+    platform::waitTimer(TimerCOM);
 }
 
 void TForm19::TimenZapsat1() {
-    host::waitTimer(Timer1);
+    platform::waitTimer(Timer1);
 }
 
 // A pacing wait in parts: each part shows its lamp and runs its own timer; the link
@@ -26,7 +26,7 @@ void TForm19::TimenZapsat1() {
 void TForm19::pacedWait(std::initializer_list<std::pair<QTimer *, const char *>> parts) {
     for (const auto &[timer, lamp] : parts) {
         showPicture(COMconct, QString::fromLatin1(lamp));
-        host::waitTimer(*timer);
+        platform::waitTimer(*timer);
     }
     showPicture(COMconct, QStringLiteral("4GREEN.jpg"));
 }
@@ -53,7 +53,7 @@ void TForm19::claimPort(bool waitWhileBusy) {
 
 // Commands are 8-bit text; a resent label goes out exactly as it shows.
 void TForm19::sendCommand(const QString &command) {
-    VaComm1.write(host::toCodePage(command));
+    VaComm1.write(platform::toCodePage(command));
 }
 
 void TForm19::releasePort() {
@@ -70,24 +70,24 @@ void TForm19::releasePort() {
 }
 
 void TForm19::HandleException(const std::exception &error) {
-    if (!dynamic_cast<const host::PortError *>(&error)) {
+    if (!dynamic_cast<const platform::PortError *>(&error)) {
         // Only port errors are reported; anything else just ends the handler it came from.
         std::fprintf(stderr, "dropped error: %s\n", error.what());
         return;
     }
-    const auto &portError = static_cast<const host::PortError &>(error);
+    const auto &portError = static_cast<const platform::PortError &>(error);
     // The catalogue's text stays exact; why and what to do go into the box's details.
     const QString details = QString::fromStdString(portError.details());
     std::fprintf(stderr, "port error: %s\n", error.what());
     if (!details.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(details));
     if (Staruji) {
-        if (host::dialogs().confirm(FATisk(905), details)) {
+        if (platform::dialogs().confirm(FATisk(905), details)) {
             COM_Nr->setText(storedPortNumberText());
             PanelSettigCOM->setVisible(true);
             return;
         }
     } else {
-        host::dialogs().message(FATisk(902), details);
+        platform::dialogs().message(FATisk(902), details);
     }
     StopClick();
     KonecClick();
@@ -101,10 +101,10 @@ void TForm19::COM_NrExit() {
     // The message box takes the focus away from the field; that must not check it twice.
     if (m_checkingPortNumber) return;
     const QScopedValueRollback<bool> checking(m_checkingPortNumber, true);
-    const auto check = device::checkPortNumberText(COM_Nr->text(), settings::serviceCode());
+    const auto check = device::checkPortNumberText(COM_Nr->text(), shell::serviceCode());
     C_Max->setVisible(check == device::PortNumberText::ServiceCode);
     if (check == device::PortNumberText::Invalid) {
-        host::dialogs().message(FATisk(122));
+        platform::dialogs().message(FATisk(122));
         COM_Nr->clear();
         COM_Nr->setFocus();
     }

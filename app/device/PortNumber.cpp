@@ -1,4 +1,4 @@
-#include "PortNumber.h"
+#include "device/PortNumber.h"
 
 namespace device {
 

@@ -1,6 +1,6 @@
 #include "i18n/Catalogue.h"
 
-#include "TextTable.h"
+#include "platform/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@ namespace i18n {
 
 namespace {
 
-constexpr int languageCount = host::textLanguages;
-using Entry = host::TextRow;
+constexpr int languageCount = platform::textLanguages;
+using Entry = platform::TextRow;
 
 // The texts are kept byte for byte as the users see them, odd spacing and
 // look-alike letters included.
@@ -412,7 +412,7 @@ static_assert(std::ranges::is_sorted(editorTable, {}, &Entry::id));
 
 // A text a language lacks shows the marker.
 template <std::size_t N> QString lookUp(const Entry (&table)[N], int id, int languagem) {
-    return host::lookUpText(table, id, languagem, unknownText);
+    return platform::lookUpText(table, id, languagem, unknownText);
 }
 
 template <std::size_t N> QList<int> idsOf(const Entry (&table)[N]) {

@@ -5,7 +5,7 @@ namespace i18n {
 
 // The language index stored in a binary language file: its first four bytes as a
 // signed little-endian integer; further bytes are ignored. Fewer than four bytes raise
-// host::IoError. No range check: an index outside 0-4 selects no language.
+// platform::IoError. No range check: an index outside 0-4 selects no language.
 int languageFromBytes(const QByteArray &bytes);
 
 // The main window's language at start-up: C:\WooKxDaz9\dLangv.dat (binary), else the

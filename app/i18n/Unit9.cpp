@@ -1,11 +1,11 @@
-#include "Unit9.h"
+#include "i18n/Unit9.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Guard.h"
-#include "Paths.h"
 #include "i18n/Language.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Guard.h"
+#include "platform/Paths.h"
 #include "shell/Settings.h"
 
 #include <QGuiApplication>
@@ -16,16 +16,16 @@
 // A window of its own even when it has an owner.
 TForm9::TForm9(QWidget *parent) : QWidget(parent, Qt::Window) {
     setupUi(this);
-    connect(OK, &QPushButton::clicked, this, [this] { host::guarded([this] { OKClick(); }); });
-    connect(X, &QPushButton::clicked, this, [this] { host::guarded([this] { XClick(); }); });
-    host::guarded([this] { FormCreate(); });
+    connect(OK, &QPushButton::clicked, this, [this] { platform::guarded([this] { OKClick(); }); });
+    connect(X, &QPushButton::clicked, this, [this] { platform::guarded([this] { XClick(); }); });
+    platform::guarded([this] { FormCreate(); });
 }
 
 void TForm9::FormCreate() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     const QColor colour =
-        host::fileExists(settings::file(settings::darkColoursFlag))
+        platform::fileExists(shell::settingsFile(shell::darkColoursFlag))
             ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
             : QColor(0x8A, 0xC5, 0xFF);
     for (QWidget *widget : std::initializer_list<QWidget *>{this, Language}) {
@@ -39,9 +39,9 @@ void TForm9::FormCreate() {
         {"VVzrt.DLL", "C:\\WinZRT\\ZU DarorovVV.ico"},
         {"LrvZRTopen.DLL", "C:\\WinZRT\\ZR Lorvanta.ico"}};
     for (const auto &[marker, icon] : editions)
-        if (host::fileExists(settings::file(QLatin1String(marker))) &&
-            host::fileExists(QLatin1String(icon)))
-            setWindowIcon(QIcon(host::hostPath(QLatin1String(icon))));
+        if (platform::fileExists(shell::settingsFile(QLatin1String(marker))) &&
+            platform::fileExists(QLatin1String(icon)))
+            setWindowIcon(QIcon(platform::hostPath(QLatin1String(icon))));
 }
 
 void TForm9::OKClick() {
@@ -52,9 +52,9 @@ void TForm9::OKClick() {
     }
     try {
         i18n::writeLanguage(choice);
-    } catch (const host::IoError &error) {
+    } catch (const platform::IoError &error) {
         // The choice was not stored: say so and keep the program running.
-        host::dialogs().message(host::failedSaveText(error));
+        platform::dialogs().message(platform::failedSaveText(error));
         return;
     }
     close();

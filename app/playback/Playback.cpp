@@ -2,12 +2,12 @@
 // pacing waits, so that pause, stop, the light switches and the timers work during it.
 #include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Waits.h"
 #include "clients/ClientFields.h"
 #include "device/Commands.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "playback/Run.h"
 #include "playback/Timing.h"
 #include "shell/Controls.h"
@@ -27,22 +27,22 @@ const QString stripInstalled = QStringLiteral("TherapyL0.png");
 const QString bullet = QStringLiteral("• ");
 
 bool flagExists(const QString &name) {
-    return host::fileExists(settings::file(name));
+    return platform::fileExists(shell::settingsFile(name));
 }
 
 // The wish is played whether or not its text can be kept: the device plays the same either way.
 // Told before the first command, so a box waiting for an answer holds up no pacing.
 void savePlayedWish(const QString &wish) {
     try {
-        host::writeLines(wishes::playedWishFile(), wish.split(QLatin1Char('\n')));
-    } catch (const host::IoError &error) {
+        platform::writeLines(wishes::playedWishFile(), wish.split(QLatin1Char('\n')));
+    } catch (const platform::IoError &error) {
         // An earlier wish's file would stand in for this one while the run shows it.
         try {
-            host::removeFile(wishes::playedWishFile());
-        } catch (const host::IoError &) {
+            platform::removeFile(wishes::playedWishFile());
+        } catch (const platform::IoError &) {
             // A folder that refuses the save refuses this too; the message says why.
         }
-        host::dialogs().message(wishes::playedWishNotSavedText(error));
+        platform::dialogs().message(wishes::playedWishNotSavedText(error));
     }
 }
 
@@ -66,7 +66,7 @@ void TForm19::markListEntry() {
     const QString text = entry->text();
     if (text.contains(QLatin1Char('='))) {
         // A program made for one client brings the client's data along.
-        showClientFields(*this, run::clientFromEntry(text));
+        showClientFields(*this, playback::clientFromEntry(text));
     } else {
         entry->setText(QLatin1Char('#') + text);
     }
@@ -114,7 +114,7 @@ void TForm19::PlayClick() {
         savePlayedWish(MemoWish->toPlainText());
         setEnabledAll(false, Wishes1, Wishes1dole, KlientOpen, Novy, DeleteJm, MemoWish);
     }
-    if (host::fileExists(settings::picture(stripInstalled))) {
+    if (platform::fileExists(shell::picture(stripInstalled))) {
         timercas = 0;
         CasovLista.start();
     }
@@ -146,14 +146,14 @@ void TForm19::playLine() {
     setTableRowText(i, bullet + PomString1);
     PomStringPrenos = MemoPlay.value(i);
     NactiradekdataClick();
-    CasStop = run::durationMs(Radek);
+    CasStop = playback::durationMs(Radek);
     // The generator may pick the line's frequency itself.
     qint64 generated = 0;
     if (ZRTGener->isChecked()) {
         GenerrkxClick();
         generated = FrqCOMHM;
     }
-    m_plan = run::planLine(Radek, m_plan, generated);
+    m_plan = playback::planLine(Radek, m_plan, generated);
     FrqCOMHM = m_plan.FrqCOMHM;
     FrqCOM = QString::number(FrqCOMHM);
     sendInTransaction(FrqCOM, &TForm19::TimenZapsat1);
@@ -166,30 +166,30 @@ void TForm19::playLine() {
     while (CasPLAY < CasStop) {
         // The countdown wraps like the 32-bit counter it is, even for absurdly long lines.
         CasCelkp = static_cast<qint32>(quint32(CasCelk) - quint32(CasPLAY / 1000 + 1));
-        CasWrite->setText(run::countdownText(CasCelkFIX, CasCelkp));
+        CasWrite->setText(playback::countdownText(CasCelkFIX, CasCelkp));
         if (m_plan.InfoMEZ == 1 && MezeCount == 22) {
             // A single frequency is sent again every 23 ticks.
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
-            host::processPendingEvents();
+            platform::processPendingEvents();
             MezeCount = 0;
         } else if (m_plan.InfoMEZ == 2 && MezeCount == 2) {
             // A sweep moves one step every three ticks.
             FrqCOM = QString::number(
-                run::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
+                playback::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
-            host::processPendingEvents();
+            platform::processPendingEvents();
             MezeCount = 0;
         } else {
             ++MezeCount;
             TimenZapsat1();
         }
-        host::waitUntil([this] { return !paused(); });
+        platform::waitUntil([this] { return !paused(); });
         if (runStopped()) {
             setTableRowText(i, PomString1);
             CasPLAY = CasStop;
             i = PocetRadkfr;
             Timer1.stop();
-            host::processPendingEvents();
+            platform::processPendingEvents();
         }
         CasPLAY += 1000;
     }
@@ -208,7 +208,7 @@ void TForm19::endRun() {
     } else {
         playopakTl = false;
         m_stayAwake.release();
-        if (!runStopped() && flagExists(settings::closeAfterRunFlag)) KonecClick();
+        if (!runStopped() && flagExists(shell::closeAfterRunFlag)) KonecClick();
     }
     setEnabledAll(false, Stop, StopVse);
 }
@@ -246,11 +246,11 @@ void TForm19::restoreWindowAfterRun() {
     CasWrite->clear();
     showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
     setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel);
-    host::processPendingEvents();
+    platform::processPendingEvents();
     setVisibleAll(true, JasLED, VykonIR, ZpomalLED);
     setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     CasovLista.stop();
-    if (host::fileExists(settings::picture(stripInstalled)))
+    if (platform::fileExists(shell::picture(stripInstalled)))
         showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
     if (MemoWish->isVisible()) {
         setVisibleAll(true, Memory1, Memory2, Memory3, Memory4, Memory5, Memory6, MemoryDel,
@@ -263,7 +263,7 @@ void TForm19::restoreWindowAfterRun() {
 
 // Play-all repeats the whole list while the repeat counter stands above 1.
 bool TForm19::repeatsLeft() const {
-    return flagExists(settings::repeatAllFlag) && Kikratebar->value() > 1;
+    return flagExists(shell::repeatAllFlag) && Kikratebar->value() > 1;
 }
 
 void TForm19::PlayVseClick() {
@@ -300,7 +300,7 @@ void TForm19::TimerStrtVseTimer() {
         PlayClick();
     } else {
         playopakTl = false;
-        if (running() && flagExists(settings::closeAfterRunFlag)) KonecClick();
+        if (running() && flagExists(shell::closeAfterRunFlag)) KonecClick();
     }
 }
 
@@ -315,8 +315,9 @@ void TForm19::selectProgram(int row) {
 void TForm19::CasovListaTimer() {
     if (paused()) return;
     if (++timercas == 29) timercas = 1;
-    if (host::fileExists(wishes::playedWishFile()))
-        MemoWish->setPlainText(host::readLines(wishes::playedWishFile()).join(QLatin1Char('\n')));
+    if (platform::fileExists(wishes::playedWishFile()))
+        MemoWish->setPlainText(
+            platform::readLines(wishes::playedWishFile()).join(QLatin1Char('\n')));
     VyplnListaClick();
     showPicture(PlayUkaz,
                 timercas % 2 ? QStringLiteral("1RED.jpg") : QStringLiteral("2ORANGE.jpg"));

@@ -1,14 +1,14 @@
 #include "playback/ProgramFile.h"
 
-#include "Errors.h"
 #include "device/Commands.h"
+#include "platform/Errors.h"
 #include "playback/Timing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace programs {
+namespace playback {
 
 namespace {
 
@@ -16,7 +16,7 @@ const QChar kTab = QLatin1Char('\t');
 const QString kStop = QStringLiteral("[STOP]");
 
 [[noreturn]] void notANumber(QStringView text) {
-    throw host::IoError(
+    throw platform::IoError(
         QStringLiteral("\"%1\" is not a whole number").arg(text.toString()).toStdString());
 }
 
@@ -250,7 +250,7 @@ QString unitText(qint32 hzkHz) {
 }
 
 QString tableRow(const ParsedLine &line, bool hidden, QString &lastUnit) {
-    const QString time = timing::CasPrevod(line.seconds());
+    const QString time = playback::CasPrevod(line.seconds());
     const QString tab(kTab);
     if (hidden) return line.FrJm + tab + QStringLiteral("********************") + tab + tab + time;
 
@@ -273,4 +273,4 @@ int stripPicture(int t) {
     return (t + 10) % 28 + 1;
 }
 
-} // namespace programs
+} // namespace playback

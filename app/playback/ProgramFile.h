@@ -9,7 +9,7 @@
 
 // Program files as values: headings and blocks, the program list, the line parser and the
 // program table. Nothing here touches a window.
-namespace programs {
+namespace playback {
 
 // Lines that contain '[' are headings.
 bool isHeading(const QString &line);
@@ -54,14 +54,14 @@ bool isInDataRoot(const QString &windowsPath, const QString &redirectedRoot);
 std::array<QStringView, 8> cutFields(QStringView line);
 
 // A whole decimal number with an optional sign, blanks around it allowed, within 32 bits.
-// Anything else (an empty text included) throws host::IoError.
+// Anything else (an empty text included) throws platform::IoError.
 qint32 wholeNumber(QStringView text);
 
 // Number rule of fields 2-4: the first ',' counts as '.'; the digits before the '.' are the
 // integer part, the digits after it one whole number of thousandths ("10.5" is 10.005). Without
 // a '.', both parts are the whole text ("10" is 10.010). An empty part counts as 0 ("10." is 10,
 // ".500" is 0.5), but a field with neither part ("." alone, or empty) is not a number. Throws
-// host::IoError when a part is not a whole number.
+// platform::IoError when a part is not a whole number.
 struct Number {
     qint32 integer = 0;
     qint32 thousandths = 0;
@@ -86,7 +86,7 @@ struct ParsedLine {
     // Wraps like the 32-bit arithmetic it stands for instead of overflowing.
     int seconds() const { return int(quint32(CasH) * 3600u + quint32(CasM) * 60u + quint32(CasS)); }
 };
-// Throws host::IoError on a bad number or time field, leaving the fields before it updated.
+// Throws platform::IoError on a bad number or time field, leaving the fields before it updated.
 void parseLine(const QString &line, ParsedLine &record);
 
 // The table in MemoPlayShow. `zrtrin` is what ZrtrinPower becomes for the program (generator
@@ -109,4 +109,4 @@ qint64 generatorFrequency(int r1, int r2, int r3, int r4, int r5);
 // Progress strip: the picture number (1..28) for the counter t; 12 below 1.
 int stripPicture(int t);
 
-} // namespace programs
+} // namespace playback

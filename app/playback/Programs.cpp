@@ -2,10 +2,10 @@
 // parser, the generator's random frequency and the progress strip.
 #include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Waits.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "playback/ProgramFile.h"
 #include "playback/Timing.h"
 #include "shell/Controls.h"
@@ -22,7 +22,7 @@ const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 
 // The folder the open dialog starts in: the first one that exists.
 QString existingOr(const QString &folder, const QString &otherwise) {
-    return !folder.isEmpty() && host::dirExists(folder) ? folder : otherwise;
+    return !folder.isEmpty() && platform::dirExists(folder) ? folder : otherwise;
 }
 
 } // namespace
@@ -42,19 +42,19 @@ void TForm19::openProgramFile(ProgramSource source) {
         break;
     }
     QString chosen;
-    if (source == ProgramSource::Client && host::fileExists(handBackFile)) {
+    if (source == ProgramSource::Client && platform::fileExists(handBackFile)) {
         chosen = SouborExport; // handed back by the outside editor: no dialog
     } else {
-        chosen = host::dialogs().openFile(folder, OpenDialogFilter);
+        chosen = platform::dialogs().openFile(folder, OpenDialogFilter);
         if (chosen.isEmpty() && source != ProgramSource::Client) return;
     }
     if (!chosen.isEmpty()) {
         loadProgramFile(chosen);
         Z_ZRT = source == ProgramSource::Client &&
-                programs::isInDataRoot(chosen, PRSAdresaPresmerovani);
+                playback::isInDataRoot(chosen, PRSAdresaPresmerovani);
         if (source == ProgramSource::Client) Colortype->setItemIndex(0);
     }
-    host::removeFile(handBackFile);
+    platform::removeFile(handBackFile);
     VyplnZaklMemoClick();
     if (source != ProgramSource::Client) Colortype->setItemIndex(0);
 }
@@ -62,13 +62,13 @@ void TForm19::openProgramFile(ProgramSource source) {
 void TForm19::loadProgramFile(const QString &path) {
     NacistMemo.clear();
     try {
-        NacistMemo = host::readLines(path);
-    } catch (const host::IoError &) {
+        NacistMemo = platform::readLines(path);
+    } catch (const platform::IoError &) {
         // The list must not keep the entries of the file that was there before.
         VyplnZaklMemoClick();
         throw;
     }
-    SoborJm = programs::baseName(path);
+    SoborJm = playback::baseName(path);
 }
 
 void TForm19::Open1Click() {
@@ -77,12 +77,12 @@ void TForm19::Open1Click() {
         [this] { setEnabledAll(true, Open, OpenKX, OpenSBZ, JasLED, VykonIR, ZpomalLED, Wishes); });
     try {
         NactiklientClick();
-    } catch (const host::IoError &) {
+    } catch (const platform::IoError &) {
         // The remembered client is simply not loaded; the program file still reopens.
     }
-    if (host::fileExists(handBackFile)) {
-        SouborExport = host::readLines(handBackFile).value(0);
-        if (!host::fileExists(SouborExport)) host::removeFile(handBackFile);
+    if (platform::fileExists(handBackFile)) {
+        SouborExport = platform::readLines(handBackFile).value(0);
+        if (!platform::fileExists(SouborExport)) platform::removeFile(handBackFile);
         OpenClick();
     }
 }
@@ -95,7 +95,7 @@ void TForm19::VyplnZaklMemoClick() {
         MemoPlayShow->clear();
         CasWrite->clear();
         setEnabledAll(false, Play, PlayVse, Pause, Stop, StopVse);
-        ProgramList = programs::buildList(NacistMemo);
+        ProgramList = playback::buildList(NacistMemo);
         Zakladmemo->addItems(ProgramList.entries);
     }
     if (Z_ZRT) {
@@ -128,7 +128,7 @@ void TForm19::ZakladMemoCliknulClick() {
         PocetRadkfr = 0;
         MemoPlay.clear();
         MemoPlayShow->clear();
-        const programs::Block block = programs::blockOf(ProgramList, NacistMemo, Pozadplay);
+        const playback::Block block = playback::blockOf(ProgramList, NacistMemo, Pozadplay);
         if (block.heading >= 0) {
             MemoPlay = NacistMemo.mid(block.heading, 1 + block.dataCount);
             PocetRadkfr = block.dataCount;
@@ -136,11 +136,11 @@ void TForm19::ZakladMemoCliknulClick() {
     }
     CasCelkSUMClick();
     MemoPlayShow->clear();
-    host::processPendingEvents();
+    platform::processPendingEvents();
     if (MemoPlay.isEmpty()) return;
 
-    const programs::HeadingRow heading =
-        programs::headingRow(MemoPlay.first(), SoborJm, ZRTGener->isChecked());
+    const playback::HeadingRow heading =
+        playback::headingRow(MemoPlay.first(), SoborJm, ZRTGener->isChecked());
     ZrtrinPower = heading.zrtrin;
     QStringList rows{heading.text};
     QString lastUnit;
@@ -148,34 +148,34 @@ void TForm19::ZakladMemoCliknulClick() {
         PomStringPrenos = MemoPlay.at(i);
         NactiradekdataClick();
         CasCelk = Radek.seconds();
-        rows.append(programs::tableRow(Radek, ZrtrinPower, lastUnit));
+        rows.append(playback::tableRow(Radek, ZrtrinPower, lastUnit));
     }
     MemoPlayShow->setPlainText(rows.join(QLatin1Char('\n')));
 }
 
 void TForm19::NactiradekdataClick() {
-    programs::parseLine(PomStringPrenos, Radek);
+    playback::parseLine(PomStringPrenos, Radek);
 }
 
 void TForm19::GenerrkxClick() {
     Radek.InfoMEZ = 1;
     auto digit = [this] { return static_cast<int>(Random.bounded(10)); };
     const int r1 = digit(), r2 = digit(), r3 = digit(), r4 = digit(), r5 = digit();
-    FrqCOMHM = programs::generatorFrequency(r1, r2, r3, r4, r5);
+    FrqCOMHM = playback::generatorFrequency(r1, r2, r3, r4, r5);
 }
 
 void TForm19::VyplnListaClick() {
-    const QString picture = QStringLiteral("TherapyL%1.png").arg(programs::stripPicture(timercas));
-    if (host::fileExists(settings::picture(picture))) showPicture(TherapyL1, picture);
-    host::processPendingEvents();
+    const QString picture = QStringLiteral("TherapyL%1.png").arg(playback::stripPicture(timercas));
+    if (platform::fileExists(shell::picture(picture))) showPicture(TherapyL1, picture);
+    platform::processPendingEvents();
 }
 
 void TForm19::CasCelkSUMClick() {
     CasCelk = 0;
     if (PocetRadkfr <= 0) return;
     CasCelk =
-        timing::blockSeconds(MemoPlay.mid(1, PocetRadkfr), Radek.CasH, Radek.CasM, Radek.CasS);
-    CasWrite->setText(timing::blockTotalText(CasCelk));
+        playback::blockSeconds(MemoPlay.mid(1, PocetRadkfr), Radek.CasH, Radek.CasM, Radek.CasS);
+    CasWrite->setText(playback::blockTotalText(CasCelk));
 }
 
 void TForm19::CasSUMASUMClick() {
@@ -183,7 +183,7 @@ void TForm19::CasSUMASUMClick() {
         CasWriteSUMA->clear();
         return;
     }
-    const double days = timing::fileTotalDays(NacistMemo);
+    const double days = playback::fileTotalDays(NacistMemo);
     CasWriteSUMA->setText(
-        timing::fileTotalText(days, QLocale::system().timeFormat(QLocale::LongFormat)));
+        playback::fileTotalText(days, QLocale::system().timeFormat(QLocale::LongFormat)));
 }

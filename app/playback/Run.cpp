@@ -4,13 +4,13 @@
 
 #include <QStringList>
 
-namespace run {
+namespace playback {
 
-qint64 durationMs(const programs::ParsedLine &line) {
+qint64 durationMs(const playback::ParsedLine &line) {
     return qint64(line.CasH) * 3600000 + qint64(line.CasM) * 60000 + qint64(line.CasS) * 1000;
 }
 
-LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qint64 generated) {
+LinePlan planLine(const playback::ParsedLine &line, const LinePlan &previous, qint64 generated) {
     LinePlan plan = previous;
     plan.InfoMEZ = line.InfoMEZ;
     plan.FrqCOMHM = device::encodeFrequency(line.FrUpF, qint64(line.HzkHz));
@@ -48,10 +48,10 @@ qint64 sweepStep(qint64 &current, qint64 &step, qint64 high, qint64 low) {
     return current;
 }
 
-timing::ProtocolClient clientFromEntry(const QString &entry) {
+playback::ProtocolClient clientFromEntry(const QString &entry) {
     const QStringList fields = entry.section(QLatin1Char('='), 1).split(QLatin1Char(';'));
     const QStringList date = fields.value(3).split(QLatin1Char('.'));
-    timing::ProtocolClient client;
+    playback::ProtocolClient client;
     client.Prijmeni = fields.value(0);
     client.Jmeno = fields.value(1);
     client.JmenoFix = fields.value(2);
@@ -68,8 +68,8 @@ timing::ProtocolClient clientFromEntry(const QString &entry) {
 }
 
 QString countdownText(qint32 total, qint32 remaining) {
-    return QLatin1Char(' ') + timing::CasPrevod(total) + QStringLiteral(" / ") +
-           timing::CasPrevod(remaining);
+    return QLatin1Char(' ') + playback::CasPrevod(total) + QStringLiteral(" / ") +
+           playback::CasPrevod(remaining);
 }
 
-} // namespace run
+} // namespace playback

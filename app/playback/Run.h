@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace run {
+namespace playback {
 
 // What the device is sent for one line (values in hundredths of a hertz).
 struct LinePlan {
@@ -17,12 +17,12 @@ struct LinePlan {
 };
 
 // The line's duration in milliseconds.
-qint64 durationMs(const programs::ParsedLine &line);
+qint64 durationMs(const playback::ParsedLine &line);
 
 // Decides how a parsed line is played. `previous` carries the lower bound and step of the line
 // before, which a single frequency leaves as they were. `generated`, when not 0, is generator
 // mode's random frequency, which replaces the line's and makes it a single frequency.
-LinePlan planLine(const programs::ParsedLine &line, const LinePlan &previous, qint64 generated);
+LinePlan planLine(const playback::ParsedLine &line, const LinePlan &previous, qint64 generated);
 
 // One sweep step every three ticks: moves `current` by the step within the bounds (never below
 // 1.00 Hz) and turns the direction at the highest and the lowest value the sweep sends, so a
@@ -31,9 +31,9 @@ qint64 sweepStep(qint64 &current, qint64 &step, qint64 high, qint64 low);
 
 // The client data that follow the first "=" of a list entry: surname; first name; suffix;
 // day.month.year; address 1; address 2; note 1; note 2; telephone; e-mail.
-timing::ProtocolClient clientFromEntry(const QString &entry);
+playback::ProtocolClient clientFromEntry(const QString &entry);
 
 // The time display during a run: " total / remaining".
 QString countdownText(qint32 total, qint32 remaining);
 
-} // namespace run
+} // namespace playback

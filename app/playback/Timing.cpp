@@ -1,13 +1,13 @@
 #include "playback/Timing.h"
 
-#include "Files.h"
+#include "platform/Files.h"
 #include "playback/ProgramFile.h"
 
 #include <QTime>
 
 #include <cmath>
 
-namespace timing {
+namespace playback {
 
 namespace {
 
@@ -30,10 +30,10 @@ QString CasPrevod(qint32 seconds) {
 qint32 blockSeconds(const QStringList &dataLines, qint32 &CasH, qint32 &CasM, qint32 &CasS) {
     quint32 total = 0;
     for (const QString &line : dataLines) {
-        const auto f = programs::cutFields(line);
-        if (!f[5].isEmpty()) CasH = programs::wholeNumber(f[5]);
-        if (!f[6].isEmpty()) CasM = programs::wholeNumber(f[6]);
-        if (!f[7].isEmpty()) CasS = programs::wholeNumber(f[7]);
+        const auto f = playback::cutFields(line);
+        if (!f[5].isEmpty()) CasH = playback::wholeNumber(f[5]);
+        if (!f[6].isEmpty()) CasM = playback::wholeNumber(f[6]);
+        if (!f[7].isEmpty()) CasS = playback::wholeNumber(f[7]);
         total += quint32(lineSeconds(CasH, CasM, CasS));
     }
     return qint32(total);
@@ -46,11 +46,11 @@ QString blockTotalText(qint32 seconds) {
 double fileTotalDays(const QStringList &lines) {
     double days = 0;
     for (const QString &line : lines) {
-        if (programs::isHeading(line)) continue;
-        const auto f = programs::cutFields(line);
-        const qint64 h = f[5].isEmpty() ? 0 : programs::wholeNumber(f[5]);
-        const qint64 m = f[6].isEmpty() ? 0 : programs::wholeNumber(f[6]);
-        const qint64 s = f[7].isEmpty() ? 0 : programs::wholeNumber(f[7]);
+        if (playback::isHeading(line)) continue;
+        const auto f = playback::cutFields(line);
+        const qint64 h = f[5].isEmpty() ? 0 : playback::wholeNumber(f[5]);
+        const qint64 m = f[6].isEmpty() ? 0 : playback::wholeNumber(f[6]);
+        const qint64 s = f[7].isEmpty() ? 0 : playback::wholeNumber(f[7]);
         days += double(h * 3600 + m * 60 + s) / double(secondsPerDay);
     }
     return days;
@@ -109,7 +109,7 @@ QString protocolProgramLine(qint32 seconds, const QString &headingRow) {
 
 QString protocolNotRecordedText(const QString &protocol, const std::exception &error) {
     return QStringLiteral("This run is not recorded in the protocol %1.\n\n").arg(protocol) +
-           host::failedSaveText(error);
+           platform::failedSaveText(error);
 }
 
-} // namespace timing
+} // namespace playback

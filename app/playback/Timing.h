@@ -8,7 +8,7 @@
 #include <exception>
 
 // Durations of programs and files, and the lines of the client protocol.
-namespace timing {
+namespace playback {
 
 // Seconds as hours ":" minutes ":" seconds without leading zeros: 3725 -> "1:2:5".
 QString CasPrevod(qint32 seconds);
@@ -16,13 +16,13 @@ QString CasPrevod(qint32 seconds);
 // Block total in seconds over the data lines. The time fields are fields 6-8 of each line, cut
 // as the line parser cuts them; an empty one repeats the previous line's value, starting from
 // CasH/CasM/CasS as given (the window's shared variables), which the function leaves at the last
-// line's values. Throws host::IoError on a field that is not a whole number.
+// line's values. Throws platform::IoError on a field that is not a whole number.
 qint32 blockSeconds(const QStringList &dataLines, qint32 &CasH, qint32 &CasM, qint32 &CasS);
 // Eight spaces and CasPrevod.
 QString blockTotalText(qint32 seconds);
 
 // File total in days over every line without '[': the same fields, but an empty one counts 0.
-// Throws host::IoError.
+// Throws platform::IoError.
 double fileTotalDays(const QStringList &lines);
 // "   <days> D + <time of day>" from one day on, else eight spaces and the time of day, written
 // with `longTimeFormat` in `locale`. The total is rounded to whole seconds first (every line
@@ -58,4 +58,4 @@ QString protocolProgramLine(qint32 seconds, const QString &headingRow);
 // `protocol`: that file named, then the failed save's own text (file, reason, what to do).
 QString protocolNotRecordedText(const QString &protocol, const std::exception &error);
 
-} // namespace timing
+} // namespace playback

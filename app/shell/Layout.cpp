@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace layout {
+namespace shell {
 
 namespace {
 
@@ -162,4 +162,4 @@ Geometry toDesign(const Geometry &window, double fit) {
     return convertEach(window, [fit](const QRect &r) { return toDesign(r, fit); });
 }
 
-} // namespace layout
+} // namespace shell

@@ -6,7 +6,7 @@
 
 // How the main window follows its size: the right-hand column tracks the right edge, the bottom
 // row tracks the bottom edge. Values only; the window copies them onto its controls.
-namespace layout {
+namespace shell {
 
 // Geometry of the controls the resize rules read or set, named as the controls. Each rect is
 // relative to the window's client area, except the three program buttons, which sit in
@@ -59,4 +59,4 @@ int toDesign(int windowValue, double fit);
 QRect toDesign(const QRect &window, double fit);
 Geometry toDesign(const Geometry &window, double fit);
 
-} // namespace layout
+} // namespace shell

@@ -1,8 +1,8 @@
 // The main window follows its size: the layout rules are computed on values, then copied
 // onto the controls.
-#include "Unit19.h"
+#include "shell/Unit19.h"
 
-#include "Guard.h"
+#include "platform/Guard.h"
 #include "shell/Layout.h"
 
 #include <array>
@@ -12,11 +12,11 @@
 
 namespace {
 
-using Member = QRect layout::Geometry::*;
+using Member = QRect shell::Geometry::*;
 
 // Which control each value of the layout belongs to.
 std::array<std::pair<Member, QWidget *>, 17> controlsOf(TForm19 &f) {
-    using G = layout::Geometry;
+    using G = shell::Geometry;
     return {{{&G::Open, f.Open},
              {&G::OpenKX, f.OpenKX},
              {&G::OpenSBZ, f.OpenSBZ},
@@ -46,21 +46,21 @@ void TForm19::FormResize() {
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const QSize size =
-        layout::outerSize(layout::toDesign(QRect(QPoint(), this->size()), m_fit).size(), frame);
+        shell::outerSize(shell::toDesign(QRect(QPoint(), this->size()), m_fit).size(), frame);
 
-    layout::Geometry shown;
+    shell::Geometry shown;
     const auto controls = controlsOf(*this);
     for (const auto &[member, control] : controls)
         shown.*member = control->geometry();
-    const layout::Geometry next =
-        layout::toWindow(layout::resized(layout::toDesign(shown, m_fit), size.width(),
-                                         size.height(), MemoWish->isVisibleTo(this)),
-                         m_fit);
+    const shell::Geometry next =
+        shell::toWindow(shell::resized(shell::toDesign(shown, m_fit), size.width(), size.height(),
+                                       MemoWish->isVisibleTo(this)),
+                        m_fit);
     for (const auto &[member, control] : controls)
         if (next.*member != shown.*member) control->setGeometry(next.*member);
 }
 
 void TForm19::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    host::guarded([this] { FormResize(); });
+    platform::guarded([this] { FormResize(); });
 }

@@ -1,20 +1,21 @@
-#include "Scaling.h"
+#include "shell/Scaling.h"
 
-#include "Errors.h"
-#include "Files.h"
-#include "Paths.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
 
-namespace scaling {
+namespace shell {
 
 namespace {
 const QString fontScaleFile = QStringLiteral("datFontScale.dat");
 
 int firstByte(const QString &path) {
-    const QByteArray bytes = host::readBytes(path);
-    if (bytes.isEmpty()) throw host::IoError((path + QStringLiteral(" is empty")).toStdString());
+    const QByteArray bytes = platform::readBytes(path);
+    if (bytes.isEmpty())
+        throw platform::IoError((path + QStringLiteral(" is empty")).toStdString());
     return static_cast<unsigned char>(bytes.at(0));
 }
 } // namespace
@@ -25,16 +26,15 @@ FontSizes fontSizes(int base, bool compact) {
 }
 
 int readBaseFontSize() {
-    const QString own = settings::file(fontScaleFile);
-    const QString companion = host::joinPath(settings::editorDir, fontScaleFile);
-    if (const auto size = settings::readSetting(own, [&own] { return firstByte(own); }))
-        return *size;
-    return settings::readSetting(companion, [&companion] { return firstByte(companion); })
+    const QString own = shell::settingsFile(fontScaleFile);
+    const QString companion = platform::joinPath(shell::editorDir, fontScaleFile);
+    if (const auto size = shell::readSetting(own, [&own] { return firstByte(own); })) return *size;
+    return shell::readSetting(companion, [&companion] { return firstByte(companion); })
         .value_or(10);
 }
 
 bool compactFonts() {
-    return host::fileExists(settings::file(QStringLiteral("ScaleWindows.dat")));
+    return platform::fileExists(shell::settingsFile(QStringLiteral("ScaleWindows.dat")));
 }
 
-} // namespace scaling
+} // namespace shell

@@ -1,6 +1,6 @@
-#include "Settings.h"
-#include "Files.h"
-#include "Paths.h"
+#include "shell/Settings.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -8,26 +8,26 @@
 
 #include <cstdio>
 
-namespace settings {
+namespace shell {
 
-QString file(const QString &name) {
-    return host::joinPath(settingsDir, name);
+QString settingsFile(const QString &name) {
+    return platform::joinPath(settingsDir, name);
 }
 QString picture(const QString &name) {
-    return host::joinPath(picturesDir, name);
+    return platform::joinPath(picturesDir, name);
 }
 
 QString serviceCode() {
-    const QString path = file(QStringLiteral("ServiceCode.dat"));
+    const QString path = settingsFile(QStringLiteral("ServiceCode.dat"));
     const QString stored =
-        host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
+        platform::fileExists(path) ? platform::readLines(path).value(0).trimmed() : QString();
     return stored.isEmpty() ? QStringLiteral("7316") : stored;
 }
 
 QString makerWebHost() {
-    const QString path = file(QStringLiteral("WebHost.txt"));
+    const QString path = settingsFile(QStringLiteral("WebHost.txt"));
     const QString stored =
-        host::fileExists(path) ? host::readLines(path).value(0).trimmed() : QString();
+        platform::fileExists(path) ? platform::readLines(path).value(0).trimmed() : QString();
     static const QRegularExpression hostName(
         QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
                        "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
@@ -59,4 +59,4 @@ int radioIndexFromSetting(int stored, int count) {
     return stored >= count ? count - 1 : stored;
 }
 
-} // namespace settings
+} // namespace shell

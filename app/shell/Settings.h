@@ -1,5 +1,5 @@
 #pragma once
-#include "Files.h"
+#include "platform/Files.h"
 
 #include <QString>
 
@@ -7,7 +7,7 @@
 #include <optional>
 
 // Where the program keeps its state, and the small rules for reading settings files.
-namespace settings {
+namespace shell {
 
 inline const QString settingsDir = QStringLiteral("C:\\WooKxDaz9");
 inline const QString dataRoot = QStringLiteral("C:\\ZRTherapy");
@@ -30,8 +30,8 @@ inline const QString closeAfterRunFlag =
 inline const QString darkColoursFlag = QStringLiteral("DarkColor.dat");
 inline const QString wishesFlag = QStringLiteral("Wisches.dat"); // wishes are offered
 
-// A file of the settings directory, e.g. file(portNumberFile).
-QString file(const QString &name);
+// A file of the settings directory, e.g. settingsFile(portNumberFile).
+QString settingsFile(const QString &name);
 // A picture of the pictures folder, e.g. picture("1RED.jpg").
 QString picture(const QString &name);
 
@@ -63,7 +63,7 @@ QString onDriveC(const QString &path);
 void reportIgnoredSetting(const QString &path, const std::exception &error);
 template <typename Read>
 auto readSetting(const QString &path, Read read) -> std::optional<decltype(read())> {
-    if (!host::fileExists(path)) return std::nullopt;
+    if (!platform::fileExists(path)) return std::nullopt;
     try {
         return read();
     } catch (const std::exception &error) {
@@ -72,4 +72,4 @@ auto readSetting(const QString &path, Read read) -> std::optional<decltype(read(
     }
 }
 
-} // namespace settings
+} // namespace shell

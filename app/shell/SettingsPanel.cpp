@@ -1,11 +1,11 @@
 // The settings panel and the port number panel.
-#include "Unit19.h"
+#include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Waits.h"
 #include "device/Commands.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "shell/Controls.h"
 #include "shell/Settings.h"
 
@@ -19,33 +19,33 @@ const QString lightSettingsFile = QStringLiteral("KXT_Sett.dat");
 
 // Checked creates the flag file, unchecked deletes it.
 void storeFlag(const QString &name, bool on) {
-    const QString path = settings::file(name);
+    const QString path = shell::settingsFile(name);
     if (on)
-        host::createFlag(path);
+        platform::createFlag(path);
     else
-        host::removeFile(path);
+        platform::removeFile(path);
 }
 
 } // namespace
 
 void TForm19::loadLightSettings() {
-    const QString path = settings::file(lightSettingsFile);
-    const auto stored = settings::readSetting(path, [&path] {
-        const QStringList lines = host::readLines(path);
-        return std::array{host::parseInt(lines.value(0), path),
-                          host::parseInt(lines.value(1), path),
-                          host::parseInt(lines.value(2), path)};
+    const QString path = shell::settingsFile(lightSettingsFile);
+    const auto stored = shell::readSetting(path, [&path] {
+        const QStringList lines = platform::readLines(path);
+        return std::array{platform::parseInt(lines.value(0), path),
+                          platform::parseInt(lines.value(1), path),
+                          platform::parseInt(lines.value(2), path)};
     });
     if (!stored) return;
     RadioGroup *const groups[] = {R_Night, R_Stadby, R_Power};
     for (int i = 0; i < 3; ++i)
         groups[i]->setItemIndex(
-            settings::radioIndexFromSetting((*stored)[std::size_t(i)], groups[i]->count()));
+            shell::radioIndexFromSetting((*stored)[std::size_t(i)], groups[i]->count()));
 }
 
 QString TForm19::storedPortNumberText() const {
-    const QString path = settings::file(settings::portNumberFile);
-    return host::fileExists(path) ? host::readLines(path).value(0) : QString();
+    const QString path = shell::settingsFile(shell::portNumberFile);
+    return platform::fileExists(path) ? platform::readLines(path).value(0) : QString();
 }
 
 void TForm19::SettingClick() {
@@ -53,9 +53,9 @@ void TForm19::SettingClick() {
     Setting->setVisible(false);
     setVisibleAll(true, PanelSettig, PanelSettigCOM);
     Panel8->setVisible(VerzeSwKXT->isChecked());
-    CloseByStop->setChecked(host::fileExists(settings::file(settings::closeAfterRunFlag)));
-    VisVOV->setChecked(host::fileExists(settings::file(settings::databaseButtonFlag)));
-    OpakVSEZ->setChecked(host::fileExists(settings::file(settings::repeatAllFlag)));
+    CloseByStop->setChecked(platform::fileExists(shell::settingsFile(shell::closeAfterRunFlag)));
+    VisVOV->setChecked(platform::fileExists(shell::settingsFile(shell::databaseButtonFlag)));
+    OpakVSEZ->setChecked(platform::fileExists(shell::settingsFile(shell::repeatAllFlag)));
     COM_Nr->setText(storedPortNumberText());
     loadLightSettings();
 }
@@ -69,12 +69,12 @@ void TForm19::SettSaveClick() {
     // user can try again or close it.
     try {
         saveSettings(fullPanel);
-    } catch (const host::IoError &error) {
-        host::dialogs().message(host::failedSaveText(error));
+    } catch (const platform::IoError &error) {
+        platform::dialogs().message(platform::failedSaveText(error));
         return;
     }
-    OpenSBZ->setVisible(host::fileExists(settings::file(settings::databaseButtonFlag)));
-    const bool repeatAll = host::fileExists(settings::file(settings::repeatAllFlag));
+    OpenSBZ->setVisible(platform::fileExists(shell::settingsFile(shell::databaseButtonFlag)));
+    const bool repeatAll = platform::fileExists(shell::settingsFile(shell::repeatAllFlag));
     setVisibleAll(repeatAll, Kikratebar, Kolikrate);
     if (!fullPanel) {
         // The port number panel alone follows a port error: start again on the new port.
@@ -87,29 +87,29 @@ void TForm19::SettSaveClick() {
 void TForm19::saveSettings(bool fullPanel) {
     if (fullPanel) {
         if (VerzeSwKXT->isChecked()) {
-            host::writeLines(settings::file(lightSettingsFile),
-                             {QString::number(R_Night->itemIndex()),
-                              QString::number(R_Stadby->itemIndex()),
-                              QString::number(R_Power->itemIndex()), QString(), QString(),
-                              QString(), QString()});
+            platform::writeLines(shell::settingsFile(lightSettingsFile),
+                                 {QString::number(R_Night->itemIndex()),
+                                  QString::number(R_Stadby->itemIndex()),
+                                  QString::number(R_Power->itemIndex()), QString(), QString(),
+                                  QString(), QString()});
             claimPort();
             runLightMode(&TForm19::LightByPause);
             TimenZapsatPul();
             releasePort();
         } else {
-            host::removeFile(settings::file(lightSettingsFile));
+            platform::removeFile(shell::settingsFile(lightSettingsFile));
         }
-        storeFlag(settings::databaseButtonFlag, VisVOV->isChecked());
-        storeFlag(settings::repeatAllFlag, OpakVSEZ->isChecked());
-        storeFlag(settings::closeAfterRunFlag, CloseByStop->isChecked());
+        storeFlag(shell::databaseButtonFlag, VisVOV->isChecked());
+        storeFlag(shell::repeatAllFlag, OpakVSEZ->isChecked());
+        storeFlag(shell::closeAfterRunFlag, CloseByStop->isChecked());
     }
     const QString portNumber = COM_Nr->text();
-    if (portNumber != settings::serviceCode()) {
-        const QString path = settings::file(settings::portNumberFile);
+    if (portNumber != shell::serviceCode()) {
+        const QString path = shell::settingsFile(shell::portNumberFile);
         if (portNumber.size() == 1 || portNumber.size() == 2)
-            host::writeLines(path, {portNumber});
+            platform::writeLines(path, {portNumber});
         else
-            host::removeFile(path); // the next start uses port 3
+            platform::removeFile(path); // the next start uses port 3
     }
 }
 
@@ -128,11 +128,11 @@ void TForm19::closeSettingsPanel() {
 
 void TForm19::VerzeSwKXTClick() {
     try {
-        storeFlag(settings::newFirmwareFlag, VerzeSwKXT->isChecked());
-    } catch (const host::IoError &error) {
+        storeFlag(shell::newFirmwareFlag, VerzeSwKXT->isChecked());
+    } catch (const platform::IoError &error) {
         // The box shows what the flag file says, which is what the next start will use.
         VerzeSwKXT->setChecked(!VerzeSwKXT->isChecked());
-        host::dialogs().message(host::failedSaveText(error));
+        platform::dialogs().message(platform::failedSaveText(error));
     }
     Panel8->setVisible(VerzeSwKXT->isChecked());
 }

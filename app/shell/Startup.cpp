@@ -1,15 +1,15 @@
 // Start-up, the three seconds after it, and the ways out of the program.
-#include "Unit19.h"
+#include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Guard.h"
-#include "Paths.h"
-#include "Waits.h"
 #include "device/Commands.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Guard.h"
+#include "platform/Paths.h"
+#include "platform/Waits.h"
 #include "shell/Controls.h"
 #include "shell/Layout.h"
 #include "shell/Scaling.h"
@@ -45,8 +45,9 @@ void setBackground(QWidget *widget, const QColor &colour) {
 QStringList missingLamps() {
     QStringList missing;
     for (const char *name : {"1RED.jpg", "2ORANGE.jpg", "3YELLOW.jpg", "4GREEN.jpg"}) {
-        const QString path = settings::picture(QLatin1String(name));
-        if (!host::fileExists(path)) missing.append(QDir::toNativeSeparators(host::hostPath(path)));
+        const QString path = shell::picture(QLatin1String(name));
+        if (!platform::fileExists(path))
+            missing.append(QDir::toNativeSeparators(platform::hostPath(path)));
     }
     return missing;
 }
@@ -61,8 +62,8 @@ void TForm19::NastavClick() {
     show();
     // Asked before anything is touched: an instance told not to run again must leave the
     // drive and the port to the instance that is running (the marker is that one's).
-    if (host::fileExists(settings::file(settings::runningMarker)) &&
-        !host::dialogs().confirm(FATisk(100))) {
+    if (platform::fileExists(shell::settingsFile(shell::runningMarker)) &&
+        !platform::dialogs().confirm(FATisk(100))) {
         m_terminateRequested = true;
         return;
     }
@@ -87,7 +88,7 @@ bool TForm19::installedForThisUser() {
     if (missing.isEmpty()) return true;
     std::fprintf(stderr, "not installed for this user: missing %s\n",
                  qPrintable(missing.join(QLatin1String(", "))));
-    host::dialogs().message(i18n::notInstalledText(Languagem), missing.join(QLatin1Char('\n')));
+    platform::dialogs().message(i18n::notInstalledText(Languagem), missing.join(QLatin1Char('\n')));
     m_notInstalled = true;
     m_terminateRequested = true;
     return false;
@@ -97,21 +98,21 @@ bool TForm19::installedForThisUser() {
 // program buttons side by side, the colours and firmware of the settings, every lamp red.
 void TForm19::resetWindow() {
     PortOpen->setChecked(false);
-    host::removeFile(settings::file(settings::wishesFlag));
+    platform::removeFile(shell::settingsFile(shell::wishesFlag));
     playopakTl = false;
     TimerStrtVse.stop();
     Open->setVisible(true);
-    OpenKX->resize(layout::toWindow(100, m_fit), OpenKX->height());
-    OpenSBZ->resize(layout::toWindow(40, m_fit), OpenSBZ->height());
+    OpenKX->resize(shell::toWindow(100, m_fit), OpenKX->height());
+    OpenSBZ->resize(shell::toWindow(40, m_fit), OpenSBZ->height());
     OpenKX->move(Open->x() + Open->width(), OpenKX->y());
     OpenSBZ->move(OpenKX->x() + OpenKX->width(), OpenSBZ->y());
     setColourScheme();
-    VerzeSwKXT->setChecked(host::fileExists(settings::file(settings::newFirmwareFlag)));
+    VerzeSwKXT->setChecked(platform::fileExists(shell::settingsFile(shell::newFirmwareFlag)));
     setVisibleAll(true, OpenKX, OpenSBZ, OpenPopis);
     UlozitDoPamet = false;
     setVisibleAll(false, KXTWisch, Panel2);
     CasovLista.stop();
-    if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png"))))
+    if (platform::fileExists(shell::picture(QStringLiteral("TherapyL0.png"))))
         showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
     setVisibleAll(false, Wishes1, Wishes1dole);
     Konec->setEnabled(true);
@@ -126,40 +127,39 @@ void TForm19::readDataPaths() {
     PRSAdresaVOV.clear();
     PRSAdresaPresmerovani.clear();
     PRSAdresKlentaData.clear();
-    const QString databaseSetting = settings::file(settings::databaseFolderFile);
-    PRSAdresaVOV = host::fileExists(databaseSetting)
-                       ? settings::onDriveC(host::readLines(databaseSetting).value(0))
-                       : settings::defaultDatabase + QLatin1Char('\\');
-    const QString rootSetting = settings::file(settings::programsRootFile);
-    PRSAdresaPresmerovani = host::fileExists(rootSetting)
-                                ? settings::onDriveC(host::readLines(rootSetting).value(0))
-                                : settings::dataRoot;
+    const QString databaseSetting = shell::settingsFile(shell::databaseFolderFile);
+    PRSAdresaVOV = platform::fileExists(databaseSetting)
+                       ? shell::onDriveC(platform::readLines(databaseSetting).value(0))
+                       : shell::defaultDatabase + QLatin1Char('\\');
+    const QString rootSetting = shell::settingsFile(shell::programsRootFile);
+    PRSAdresaPresmerovani = platform::fileExists(rootSetting)
+                                ? shell::onDriveC(platform::readLines(rootSetting).value(0))
+                                : shell::dataRoot;
 }
 
 // The folders the program writes to, and the marker that tells a second start this one runs.
 void TForm19::prepareDriveC() {
-    for (const QString &dir :
-         {settings::dataRoot, settings::defaultDatabase, settings::settingsDir})
-        if (!host::dirExists(dir)) host::makeDir(dir);
-    host::createFlag(settings::file(settings::runningMarker));
+    for (const QString &dir : {shell::dataRoot, shell::defaultDatabase, shell::settingsDir})
+        if (!platform::dirExists(dir)) platform::makeDir(dir);
+    platform::createFlag(shell::settingsFile(shell::runningMarker));
 }
 
 // Fonts, captions in the chosen language, the repeat count and the optional controls, as the
 // settings files ask.
 void TForm19::applyStoredSettings() {
-    Wishes->setVisible(host::fileExists(settings::file(settings::wishesFlag)));
+    Wishes->setVisible(platform::fileExists(shell::settingsFile(shell::wishesFlag)));
     MemoWish->clear();
     applyFontSizes();
     setCaptions();
     Kikratebar->setValue(1);
-    const bool repeatAll = host::fileExists(settings::file(settings::repeatAllFlag));
+    const bool repeatAll = platform::fileExists(shell::settingsFile(shell::repeatAllFlag));
     Kikratebar->setVisible(repeatAll);
     Kolikrate->setVisible(repeatAll);
     Random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     ZRTGener->setChecked(false);
-    OpenDialogFolder = settings::dataRoot;
+    OpenDialogFolder = shell::dataRoot;
     OpenDialogFilter = QStringLiteral("*.txt");
-    OpenSBZ->setVisible(host::fileExists(settings::file(settings::databaseButtonFlag)));
+    OpenSBZ->setVisible(platform::fileExists(shell::settingsFile(shell::databaseButtonFlag)));
 }
 
 // No program, no run, no light switched: what the greeting will tell the device as well.
@@ -187,12 +187,12 @@ void TForm19::resetRunState() {
 // configured for; the lamps turn green once it has them.
 void TForm19::greetDevice() {
     Staruji = true;
-    const QString portSetting = settings::file(settings::portNumberFile);
-    VaComm1.setPortNumber(settings::readSetting(portSetting, [&] {
-                              return host::readFirstInt(portSetting);
-                          }).value_or(settings::defaultPortNumber));
+    const QString portSetting = shell::settingsFile(shell::portNumberFile);
+    VaComm1.setPortNumber(shell::readSetting(portSetting, [&] {
+                              return platform::readFirstInt(portSetting);
+                          }).value_or(shell::defaultPortNumber));
     loadLightSettings();
-    host::setExceptionHook([this](const std::exception &error) { HandleException(error); });
+    platform::setExceptionHook([this](const std::exception &error) { HandleException(error); });
     claimPort(true);
     setEnabledAll(false, Stop, StopVse, Play, PlayVse, Pause);
     const bool oldFirmware = !VerzeSwKXT->isChecked();
@@ -228,8 +228,8 @@ void TForm19::TimerColorByStartTimer() {
 }
 
 void TForm19::applyFontSizes() {
-    const scaling::FontSizes sizes =
-        scaling::fontSizes(scaling::readBaseFontSize(), scaling::compactFonts());
+    const shell::FontSizes sizes =
+        shell::fontSizes(shell::readBaseFontSize(), shell::compactFonts());
     ScaleFontTXT = sizes.base;
     ScaleFontTXTSec = sizes.secondary;
     auto setSize = [this](QWidget *control, int points) {
@@ -284,7 +284,7 @@ void TForm19::applyFontSizes() {
 }
 
 void TForm19::setColourScheme() {
-    const bool dark = host::fileExists(settings::file(settings::darkColoursFlag));
+    const bool dark = platform::fileExists(shell::settingsFile(shell::darkColoursFlag));
     const QColor colour = dark ? QColor(0, 0, 255) : QColor(117, 184, 251);
     for (QWidget *widget : std::initializer_list<QWidget *>{this, PanelZac, Panel6, PanelJmeno,
                                                             PanelPlay, Panelprani})
@@ -312,7 +312,7 @@ void TForm19::setCaptions() {
 }
 
 void TForm19::restoreIfMinimised() {
-    host::processPendingEvents();
+    platform::processPendingEvents();
     if (isMinimized()) showNormal();
 }
 
@@ -321,10 +321,10 @@ void TForm19::restoreIfMinimised() {
 void TForm19::KonecClick() {
     leave();
     CasovLista.stop();
-    if (host::fileExists(settings::picture(QStringLiteral("TherapyL0.png")))) {
+    if (platform::fileExists(shell::picture(QStringLiteral("TherapyL0.png")))) {
         try {
             showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
-        } catch (const host::IoError &) {
+        } catch (const platform::IoError &) {
             // A missing picture must not keep the program from ending.
         }
     }
@@ -345,12 +345,12 @@ void TForm19::FormClose() {
 // What every way out shares, whatever the order it comes in: from here on no wait waits
 // and nothing more is sent; the port is released and the single-instance marker goes.
 void TForm19::leave() {
-    host::setLeaving(true);
+    platform::setLeaving(true);
     VaComm1.close();
     PortOpen->setChecked(false);
     try {
-        host::removeFile(settings::file(settings::runningMarker));
-    } catch (const host::IoError &error) {
+        platform::removeFile(shell::settingsFile(shell::runningMarker));
+    } catch (const platform::IoError &error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
 }

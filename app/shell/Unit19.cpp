@@ -1,11 +1,11 @@
-#include "Unit19.h"
+#include "shell/Unit19.h"
 
-#include "Errors.h"
-#include "Files.h"
-#include "Guard.h"
-#include "Waits.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Unit9.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Guard.h"
+#include "platform/Waits.h"
 #include "shell/Layout.h"
 #include "shell/Settings.h"
 
@@ -29,21 +29,21 @@ void useDesignFonts() {
 
 TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     // A new main window is a new run of the program.
-    host::setLeaving(false);
+    platform::setLeaving(false);
     setupUi(this);
     setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) +
-                   settings::makerWebHost());
+                   shell::makerWebHost());
     setWindowPictures();
     fitToScreen();
     centreOnDesktop();
     setUpTimers();
     connectHandlers();
     // FormCreate: the whole start-up sequence runs while the window is being created.
-    host::guarded([this] { NastavClick(); });
+    platform::guarded([this] { NastavClick(); });
 }
 
 TForm19::~TForm19() {
-    host::setExceptionHook(nullptr);
+    platform::setExceptionHook(nullptr);
     VaComm1.close();
 }
 
@@ -65,7 +65,7 @@ void shrinkOwnFontSize(QWidget *control, double fit) {
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * fit);
     else
-        font.setPixelSize(std::max(1, layout::toWindow(font.pixelSize(), fit)));
+        font.setPixelSize(std::max(1, shell::toWindow(font.pixelSize(), fit)));
     control->setFont(font);
 }
 } // namespace
@@ -77,26 +77,25 @@ void shrinkOwnFontSize(QWidget *control, double fit) {
 void TForm19::fitToScreen() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    m_fit = layout::fitFactor(size(), assumedFrame, screen->availableGeometry().size());
+    m_fit = shell::fitFactor(size(), assumedFrame, screen->availableGeometry().size());
     if (m_fit >= 1.0) return;
     for (QWidget *control : findChildren<QWidget *>()) {
         if (!placedByALayout(control))
-            control->setGeometry(layout::toWindow(control->geometry(), m_fit));
+            control->setGeometry(shell::toWindow(control->geometry(), m_fit));
         shrinkOwnFontSize(control, m_fit);
         if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->setIconSize(
-                layout::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
+            button->setIconSize(shell::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
     }
     for (QLayout *arrangement : findChildren<QLayout *>()) {
         const QMargins margins = arrangement->contentsMargins();
         arrangement->setContentsMargins(
-            layout::toWindow(margins.left(), m_fit), layout::toWindow(margins.top(), m_fit),
-            layout::toWindow(margins.right(), m_fit), layout::toWindow(margins.bottom(), m_fit));
+            shell::toWindow(margins.left(), m_fit), shell::toWindow(margins.top(), m_fit),
+            shell::toWindow(margins.right(), m_fit), shell::toWindow(margins.bottom(), m_fit));
         if (arrangement->spacing() > 0)
-            arrangement->setSpacing(layout::toWindow(arrangement->spacing(), m_fit));
+            arrangement->setSpacing(shell::toWindow(arrangement->spacing(), m_fit));
     }
     shrinkOwnFontSize(this, m_fit);
-    resize(layout::toWindow(QRect(QPoint(), size()), m_fit).size());
+    resize(shell::toWindow(QRect(QPoint(), size()), m_fit).size());
 }
 
 void TForm19::centreOnDesktop() {
@@ -136,29 +135,29 @@ void TForm19::setWindowPictures() {
 
 void TForm19::setUpTimers() {
     // Timer1, 3, 4, 5 and 6 start running and stop themselves at their first tick.
-    host::setUpTimer(TimerCOM, 100);
-    host::setUpTimer(Timer1, 1000, true);
-    host::setUpTimer(Timer2, 500);
-    host::setUpTimer(Timer3, 500, true);
-    host::setUpTimer(Timer4, 1500, true);
-    host::setUpTimer(Timer5, 500, true);
-    host::setUpTimer(Timer6, 500, true);
-    host::setUpTimer(TimerColorByStart, 3000);
-    host::setUpTimer(CasovLista, 2000);
+    platform::setUpTimer(TimerCOM, 100);
+    platform::setUpTimer(Timer1, 1000, true);
+    platform::setUpTimer(Timer2, 500);
+    platform::setUpTimer(Timer3, 500, true);
+    platform::setUpTimer(Timer4, 1500, true);
+    platform::setUpTimer(Timer5, 500, true);
+    platform::setUpTimer(Timer6, 500, true);
+    platform::setUpTimer(TimerColorByStart, 3000);
+    platform::setUpTimer(CasovLista, 2000);
     CasovLista.setSingleShot(false);
-    host::setUpTimer(TimerStrtVse, 500);
+    platform::setUpTimer(TimerStrtVse, 500);
     connect(&TimerColorByStart, &QTimer::timeout, this,
-            [this] { host::guarded([this] { TimerColorByStartTimer(); }); });
+            [this] { platform::guarded([this] { TimerColorByStartTimer(); }); });
     connect(&TimerStrtVse, &QTimer::timeout, this,
-            [this] { host::guarded([this] { TimerStrtVseTimer(); }); });
+            [this] { platform::guarded([this] { TimerStrtVseTimer(); }); });
     connect(&CasovLista, &QTimer::timeout, this,
-            [this] { host::guarded([this] { CasovListaTimer(); }); });
+            [this] { platform::guarded([this] { CasovListaTimer(); }); });
 }
 
 // Every click runs its handler guarded: no exception crosses Qt's event dispatch.
 void TForm19::onClick(QAbstractButton *button, void (TForm19::*handler)()) {
     connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { host::guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm19::connectHandlers() {
@@ -181,7 +180,7 @@ void TForm19::connectHandlers() {
     onClick(Stop, &TForm19::StopClick);
     onClick(StopVse, &TForm19::StopVseClick);
     connect(Kikratebar, &QScrollBar::valueChanged, this,
-            [this] { host::guarded([this] { KikratebarChange(); }); });
+            [this] { platform::guarded([this] { KikratebarChange(); }); });
     onClick(Open, &TForm19::OpenClick);
     onClick(OpenKX, &TForm19::OpenKXClick);
     onClick(OpenSBZ, &TForm19::OpenSBZClick);
@@ -197,7 +196,7 @@ void TForm19::connectHandlers() {
     onClick(MemoryDel, &TForm19::MemoryDelClick);
     onClick(InfoWish, &TForm19::InfoWishClick);
     connect(MemoWish, &QPlainTextEdit::textChanged, this,
-            [this] { host::guarded([this] { MemoWishChange(); }); });
+            [this] { platform::guarded([this] { MemoWishChange(); }); });
     onClick(KXToolEdit, &TForm19::KXToolEditClick);
     onClick(ZR_Tlac, &TForm19::ZR_TlacClick);
     onClick(BtnInfo, &TForm19::BtnInfoClick);
@@ -217,9 +216,9 @@ void TForm19::connectHandlers() {
     // entry that was already selected (to play it again, say) through the click itself. The
     // row under the pointer at the press tells the two apart, so one click runs it once.
     connect(Zakladmemo, &QListWidget::currentRowChanged, this,
-            [this] { host::guarded([this] { ZakladmemoClick(); }); });
+            [this] { platform::guarded([this] { ZakladmemoClick(); }); });
     connect(Zakladmemo, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (Zakladmemo->row(item) == m_rowAtPress) host::guarded([this] { ZakladmemoClick(); });
+        if (Zakladmemo->row(item) == m_rowAtPress) platform::guarded([this] { ZakladmemoClick(); });
     });
     Zakladmemo->viewport()->installEventFilter(this);
     COM_Nr->installEventFilter(this);
@@ -229,7 +228,7 @@ void TForm19::connectHandlers() {
 void TForm19::setLanguageChooser(TForm9 *chooser) {
     m_languageChooser = chooser;
     connect(chooser, &TForm9::languageChosen, this,
-            [this] { host::guarded([this] { KonecClick(); }); });
+            [this] { platform::guarded([this] { KonecClick(); }); });
 }
 
 void TForm19::Image8Click() {
@@ -243,15 +242,15 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Zakladmemo->viewport() && event->type() == QEvent::MouseButtonPress)
         m_rowAtPress = Zakladmemo->currentRow();
     if (watched == Image8 && event->type() == QEvent::MouseButtonRelease) {
-        host::guarded([this] { Image8Click(); });
+        platform::guarded([this] { Image8Click(); });
         return true;
     }
     if (watched == COM_Nr) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            host::guarded([this, key] { COM_NrKeyDown(key); });
+            platform::guarded([this, key] { COM_NrKeyDown(key); });
         } else if (event->type() == QEvent::FocusOut) {
-            host::guarded([this] { COM_NrExit(); });
+            platform::guarded([this] { COM_NrExit(); });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -264,17 +263,18 @@ QString TForm19::FATisk(int id) const {
 void TForm19::showPicture(QLabel *target, const QString &fileName) {
     auto cached = m_pictures.constFind(fileName);
     if (cached == m_pictures.constEnd()) {
-        const QString path = settings::picture(fileName);
-        if (!host::fileExists(path)) throw host::IoError(("missing picture " + path).toStdString());
+        const QString path = shell::picture(fileName);
+        if (!platform::fileExists(path))
+            throw platform::IoError(("missing picture " + path).toStdString());
         QPixmap picture;
-        if (!picture.loadFromData(host::readBytes(path)))
-            throw host::IoError(("unreadable picture " + path).toStdString());
+        if (!picture.loadFromData(platform::readBytes(path)))
+            throw platform::IoError(("unreadable picture " + path).toStdString());
         cached = m_pictures.insert(fileName, picture);
     }
     target->setPixmap(*cached);
 }
 
 void TForm19::closeEvent(QCloseEvent *event) {
-    host::guarded([this] { FormClose(); });
+    platform::guarded([this] { FormClose(); });
     event->accept();
 }

@@ -4,8 +4,8 @@
 // the same names. Each subsystem defines its handlers in its own folder.
 #include "ui_Unit19.h"
 
-#include "SerialPort.h"
-#include "StayAwake.h"
+#include "platform/SerialPort.h"
+#include "platform/StayAwake.h"
 #include "playback/ProgramFile.h"
 #include "playback/Run.h"
 
@@ -77,7 +77,7 @@ public:
     QString FATisk(int id) const;
 
     // ---- Device link (app/device) ----
-    host::SerialPort VaComm1;
+    platform::SerialPort VaComm1;
     QTimer TimerCOM, Timer1, Timer2, Timer3, Timer4, Timer5, Timer6;
     // Pacing waits.
     void ZapsatCOM();
@@ -114,7 +114,8 @@ public:
     // ---- Settings panel (app/shell) ----
     void SettingClick();
     void SettSaveClick();
-    // Writes what the settings panel (or the port number panel alone) shows; raises host::IoError.
+    // Writes what the settings panel (or the port number panel alone) shows; raises
+    // platform::IoError.
     void saveSettings(bool fullPanel);
     void CloseSettClick();
     void VerzeSwKXTClick();
@@ -149,22 +150,22 @@ public:
     void KikratebarChange();
 
     QStringList NacistMemo;            // all lines of the open program file
-    programs::ProgramList ProgramList; // the list's entries and the headings they map to
+    playback::ProgramList ProgramList; // the list's entries and the headings they map to
     QStringList MemoPlay;              // the selected program: heading, then its data lines
     int PocetRadkfr = 0;
     QString SouborExport;
     QString PomStringPrenos;    // the line parser's input
-    programs::ParsedLine Radek; // the parsed line record (FrJm, FrUpF, HzkHz, CasH ...)
+    playback::ParsedLine Radek; // the parsed line record (FrJm, FrUpF, HzkHz, CasH ...)
     qint32 CasCelk = 0, CasCelkp = 0, CasCelkFIX = 0;
     qint64 FrqCOMHM = 0;
     int timercas = 0;
     // Run state.
-    int i = 0;            // the line being played, 1 to PocetRadkfr
-    QString PomString1;   // its table row before the bullet
-    qint64 CasStop = 0;   // its duration in ms
-    int MezeCount = 0;    // ticks since the last frequency write
-    QString FrqCOM;       // the text last sent
-    run::LinePlan m_plan; // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
+    int i = 0;                 // the line being played, 1 to PocetRadkfr
+    QString PomString1;        // its table row before the bullet
+    qint64 CasStop = 0;        // its duration in ms
+    int MezeCount = 0;         // ticks since the last frequency write
+    QString FrqCOM;            // the text last sent
+    playback::LinePlan m_plan; // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
     QStringList ProtokolSUMA;
 
     // ---- Clients (app/clients) ----
@@ -213,7 +214,7 @@ public:
     void InfoPopis2Click() { PopisP2->setVisible(true); }
     void ClosePopis2Click() { PopisP2->setVisible(false); }
 
-    // Shows a picture of the pictures folder; a missing picture raises host::IoError.
+    // Shows a picture of the pictures folder; a missing picture raises platform::IoError.
     void showPicture(QLabel *target, const QString &fileName);
 
 protected:
@@ -279,5 +280,5 @@ private:
     bool m_protocolOpen = false;
     QPointer<TForm9> m_languageChooser;
     QPointer<TForm2> m_clientEditor;
-    host::StayAwake m_stayAwake; // while a program plays
+    platform::StayAwake m_stayAwake; // while a program plays
 };

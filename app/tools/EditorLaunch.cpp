@@ -1,6 +1,6 @@
 #include "tools/EditorLaunch.h"
 
-#include "Files.h"
+#include "platform/Files.h"
 #include "shell/Settings.h"
 
 namespace tools {
@@ -10,7 +10,7 @@ QString editorProgram() {
 }
 
 QString editorPageAddress() {
-    return QStringLiteral("https://%1/kx-tool/").arg(settings::makerWebHost());
+    return QStringLiteral("https://%1/kx-tool/").arg(shell::makerWebHost());
 }
 
 QString handOverCopy(bool fromDataRoot) {
@@ -21,7 +21,7 @@ QString handOverCopy(bool fromDataRoot) {
 QString handOverFailedText(const std::exception &error) {
     return QStringLiteral("The program editor was not started: what it needs could not be "
                           "handed over to it.\n\n") +
-           host::failedSaveText(error);
+           platform::failedSaveText(error);
 }
 
 } // namespace tools

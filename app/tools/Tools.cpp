@@ -2,12 +2,12 @@
 // mode, and the small help elements of the main window.
 #include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Shell.h"
-#include "Waits.h"
 #include "clients/ClientFile.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Shell.h"
+#include "platform/Waits.h"
 #include "shell/Settings.h"
 #include "tools/EditorLaunch.h"
 
@@ -25,8 +25,8 @@ const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 void withdrawHandOver() {
     for (const QString &file : {clients::handOverFile(), handBackFile}) {
         try {
-            host::removeFile(file);
-        } catch (const host::IoError &error) {
+            platform::removeFile(file);
+        } catch (const platform::IoError &error) {
             std::fprintf(stderr, "hand-over: %s\n", error.what());
         }
     }
@@ -34,8 +34,8 @@ void withdrawHandOver() {
 } // namespace
 
 void TForm19::KXToolEditClick() {
-    if (!host::fileExists(tools::editorProgram())) {
-        host::shellOpen(tools::editorPageAddress());
+    if (!platform::fileExists(tools::editorProgram())) {
+        platform::shellOpen(tools::editorPageAddress());
         return;
     }
     KXToolEdit->hide();
@@ -45,27 +45,27 @@ void TForm19::KXToolEditClick() {
             AdresaAkt = PRSAdresaAkt;
             clients::writePathFile(clients::handOverFile(), AdresaAkt);
         } else {
-            host::removeFile(clients::handOverFile());
+            platform::removeFile(clients::handOverFile());
         }
         if (NacistMemo.value(0).isEmpty()) {
-            host::removeFile(handBackFile);
-            host::removeFile(tools::handOverCopy(true));
+            platform::removeFile(handBackFile);
+            platform::removeFile(tools::handOverCopy(true));
         } else {
             const QString copy = tools::handOverCopy(!ZR_Tlac->isVisible());
             clients::writePathFile(handBackFile, copy);
-            host::writeLines(copy, NacistMemo);
-            host::waitUntil([&copy] { return host::fileExists(copy); });
+            platform::writeLines(copy, NacistMemo);
+            platform::waitUntil([&copy] { return platform::fileExists(copy); });
         }
-    } catch (const host::IoError &error) {
+    } catch (const platform::IoError &error) {
         // The editor would open a stale copy, and the next start would follow a hand-over
         // that never finished: no editor, the program keeps running, and the user can make
         // room and try again.
         withdrawHandOver();
-        host::dialogs().message(tools::handOverFailedText(error));
+        platform::dialogs().message(tools::handOverFailedText(error));
         return;
     }
-    host::shellOpen(tools::editorProgram());
-    host::removeFile(settings::file(settings::runningMarker));
+    platform::shellOpen(tools::editorProgram());
+    platform::removeFile(shell::settingsFile(shell::runningMarker));
     close();
     QCoreApplication::quit();
 }
@@ -82,5 +82,5 @@ void TForm19::ZR_TlacClick() {
 }
 
 void TForm19::BtnInfoClick() {
-    host::dialogs().message(FATisk(2008));
+    platform::dialogs().message(FATisk(2008));
 }

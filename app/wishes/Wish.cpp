@@ -15,11 +15,11 @@ QStringList wishProgram(QRandomGenerator &random) {
 }
 
 QString memoryFile(int n) {
-    return settings::file(QStringLiteral("WMemory%1.txt").arg(n));
+    return shell::settingsFile(QStringLiteral("WMemory%1.txt").arg(n));
 }
 
 QString playedWishFile() {
-    return settings::file(QStringLiteral("WischesMe.txt"));
+    return shell::settingsFile(QStringLiteral("WischesMe.txt"));
 }
 
 QString playedWishNotSavedText(const std::exception &error) {

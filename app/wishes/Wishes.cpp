@@ -1,9 +1,9 @@
 // Wish mode: the wish editor, six wish memories, and playing a wish as a generated program.
 #include "shell/Unit19.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Files.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 #include "shell/Controls.h"
 #include "wishes/Wish.h"
 
@@ -71,17 +71,17 @@ void TForm19::memoryClick(int n) {
         UlozitDoPamet = false;
         MemoryDel->setText(FATisk(601));
         try {
-            host::writeLines(file, MemoWish->toPlainText().split(QLatin1Char('\n')));
-        } catch (const host::IoError &error) {
+            platform::writeLines(file, MemoWish->toPlainText().split(QLatin1Char('\n')));
+        } catch (const platform::IoError &error) {
             // The memory keeps its earlier wish, the editor this one: store again once there
             // is room.
-            host::dialogs().message(host::failedSaveText(error));
+            platform::dialogs().message(platform::failedSaveText(error));
         }
         return;
     }
     MemoWish->clear();
-    if (host::fileExists(file))
-        MemoWish->setPlainText(host::readLines(file).join(QLatin1Char('\n')));
+    if (platform::fileExists(file))
+        MemoWish->setPlainText(platform::readLines(file).join(QLatin1Char('\n')));
 }
 
 void TForm19::MemoryDelClick() {
@@ -92,11 +92,11 @@ void TForm19::MemoryDelClick() {
     }
     UlozitDoPamet = false;
     MemoryDel->setText(FATisk(601));
-    if (!host::dialogs().confirm(FATisk(602))) return;
+    if (!platform::dialogs().confirm(FATisk(602))) return;
     for (int n = 1; n <= wishes::memoryCount; ++n)
-        host::removeFile(wishes::memoryFile(n));
+        platform::removeFile(wishes::memoryFile(n));
 }
 
 void TForm19::InfoWishClick() {
-    host::dialogs().message(FATisk(2022));
+    platform::dialogs().message(FATisk(2022));
 }

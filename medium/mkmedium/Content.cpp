@@ -1,4 +1,4 @@
-#include "Content.h"
+#include "medium/mkmedium/Content.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <QRadialGradient>
 #include <QRegularExpression>
 
-namespace medium {
+namespace mkmedium {
 
 namespace {
 
@@ -291,10 +291,10 @@ QString linuxDriverNote() {
         "The other files of this folder stand in for the Windows driver package.\n");
 }
 
-std::optional<host::Shortcut> shortcut(const QString &relativePath) {
+std::optional<platform::Shortcut> shortcut(const QString &relativePath) {
     struct Entry {
         const char *path;
-        host::Shortcut shortcut;
+        platform::Shortcut shortcut;
     };
     const QString program = QStringLiteral("C:\\WinZRT");
     const QString editor = QStringLiteral("C:\\DI_Zuru");
@@ -314,4 +314,4 @@ std::optional<host::Shortcut> shortcut(const QString &relativePath) {
     return std::nullopt;
 }
 
-} // namespace medium
+} // namespace mkmedium

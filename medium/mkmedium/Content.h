@@ -1,5 +1,5 @@
 #pragma once
-#include "Shortcut.h"
+#include "platform/Shortcut.h"
 
 #include <QImage>
 #include <QString>
@@ -9,7 +9,7 @@
 
 // What the medium's files hold, where the build makes them itself. Everything here is
 // written for this medium; file names come from the installer's lists.
-namespace medium {
+namespace mkmedium {
 
 // A program list for a name that has no hand-written sample: a few short programs whose
 // frequencies and durations follow from the name. Lists named "QQ..." and the Zrtrin lists
@@ -36,6 +36,6 @@ QString linuxDriverNote();
 
 // What the medium's shortcut at `relativePath` ('/' separated, "CH341SER/SETUP_Driver.lnk")
 // points at; nothing for a path that is not one of its shortcuts.
-std::optional<host::Shortcut> shortcut(const QString &relativePath);
+std::optional<platform::Shortcut> shortcut(const QString &relativePath);
 
-} // namespace medium
+} // namespace mkmedium

@@ -1,6 +1,6 @@
-#include "Pdf.h"
+#include "medium/mkmedium/Pdf.h"
 
-#include "Codepage.h"
+#include "platform/Codepage.h"
 
 #include <QList>
 
@@ -15,7 +15,7 @@ constexpr int columns = 88; // characters of body text per line, Helvetica 11 pt
 
 QByteArray literal(const QString &text) {
     QByteArray out = "(";
-    for (const char c : host::foldToAscii(text).toLatin1()) {
+    for (const char c : platform::foldToAscii(text).toLatin1()) {
         if (c == '(' || c == ')' || c == '\\') out += '\\';
         out += c;
     }
@@ -37,6 +37,8 @@ QStringList wrapped(const QString &paragraph) {
 }
 
 } // namespace
+
+namespace mkmedium {
 
 QByteArray textPdf(const QString &title, const QStringList &paragraphs) {
     QByteArray content = "BT /F1 16 Tf " + QByteArray::number(margin) + ' ' +
@@ -76,3 +78,5 @@ QByteArray textPdf(const QString &title, const QStringList &paragraphs) {
            " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
+
+} // namespace mkmedium

@@ -5,11 +5,11 @@
 // users; the rest is made here. The two programs, DWin/KXT GENER.exe and Setup, are copied
 // by the build. Exits non-zero when a file cannot be written, a sample is not on the lists or
 // a shortcut on the lists has no target here.
-#include "Content.h"
-#include "Pdf.h"
+#include "medium/mkmedium/Content.h"
+#include "medium/mkmedium/Pdf.h"
 
-#include "Codepage.h"
-#include "FilePlan.h"
+#include "platform/Codepage.h"
+#include "setup/FilePlan.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ QByteArray windowsText(const QStringList &lines) {
     QString text;
     for (const QString &line : lines)
         text += line + QLatin1String("\r\n");
-    return host::toCodePage(text);
+    return platform::toCodePage(text);
 }
 
 QStringList sampleLines(const QString &path) {
@@ -124,28 +124,28 @@ int main(int argc, char *argv[]) {
                 fail(QStringLiteral("cannot read %1").arg(picture.fileName()));
             put(path, picture.readAll());
         } else if (suffix == QLatin1String("jpg")) {
-            put(path, image(medium::preparationPicture(numberIn(name)), "JPG"));
+            put(path, image(mkmedium::preparationPicture(numberIn(name)), "JPG"));
         } else if (suffix == QLatin1String("png")) {
-            put(path, image(medium::companionPicture(numberIn(name)), "PNG"));
+            put(path, image(mkmedium::companionPicture(numberIn(name)), "PNG"));
         } else if (suffix == QLatin1String("pdf")) {
-            const medium::Document text = medium::document(name);
-            put(path, textPdf(text.title, text.paragraphs));
+            const mkmedium::Document text = mkmedium::document(name);
+            put(path, mkmedium::textPdf(text.title, text.paragraphs));
         } else if ((folder == QLatin1String("DataFr") && programLists.contains(name)) ||
                    (folder == QLatin1String("Data") && editorLists.contains(name))) {
             if (samples.exists(name)) {
                 samplesUsed.insert(name);
                 put(path, windowsText(sampleLines(samples.filePath(name))));
             } else {
-                put(path, windowsText(medium::programList(name)));
+                put(path, windowsText(mkmedium::programList(name)));
             }
         } else if (relative == QLatin1String("CH341SER/LINUX.txt")) {
             // Read on Linux, where a text editor expects UTF-8 and LF.
-            put(path, medium::linuxDriverNote().toUtf8());
+            put(path, mkmedium::linuxDriverNote().toUtf8());
         } else if (suffix == QLatin1String("txt")) {
-            put(path, windowsText(medium::textFile(name)));
+            put(path, windowsText(mkmedium::textFile(name)));
         } else if (suffix == QLatin1String("lnk")) {
-            if (const auto shortcut = medium::shortcut(relative))
-                put(path, host::shortcutFileText(*shortcut));
+            if (const auto shortcut = mkmedium::shortcut(relative))
+                put(path, platform::shortcutFileText(*shortcut));
             else
                 fail(QStringLiteral("the shortcut %1 points nowhere").arg(relative));
         } else {

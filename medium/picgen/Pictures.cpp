@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "medium/picgen/Pictures.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 // Draws the indicator lamps and the progress strip (installed beside the program) into
 // the first folder and the window's own pictures (compiled into the program) into the
 // second. Exits non-zero when a picture cannot be written.
-#include "Pictures.h"
+#include "medium/picgen/Pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // Client files in a test drive, as the editor would have stored them.
-#include "Codepage.h"
-#include "Files.h"
 #include "clients/ClientFile.h"
+#include "platform/Codepage.h"
+#include "platform/Files.h"
 
 #include <QDate>
 #include <QStringList>
@@ -28,7 +28,7 @@ inline clients::ClientRecord novakova() {
 inline QStringList storeClient(const QString &path, const clients::ClientRecord &record,
                                const clients::DerivedNames &names) {
     clients::writeClientFile(path, record, names, QDate(2026, 1, 2), false);
-    return host::readLines(path);
+    return platform::readLines(path);
 }
 
 inline clients::DerivedNames namesOf(const clients::ClientRecord &record) {

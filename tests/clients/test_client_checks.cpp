@@ -1,10 +1,10 @@
 // The editor's field checks, the refusal text for unsafe names, and where a loaded client's
 // data folder and protocol file go.
-#include "Files.h"
-#include "TestDrive.h"
 #include "clients/ClientChecks.h"
 #include "clients/ClientFile.h"
 #include "clients/ClientFolders.h"
+#include "platform/Files.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDir>
 #include <QTest>
@@ -194,7 +194,7 @@ void ClientChecksTest::protocolAndDataFolder() {
     QCOMPARE(clients::clientDataFolder(redirectedRoot, podadrJm), QString());
     QCOMPARE(clients::prepareProtocolFile(adresaAkt, podadrJm), protocol);
     for (const QString &folder : madeFolders)
-        QVERIFY2(host::dirExists(folder), qPrintable(folder));
+        QVERIFY2(platform::dirExists(folder), qPrintable(folder));
     QCOMPARE(clients::clientDataFolder(redirectedRoot, podadrJm), dataFolder);
     QVERIFY(!QDir(drive.host(u"C:\\Nowhere"_s)).exists());
 }

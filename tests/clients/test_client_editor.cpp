@@ -1,11 +1,11 @@
 // The client editor window: checked fields, the Enter chain, new and edited clients, person
 // or animal, its preparation, and names that must never become paths.
-#include "ClientFixture.h"
-#include "Playing.h"
 #include "clients/ClientFile.h"
 #include "clients/Unit2.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
+#include "tests/clients/ClientFixture.h"
+#include "tests/support/Playing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,7 +179,7 @@ void ClientEditorTest::newClientWithEmptyNames() {
 
     const QString path = clients::readFirstLine(lastSaved);
     QVERIFY2(path.startsWith(databaseFolder), qPrintable(path));
-    const QStringList lines = host::readLines(path);
+    const QStringList lines = platform::readLines(path);
     QCOMPARE(lines.size(), 25);
     QCOMPARE(lines.mid(0, 3), (QStringList{u"X"_s, u"X"_s, u"88.88.8888"_s}));
     QCOMPARE(lines.at(8), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
@@ -188,7 +188,7 @@ void ClientEditorTest::newClientWithEmptyNames() {
     QCOMPARE(e.main->PRSAdresaAkt, path);
     QCOMPARE(e.main->Prijmeni->text(), u"X"_s);
     QCOMPARE(e.main->Datum_naroz_rok->text(), u"8888"_s);
-    QVERIFY(!host::fileExists(handOver));
+    QVERIFY(!platform::fileExists(handOver));
     QVERIFY(!e.editor->Save->isHidden());
 }
 
@@ -208,7 +208,7 @@ void ClientEditorTest::newClientWhoseFileExistsIsNotOverwritten() {
     e.editor->Datum_naroz_rok->setText(typed.Datum_naroz_rok);
     e.editor->Bydliste1->setText(u"Nová 2"_s);
     QTest::mouseClick(e.editor->Save, Qt::LeftButton);
-    QCOMPARE(host::readLines(path), before);
+    QCOMPARE(platform::readLines(path), before);
     QCOMPARE(e.main->PRSAdresaAkt, path);
     QCOMPARE(e.main->Bydliste1->text(), u"Stará 1"_s);
 }
@@ -260,8 +260,8 @@ void ClientEditorTest::editingKeepsIdentityAndStoredNames() {
     expected[7] = toAnimal ? u"A"_s : QString();
     expected[8] = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     expected[15] = u"777123456"_s;
-    QCOMPARE(host::readLines(saved), expected);
-    if (opened != saved) QCOMPARE(host::readLines(opened), before);
+    QCOMPARE(platform::readLines(saved), expected);
+    if (opened != saved) QCOMPARE(platform::readLines(opened), before);
     QCOMPARE(e.main->PRSAdresaAkt, saved);
     QCOMPARE(e.main->Bydliste1->text(), u"Nová 2"_s);
 }
@@ -291,7 +291,7 @@ void ClientEditorTest::preparationLoadsTheCurrentClient() {
     QCOMPARE(e.editor->Email->text(), u"jana@example.cz"_s);
     QVERIFY(e.editor->Save->isEnabled());
     QCOMPARE(e.editor->PersonL2->text(), e.editorText(32));
-    QVERIFY(host::fileExists(clients::animalFlagFile()));
+    QVERIFY(platform::fileExists(clients::animalFlagFile()));
 
     // The main window's New always ends with a new client, and in person mode.
     e.open();
@@ -300,12 +300,12 @@ void ClientEditorTest::preparationLoadsTheCurrentClient() {
     QVERIFY(e.editor->Jmeno->text().isEmpty());
     QCOMPARE(e.editor->Datum_naroz_rok->text(), u"8888"_s);
     QVERIFY(!e.editor->Save->isEnabled());
-    QVERIFY(!host::fileExists(clients::animalFlagFile()));
+    QVERIFY(!platform::fileExists(clients::animalFlagFile()));
     QCOMPARE(e.editor->PersonL2->text(), e.editorText(31));
     QCOMPARE(QApplication::focusWidget(), e.editor->Jmeno);
 
     // A current client whose file has gone does not keep New from starting a new client.
-    host::removeFile(path);
+    platform::removeFile(path);
     e.editor->hide();
     e.open();
     QVERIFY(e.editor->isVisible());

@@ -1,8 +1,8 @@
 // Client naming, transliteration and the client files, as tables and on a temporary drive.
-#include "Errors.h"
-#include "Files.h"
-#include "TestDrive.h"
 #include "clients/ClientFile.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDir>
 #include <QFile>
@@ -348,7 +348,7 @@ void ClientFileTest::newClientWithNothingTyped() {
     const QString path = clients::clientFilePath(database, names.AdresaAkt);
     QCOMPARE(path, database + u"X X  88888888.txt"_qs);
     clients::writeClientFile(path, record, names, QDate(2024, 5, 3), false);
-    const QStringList lines = host::readLines(path);
+    const QStringList lines = platform::readLines(path);
     QCOMPARE(lines.size(), 25);
     QCOMPARE(lines.mid(0, 3), (QStringList{"X", "X", "88.88.8888"}));
     QCOMPARE(lines.at(9), QString());
@@ -431,10 +431,10 @@ void ClientFileTest::writeReplacesWholeFile() {
     const ClientRecord record = identity("Novak", "Jan", "");
     clients::writeClientFile(path, record, clients::deriveNames(record, false), QDate(2024, 1, 1),
                              false);
-    const QStringList lines = host::readLines(path);
+    const QStringList lines = platform::readLines(path);
     QCOMPARE(lines.size(), 25);
     QCOMPARE(lines.first(), u"Novak"_qs);
-    QVERIFY(!host::readBytes(path).contains('y'));
+    QVERIFY(!platform::readBytes(path).contains('y'));
     // Nothing of the replacement is left beside it.
     QCOMPARE(QDir(drive.host(database)).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{u"Novak Jan  88888888.txt"_qs});
@@ -482,8 +482,8 @@ void ClientFileTest::readShortFile() {
 void ClientFileTest::readMissingFileRaises() {
     TestDrive drive;
     QVERIFY(drive.isValid());
-    QVERIFY_THROWS_EXCEPTION(host::IoError, clients::readClientFile(database + u"none.txt"_qs));
-    QVERIFY_THROWS_EXCEPTION(host::IoError, clients::readFirstLine(clients::handOverFile()));
+    QVERIFY_THROWS_EXCEPTION(platform::IoError, clients::readClientFile(database + u"none.txt"_qs));
+    QVERIFY_THROWS_EXCEPTION(platform::IoError, clients::readFirstLine(clients::handOverFile()));
 }
 
 void ClientFileTest::pathFiles() {
@@ -494,7 +494,7 @@ void ClientFileTest::pathFiles() {
 
     drive.put(clients::handOverFile(), "old\r\nsecond line\r\n");
     clients::writePathFile(clients::handOverFile(), client);
-    QCOMPARE(host::readBytes(clients::handOverFile()),
+    QCOMPARE(platform::readBytes(clients::handOverFile()),
              QByteArray("C:\\ZRTherapy\\QDBZ5\\\xC8\xED\x9E"
                         "ek Jan  05031980.txt\r\n"));
     QCOMPARE(clients::readFirstLine(clients::handOverFile()), client);

@@ -1,10 +1,10 @@
 // The client panel of the main window: choosing, loading, clearing, the client requirement,
 // and the client that comes back at start-up.
-#include "ClientFixture.h"
-#include "Playing.h"
 #include "clients/ClientFile.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
+#include "tests/clients/ClientFixture.h"
+#include "tests/support/Playing.h"
 
 #include <QDir>
 #include <QTest>
@@ -76,10 +76,10 @@ void ClientPanelTest::chosenClientLoadsFromWhereItIs() {
     QCOMPARE(form->AdresaAkt, u"NovakovaJB"_s);
     QCOMPARE(form->PodadrJm, u"NovJB"_s);
     QCOMPARE(form->PRSAdresaProt, u"C:\\ZRTherapy\\Protocol\\NovakovaJB SUMA.txt"_s);
-    QVERIFY(host::dirExists(u"C:\\ZRTherapy\\Protocol"_s));
+    QVERIFY(platform::dirExists(u"C:\\ZRTherapy\\Protocol"_s));
     QVERIFY(form->PRSAdresKlentaData.isEmpty());
-    QVERIFY(!host::fileExists(handOver));
-    QVERIFY(!host::fileExists(handBack));
+    QVERIFY(!platform::fileExists(handOver));
+    QVERIFY(!platform::fileExists(handBack));
 }
 
 void ClientPanelTest::protocolAndDataFolderFollowTheSettings_data() {
@@ -134,7 +134,7 @@ void ClientPanelTest::clearEmptiesThePanelAndThePaths() {
     QVERIFY(form->PRSAdresaProt.isEmpty());
     QVERIFY(form->PRSAdresKlentaData.isEmpty());
     QCOMPARE(form->MemoWish->toPlainText(), u"klid"_s);
-    QCOMPARE(host::readLines(path), stored);
+    QCOMPARE(platform::readLines(path), stored);
 }
 
 void ClientPanelTest::vanishedClientLeavesThePanelEmpty() {
@@ -142,11 +142,11 @@ void ClientPanelTest::vanishedClientLeavesThePanelEmpty() {
     const QString path = databaseFolder + u"Novakova.txt"_s;
     auto form = windowWithClient(rig, path);
     QVERIFY(!form->PRSAdresaProt.isEmpty());
-    host::removeFile(path);
+    platform::removeFile(path);
     clients::writePathFile(handOver, path);
     form->NactiklientClick();
     QCOMPARE(panelOf(*form), emptyPanel);
-    QVERIFY(!host::fileExists(handOver));
+    QVERIFY(!platform::fileExists(handOver));
     // A following run must not write into the previous client's protocol.
     QVERIFY(form->PRSAdresaProt.isEmpty());
     QVERIFY(form->PRSAdresKlentaData.isEmpty());
@@ -176,7 +176,7 @@ void ClientPanelTest::cancelledChooserChangesNothing() {
     form->KlientOpenClick();
     QCOMPARE(panelOf(*form), before);
     QCOMPARE(form->PRSAdresaProt, protocol);
-    QVERIFY(host::fileExists(handBack));
+    QVERIFY(platform::fileExists(handBack));
 }
 
 void ClientPanelTest::clientRequirement() {
@@ -208,7 +208,7 @@ void ClientPanelTest::clientHandedOverComesBackAtStartup() {
     auto form = startedWindow();
     QCOMPARE(form->PRSAdresaAkt, path);
     QCOMPARE(form->Prijmeni->text(), u"Nováková"_s);
-    QVERIFY(!host::fileExists(handOver));
+    QVERIFY(!platform::fileExists(handOver));
     QVERIFY(form->Open->isEnabled());
     // A hand-over naming a client that has gone: the program still starts and serves.
     Rig second;

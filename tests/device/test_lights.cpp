@@ -1,8 +1,8 @@
 // The light switches and the light-mode operations, as the device sees them on a
 // pseudo-terminal.
-#include "Playing.h"
-#include "Waits.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "tests/support/Playing.h"
 
 #include <QTest>
 #include <QTimer>
@@ -135,7 +135,7 @@ void LightsTest::clickDuringAPacingWaitChangesNothing() {
     auto form = startedWindow();
     const int before = rig.sent().size();
     bool clicked = false;
-    QTimer::singleShot(host::scaled(200), form.get(), [&] {
+    QTimer::singleShot(platform::scaled(200), form.get(), [&] {
         QTest::mouseClick(form->JasLED, Qt::LeftButton);
         clicked = true;
     });
@@ -143,7 +143,7 @@ void LightsTest::clickDuringAPacingWaitChangesNothing() {
     QVERIFY(clicked);
     QVERIFY(form->JasLED_Pc_Swich);
     QVERIFY(form->JasLED->isVisible());
-    QTest::qWait(host::scaled(1500));
+    QTest::qWait(platform::scaled(1500));
     QCOMPARE(rig.sentSince(before), QByteArrayList{});
 }
 

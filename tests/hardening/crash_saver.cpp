@@ -1,9 +1,9 @@
 // Saves one client and closes a protocol entry over and over, through the program's own
 // handlers, until it is killed. The crash-safety test kills it at random moments.
-#include "PtyDevice.h"
-#include "ScriptedDialogs.h"
 #include "clients/Unit2.h"
 #include "shell/Unit19.h"
+#include "sim/PtyDevice.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
     const QString texts[] = {QString(QByteArray(argv[2]).toInt(), u'a'),
                              QString(QByteArray(argv[3]).toInt(), u'b')};
     ScriptedDialogs dialogs;
-    PtyDevice device;
+    sim::PtyDevice device;
     const QString drive = QString::fromLocal8Bit(qgetenv("ZRT_DRIVE_C"));
     if (!device.linkAs(QDir(drive).filePath(QStringLiteral("../dosdevices/com3")))) return 3;
 

@@ -1,10 +1,10 @@
 // Killing the program at random moments while it saves a client and closes protocol entries
 // leaves every file with its old or its new content, never empty or cut.
-#include "Codepage.h"
-#include "Files.h"
-#include "TestDrive.h"
 #include "clients/ClientFile.h"
+#include "platform/Codepage.h"
+#include "platform/Files.h"
 #include "playback/Timing.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDate>
 #include <QProcess>
@@ -64,7 +64,7 @@ void CrashSafetyTest::killedWhileSaving() {
         QVERIFY(saver.waitForFinished(5000));
         ++kills;
 
-        const QStringList lines = host::readLines(client);
+        const QStringList lines = platform::readLines(client);
         QCOMPARE(lines.size(), 25);
         QCOMPARE(lines.first(), u"Nováková"_s);
         QCOMPARE(lines.at(10), names.AdresaAkt);
@@ -73,9 +73,9 @@ void CrashSafetyTest::killedWhileSaving() {
                  qPrintable(u"address of %1 characters"_s.arg(address.size())));
 
         // The protocol only ever grows by whole entries.
-        const QByteArray bytes = host::readBytes(protocol);
+        const QByteArray bytes = platform::readBytes(protocol);
         QVERIFY(!bytes.isEmpty());
-        QVERIFY(bytes.endsWith(host::toCodePage(timing::protocolRule) + "\r\n"));
+        QVERIFY(bytes.endsWith(platform::toCodePage(playback::protocolRule) + "\r\n"));
         QVERIFY(bytes.startsWith(lastProtocol));
         if (bytes != lastProtocol && !lastProtocol.isEmpty()) ++midway;
         lastProtocol = bytes;

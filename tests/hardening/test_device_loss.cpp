@@ -1,8 +1,8 @@
 // The device unplugged at start-up, while idle and during a run: one message, no hang, the
 // program ends promptly, its marker goes and the client's protocol keeps what it had.
-#include "Playing.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
+#include "tests/support/Playing.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,7 +26,7 @@ void unplug(Rig &rig, Loss loss) {
 // Runs `action` once the device has received its n-th command, from the event loop.
 void afterCommand(Rig &rig, QObject *context, int nth, std::function<void()> action) {
     auto seen = std::make_shared<int>(0);
-    QObject::connect(&rig.device, &PtyDevice::commandReceived, context, [nth, seen, action] {
+    QObject::connect(&rig.device, &sim::PtyDevice::commandReceived, context, [nth, seen, action] {
         if (++*seen == nth) action();
     });
 }
@@ -73,7 +73,7 @@ void DeviceLossTest::lost() {
         form = std::make_unique<TForm19>();
         // A closed terminal fails the greeting's next write; a removed link the next opening of
         // the port, for the stand-by light that ends the start-up.
-        QVERIFY(QTest::qWaitFor([] { return host::isLeaving(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return platform::isLeaving(); }, 5000));
         QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
         QVERIFY(rig.dialogs.texts(ScriptedDialogs::Message).isEmpty());
     } else {
@@ -103,13 +103,13 @@ void DeviceLossTest::lost() {
         QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
     }
     QVERIFY(ticksSinceLoss >= 0);
-    QVERIFY(host::isLeaving());
+    QVERIFY(platform::isLeaving());
     // The end comes from the loss, at the next command (a sweep's next step comes every third
     // tick), not from the minute of the line running out.
     QVERIFY2(ticksSinceLoss <= 3, qPrintable(QString::number(ticksSinceLoss)));
     QVERIFY(!form->isVisible());
-    QVERIFY(!host::fileExists(marker));
-    QCOMPARE(host::readBytes(protocol), QByteArray("old history\r\n"));
+    QVERIFY(!platform::fileExists(marker));
+    QCOMPARE(platform::readBytes(protocol), QByteArray("old history\r\n"));
 }
 
 QTEST_MAIN(DeviceLossTest)

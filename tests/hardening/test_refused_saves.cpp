@@ -1,13 +1,13 @@
 // Saves the disk refuses, met in the windows: a full file system and a read-only folder
 // under the client database and the settings folder. The old file stays byte for byte, the
 // user is told which file and why, and the window stays where the save can be tried again.
-#include "ClientFixture.h"
-#include "FailingDisk.h"
-#include "Playing.h"
 #include "clients/ClientFile.h"
 #include "clients/Unit2.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
+#include "tests/clients/ClientFixture.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/Playing.h"
 
 #include <QDir>
 #include <QTest>
@@ -116,13 +116,14 @@ void RefusedSavesTest::clientEditor() {
     QVERIFY(editor.Save->isVisible());
     QCOMPARE(editor.Bydliste1->text(), u"Nová 2"_s);
     QCOMPARE(main->PRSAdresaAkt, currentBefore);
-    QVERIFY(!host::fileExists(lastSaved) || clients::readFirstLine(lastSaved) != path || edited);
+    QVERIFY(!platform::fileExists(lastSaved) || clients::readFirstLine(lastSaved) != path ||
+            edited);
 
     // Room again: the same Save stores what was typed and the main window takes the client.
     database.allow();
     QTest::mouseClick(editor.Save, Qt::LeftButton);
     QVERIFY(!editor.isVisible());
-    QCOMPARE(host::readLines(path).value(3), u"Nová 2"_s);
+    QCOMPARE(platform::readLines(path).value(3), u"Nová 2"_s);
     QCOMPARE(main->PRSAdresaAkt, path);
     QCOMPARE(main->Bydliste1->text(), u"Nová 2"_s);
     main->KonecClick();
@@ -160,7 +161,7 @@ void RefusedSavesTest::settingsPanel() {
 
     settings.allow();
     main->SettSaveClick();
-    QCOMPARE(host::readLines(lightSettings).value(0), u"1"_s);
+    QCOMPARE(platform::readLines(lightSettings).value(0), u"1"_s);
     QVERIFY(!main->PanelSettig->isVisible());
     main->KonecClick();
 }
@@ -192,12 +193,12 @@ void RefusedSavesTest::portNumberPanel() {
              qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u" | "_s)));
     QCOMPARE(contentOf(rig.drive, portNumber), QByteArray("7\r\n"));
     QVERIFY(form.PanelSettigCOM->isVisible());
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::isLeaving());
 
     settings.allow();
     form.SettSaveClick();
     QCOMPARE(contentOf(rig.drive, portNumber), QByteArray("3\r\n"));
-    QVERIFY(host::isLeaving());
+    QVERIFY(platform::isLeaving());
 }
 
 QTEST_MAIN(RefusedSavesTest)

@@ -1,11 +1,11 @@
 // The language chooser: what a choice writes, and that it ends the program.
-#include "Files.h"
-#include "Paths.h"
-#include "Rig.h"
-#include "Waits.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Unit9.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "tests/support/Rig.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +54,8 @@ void LanguageChooserTest::okWithoutAChoiceOnlyCloses() {
     QCOMPARE(program.chooser.Language->itemIndex(), -1);
     QTest::mouseClick(program.chooser.OK, Qt::LeftButton);
     QVERIFY(!program.chooser.isVisible());
-    QVERIFY(!host::fileExists(languageFile));
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::fileExists(languageFile));
+    QVERIFY(!platform::isLeaving());
     QVERIFY(program.main.isVisible());
 }
 
@@ -66,9 +66,9 @@ void LanguageChooserTest::choosingSwedishEndsTheProgramAndTheNextStartSpeaksIt()
         program.main.Image8Click();
         program.chooser.Language->setItemIndex(3);
         QTest::mouseClick(program.chooser.OK, Qt::LeftButton);
-        QCOMPARE(host::readBytes(languageFile), QByteArray("\x03\x00\x00\x00", 4));
-        QVERIFY(host::isLeaving());
-        QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
+        QCOMPARE(platform::readBytes(languageFile), QByteArray("\x03\x00\x00\x00", 4));
+        QVERIFY(platform::isLeaving());
+        QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
     }
     TForm19 next;
     QCOMPARE(next.Languagem, 3);
@@ -87,7 +87,7 @@ void LanguageChooserTest::aLanguageFileThatCannotBeWrittenIsReported() {
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat")),
              qPrintable(shown.first()));
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::isLeaving());
 }
 
 void LanguageChooserTest::editionMarkersChooseTheIcon_data() {

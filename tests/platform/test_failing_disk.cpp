@@ -1,10 +1,10 @@
 // Saves on real file systems that refuse them: a full tmpfs and a read-only bind mount. A save
 // either puts the new content whole in place or leaves the old file as it was, says why, and
 // leaves no temporary file behind.
-#include "Errors.h"
-#include "FailingDisk.h"
-#include "Files.h"
-#include "TestDrive.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,10 +58,10 @@ private slots:
             Save save;
             QByteArray written;
         } saves[] = {
-            {"small write", [] { host::writeBytes(target, "new"); }, "new"},
-            {"large write", [large] { host::writeBytes(target, large); }, large},
-            {"lines", [lines] { host::writeLines(target, lines); }, "0\r\n2\r\n1\r\n"},
-            {"copy", [] { host::copyFile(source, target); }, "a program\r\n"},
+            {"small write", [] { platform::writeBytes(target, "new"); }, "new"},
+            {"large write", [large] { platform::writeBytes(target, large); }, large},
+            {"lines", [lines] { platform::writeLines(target, lines); }, "0\r\n2\r\n1\r\n"},
+            {"copy", [] { platform::copyFile(source, target); }, "a program\r\n"},
         };
         for (const auto &s : saves)
             for (const bool existing : {true, false}) {
@@ -73,7 +73,7 @@ private slots:
                     << "Read-only file system|is not writable";
             }
         QTest::addRow("flag, read-only")
-            << "read-only" << false << Save([] { host::createFlag(target); }) << QByteArray()
+            << "read-only" << false << Save([] { platform::createFlag(target); }) << QByteArray()
             << "Read-only file system|is not writable";
     }
     void refusedSaveKeepsTheOldFile() {
@@ -98,7 +98,7 @@ private slots:
         QString error;
         try {
             save();
-        } catch (const host::IoError &e) {
+        } catch (const platform::IoError &e) {
             error = QString::fromStdString(e.what());
         }
         QVERIFY2(error.contains(target) && error.contains(QRegularExpression(reason)),

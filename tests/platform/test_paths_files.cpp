@@ -1,8 +1,8 @@
-#include "Codepage.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Paths.h"
-#include "TestDrive.h"
+#include "platform/Codepage.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ namespace {
 QString ioErrorOf(const std::function<void()> &action) {
     try {
         action();
-    } catch (const host::IoError &error) {
+    } catch (const platform::IoError &error) {
         return QString::fromStdString(error.what());
     }
     return {};
@@ -95,14 +95,14 @@ private slots:
     void cleanup() { drive.reset(); }
 
     void driveRootFromEnvironment() {
-        QCOMPARE(host::driveCRoot(), drive->driveC());
+        QCOMPARE(platform::driveCRoot(), drive->driveC());
         const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         const QByteArray xdg = qgetenv("XDG_DATA_HOME");
         qputenv("ZRT_DRIVE_C", "");
         qputenv("XDG_DATA_HOME", "/xdg/data");
-        const QString fromXdg = host::driveCRoot();
+        const QString fromXdg = platform::driveCRoot();
         qunsetenv("XDG_DATA_HOME");
-        const QString fromHome = host::driveCRoot();
+        const QString fromHome = platform::driveCRoot();
         if (hadXdg) qputenv("XDG_DATA_HOME", xdg);
         QCOMPARE(fromXdg, QStringLiteral("/xdg/data/zrtherapy/drive_c"));
         QCOMPARE(fromHome, QDir::homePath() + QStringLiteral("/.local/share/zrtherapy/drive_c"));
@@ -133,10 +133,10 @@ private slots:
         const QString root = home.filePath(driveC);
         QVERIFY(!QFileInfo::exists(root));
 
-        host::createFlag(QStringLiteral("C:\\First.dat"));
+        platform::createFlag(QStringLiteral("C:\\First.dat"));
         QVERIFY(QFileInfo(root + QStringLiteral("/First.dat")).isFile());
         QVERIFY(QFileInfo(root + QStringLiteral("/../dosdevices")).isDir());
-        QVERIFY(host::makeDir(QStringLiteral("C:\\WooKxDaz9")));
+        QVERIFY(platform::makeDir(QStringLiteral("C:\\WooKxDaz9")));
         QVERIFY(QFileInfo(root + QStringLiteral("/WooKxDaz9")).isDir());
     }
 
@@ -167,7 +167,7 @@ private slots:
     void hostPath() {
         QFETCH(QString, windows);
         QFETCH(QString, host);
-        QCOMPARE(host::hostPath(windows), expand(host));
+        QCOMPARE(platform::hostPath(windows), expand(host));
     }
 
     void windowsPath_data() {
@@ -194,25 +194,25 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, windows);
         QVERIFY(QFile::link(drive->driveC(), drive->dosdevices() + QStringLiteral("/../alias")));
-        QCOMPARE(host::windowsPath(expand(host)), windows);
+        QCOMPARE(platform::windowsPath(expand(host)), windows);
     }
 
     void siblingOfDriveIsNotOnIt() {
         // A folder whose name merely begins with drive C's name lies on Z:.
         const QString sibling = drive->driveC() + QStringLiteral("x/f.txt");
-        QCOMPARE(host::windowsPath(sibling),
+        QCOMPARE(platform::windowsPath(sibling),
                  QStringLiteral("Z:") +
                      QString(sibling).replace(QLatin1Char('/'), QLatin1Char('\\')));
-        QCOMPARE(host::hostPath(host::windowsPath(sibling)), sibling);
+        QCOMPARE(platform::hostPath(platform::windowsPath(sibling)), sibling);
     }
 
     void relativePaths() {
         const QString before = QDir::currentPath();
         QVERIFY(QDir().mkpath(drive->driveC() + QStringLiteral("/Sub")));
         QVERIFY(QDir::setCurrent(drive->driveC() + QStringLiteral("/Sub")));
-        const QString windows = host::windowsPath(QStringLiteral("f.txt"));
-        const QString up = host::windowsPath(QStringLiteral("../g.txt"));
-        const QString host = host::hostPath(QStringLiteral("..\\sub\\f.txt"));
+        const QString windows = platform::windowsPath(QStringLiteral("f.txt"));
+        const QString up = platform::windowsPath(QStringLiteral("../g.txt"));
+        const QString host = platform::hostPath(QStringLiteral("..\\sub\\f.txt"));
         QDir::setCurrent(before);
         QCOMPARE(windows, QStringLiteral("C:\\Sub\\f.txt"));
         QCOMPARE(up, QStringLiteral("C:\\g.txt"));
@@ -247,7 +247,7 @@ private slots:
         for (const char *file : {"Data/Sub/File.TXT", "Data/žluť.txt", "both/readme", "both/README",
                                  "multi/aBC", "multi/Abc"})
             drive->put(QStringLiteral("C:\\") + QString::fromUtf8(file), "x");
-        QCOMPARE(host::hostPath(windows), expand(host));
+        QCOMPARE(platform::hostPath(windows), expand(host));
     }
 
     void toCodePage_data() {
@@ -273,16 +273,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, roundTrips);
-        QCOMPARE(host::toCodePage(text), bytes);
-        if (roundTrips) QCOMPARE(host::fromCodePage(bytes), text);
+        QCOMPARE(platform::toCodePage(text), bytes);
+        if (roundTrips) QCOMPARE(platform::fromCodePage(bytes), text);
     }
 
     void everyByteRoundTrips() {
         QByteArray all;
         for (int i = 0; i < 256; ++i)
             all += char(i);
-        QCOMPARE(host::fromCodePage(all).size(), 256);
-        QCOMPARE(host::toCodePage(host::fromCodePage(all)), all);
+        QCOMPARE(platform::fromCodePage(all).size(), 256);
+        QCOMPARE(platform::toCodePage(platform::fromCodePage(all)), all);
     }
 
     void builtinTableMatchesCodec() {
@@ -290,7 +290,7 @@ private slots:
         if (!codec.isValid()) QSKIP("no Windows-1250 codec on this machine");
         for (int i = 0; i < 256; ++i) {
             const QString expected = codec(QByteArray(1, char(i)));
-            QCOMPARE(QString(host::builtinCodePageChar(uchar(i))), expected);
+            QCOMPARE(QString(platform::builtinCodePageChar(uchar(i))), expected);
         }
     }
 
@@ -308,7 +308,7 @@ private slots:
     void foldToAscii() {
         QFETCH(QString, text);
         QFETCH(QString, ascii);
-        QCOMPARE(host::foldToAscii(text), ascii);
+        QCOMPARE(platform::foldToAscii(text), ascii);
     }
 
     void decodeText_data() {
@@ -328,7 +328,7 @@ private slots:
     void decodeText() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(host::decodeText(bytes), text);
+        QCOMPARE(platform::decodeText(bytes), text);
     }
 
     void readLines_data() {
@@ -348,7 +348,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         drive->put(QStringLiteral("C:\\t.txt"), bytes);
-        QCOMPARE(host::readLines(QStringLiteral("C:\\t.txt")), lines);
+        QCOMPARE(platform::readLines(QStringLiteral("C:\\t.txt")), lines);
     }
 
     void writeLines_data() {
@@ -362,7 +362,7 @@ private slots:
     void writeLines() {
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, bytes);
-        host::writeLines(QStringLiteral("C:\\t.txt"), lines);
+        platform::writeLines(QStringLiteral("C:\\t.txt"), lines);
         QCOMPARE(contentOf(QStringLiteral("C:\\t.txt")), bytes);
     }
 
@@ -397,7 +397,7 @@ private slots:
         drive->put(QStringLiteral("C:\\n.dat"), bytes);
         int read = 0;
         const QString error =
-            ioErrorOf([&] { read = host::readFirstInt(QStringLiteral("C:\\n.dat")); });
+            ioErrorOf([&] { read = platform::readFirstInt(QStringLiteral("C:\\n.dat")); });
         QCOMPARE(error.isNull(), valid);
         if (valid)
             QCOMPARE(read, value);
@@ -424,7 +424,7 @@ private slots:
         QFETCH(int, value);
         int parsed = 0;
         const QString error =
-            ioErrorOf([&] { parsed = host::parseInt(text, QStringLiteral("C:\\s.dat")); });
+            ioErrorOf([&] { parsed = platform::parseInt(text, QStringLiteral("C:\\s.dat")); });
         QCOMPARE(error.isNull(), valid);
         if (valid)
             QCOMPARE(parsed, value);
@@ -437,7 +437,7 @@ private slots:
         drive->put(path, "old");
         QFile reader(drive->host(path));
         QVERIFY(reader.open(QIODevice::ReadOnly));
-        host::writeBytes(path, "new content");
+        platform::writeBytes(path, "new content");
         // The old file was replaced, not overwritten in place: an open reader still sees it.
         QCOMPARE(reader.readAll(), QByteArray("old"));
         QCOMPARE(contentOf(path), QByteArray("new content"));
@@ -451,25 +451,25 @@ private slots:
         QTest::addColumn<QString>("path");
         const QString inMissing = QStringLiteral("C:\\Missing\\x.dat");
         QTest::newRow("write into a missing folder")
-            << std::function<void()>([=] { host::writeBytes(inMissing, "x"); }) << inMissing;
+            << std::function<void()>([=] { platform::writeBytes(inMissing, "x"); }) << inMissing;
         QTest::newRow("lines into a missing folder")
-            << std::function<void()>([=] { host::writeLines(inMissing, {"x"}); }) << inMissing;
+            << std::function<void()>([=] { platform::writeLines(inMissing, {"x"}); }) << inMissing;
         QTest::newRow("flag in a missing folder")
-            << std::function<void()>([=] { host::createFlag(inMissing); }) << inMissing;
+            << std::function<void()>([=] { platform::createFlag(inMissing); }) << inMissing;
         QTest::newRow("copy into a missing folder") << std::function<void()>([=] {
-            host::copyFile(QStringLiteral("C:\\a.txt"), inMissing);
+            platform::copyFile(QStringLiteral("C:\\a.txt"), inMissing);
         }) << inMissing;
         QTest::newRow("copy of a missing file") << std::function<void()>([] {
-            host::copyFile(QStringLiteral("C:\\none.txt"), QStringLiteral("C:\\b.txt"));
+            platform::copyFile(QStringLiteral("C:\\none.txt"), QStringLiteral("C:\\b.txt"));
         }) << "C:\\none.txt";
         QTest::newRow("read a missing file")
-            << std::function<void()>([] { host::readLines(QStringLiteral("C:\\none.txt")); })
+            << std::function<void()>([] { platform::readLines(QStringLiteral("C:\\none.txt")); })
             << "C:\\none.txt";
         QTest::newRow("read a folder")
-            << std::function<void()>([] { host::readBytes(QStringLiteral("C:\\Dir")); })
+            << std::function<void()>([] { platform::readBytes(QStringLiteral("C:\\Dir")); })
             << "C:\\Dir";
         QTest::newRow("remove a folder")
-            << std::function<void()>([] { host::removeFile(QStringLiteral("C:\\Dir")); })
+            << std::function<void()>([] { platform::removeFile(QStringLiteral("C:\\Dir")); })
             << "C:\\Dir";
     }
     void errorsNameTheWindowsPath() {
@@ -488,15 +488,15 @@ private slots:
     void flagsAndRemoval() {
         const QString flag = QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat");
         drive->put(flag, "content");
-        host::createFlag(QStringLiteral("c:\\wookxdaz9\\visvov.dat"));
+        platform::createFlag(QStringLiteral("c:\\wookxdaz9\\visvov.dat"));
         QCOMPARE(QDir(drive->host(QStringLiteral("C:\\WooKxDaz9"))).entryList(QDir::Files),
                  QStringList{"VisVOV.dat"});
         QCOMPARE(contentOf(flag), QByteArray());
-        host::createFlag(QStringLiteral("C:\\WooKxDaz9\\New.dat"));
-        QVERIFY(host::fileExists(QStringLiteral("C:\\WooKxDaz9\\New.dat")));
-        host::removeFile(flag);
-        QVERIFY(!host::fileExists(flag));
-        host::removeFile(flag); // already gone: no error
+        platform::createFlag(QStringLiteral("C:\\WooKxDaz9\\New.dat"));
+        QVERIFY(platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\New.dat")));
+        platform::removeFile(flag);
+        QVERIFY(!platform::fileExists(flag));
+        platform::removeFile(flag); // already gone: no error
     }
 
     void copyOverwritesAndKeepsPermissions() {
@@ -504,21 +504,21 @@ private slots:
         drive->put(QStringLiteral("C:\\Target\\prog"), "older and longer");
         const QString source = drive->host(QStringLiteral("C:\\WinZRT\\prog"));
         QVERIFY(QFile::setPermissions(source, QFile::permissions(source) | QFile::ExeOwner));
-        host::copyFile(QStringLiteral("C:\\WinZRT\\prog"), QStringLiteral("C:\\Target\\prog"));
+        platform::copyFile(QStringLiteral("C:\\WinZRT\\prog"), QStringLiteral("C:\\Target\\prog"));
         QCOMPARE(contentOf(QStringLiteral("C:\\Target\\prog")), QByteArray("program"));
         QVERIFY(QFileInfo(drive->host(QStringLiteral("C:\\Target\\prog"))).isExecutable());
     }
 
     void existenceAndFolders() {
         drive->put(QStringLiteral("C:\\Data\\File.txt"), "x");
-        QVERIFY(host::fileExists(QStringLiteral("C:\\DATA\\file.TXT")));
-        QVERIFY(!host::dirExists(QStringLiteral("C:\\data\\file.txt")));
-        QVERIFY(host::dirExists(QStringLiteral("C:\\data\\")));
-        QVERIFY(!host::fileExists(QStringLiteral("C:\\Data")));
-        QVERIFY(host::makeDir(QStringLiteral("C:\\data\\New")));
+        QVERIFY(platform::fileExists(QStringLiteral("C:\\DATA\\file.TXT")));
+        QVERIFY(!platform::dirExists(QStringLiteral("C:\\data\\file.txt")));
+        QVERIFY(platform::dirExists(QStringLiteral("C:\\data\\")));
+        QVERIFY(!platform::fileExists(QStringLiteral("C:\\Data")));
+        QVERIFY(platform::makeDir(QStringLiteral("C:\\data\\New")));
         QVERIFY(QFileInfo(drive->driveC() + QStringLiteral("/Data/New")).isDir());
-        QVERIFY(!host::makeDir(QStringLiteral("C:\\Deep\\Er")));
-        QVERIFY(!host::dirExists(QStringLiteral("C:\\Deep")));
+        QVERIFY(!platform::makeDir(QStringLiteral("C:\\Deep\\Er")));
+        QVERIFY(!platform::dirExists(QStringLiteral("C:\\Deep")));
     }
 };
 

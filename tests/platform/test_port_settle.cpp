@@ -1,11 +1,11 @@
 // Closing the port waits out its settle pause without stalling the event loop: what arrives
 // meanwhile is served before close() returns, a sender among it gets the port only once the
 // pause is over, and a program leaving during the pause unwinds with the port released.
-#include "Errors.h"
-#include "PtyDevice.h"
-#include "SerialPort.h"
-#include "TestDrive.h"
-#include "Waits.h"
+#include "platform/Errors.h"
+#include "platform/SerialPort.h"
+#include "platform/Waits.h"
+#include "sim/PtyDevice.h"
+#include "tests/support/TestDrive.h"
 
 #include <QTest>
 #include <QTimer>
@@ -16,7 +16,7 @@ class PortSettleTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { host::setLeaving(false); }
+    void cleanup() { platform::setLeaving(false); }
     void servesEventsWhileSettling_data();
     void servesEventsWhileSettling();
     void aSenderInsideThePauseWaitsForItsEnd();
@@ -25,14 +25,14 @@ private slots:
 
 private:
     std::unique_ptr<TestDrive> m_drive;
-    std::unique_ptr<PtyDevice> m_device;
+    std::unique_ptr<sim::PtyDevice> m_device;
 };
 
 void PortSettleTest::init() {
     m_device.reset();
     m_drive.reset();
     m_drive = std::make_unique<TestDrive>();
-    m_device = std::make_unique<PtyDevice>();
+    m_device = std::make_unique<sim::PtyDevice>();
     QVERIFY(m_device->linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
 }
 
@@ -44,7 +44,7 @@ void PortSettleTest::servesEventsWhileSettling_data() {
 
 void PortSettleTest::servesEventsWhileSettling() {
     QFETCH(bool, byTimer);
-    host::SerialPort port;
+    platform::SerialPort port;
     port.open();
     port.write("72800");
 
@@ -70,7 +70,7 @@ void PortSettleTest::servesEventsWhileSettling() {
 }
 
 void PortSettleTest::aSenderInsideThePauseWaitsForItsEnd() {
-    host::SerialPort port;
+    platform::SerialPort port;
     port.open();
     port.write("72800");
 
@@ -105,19 +105,19 @@ void PortSettleTest::leaving_data() {
 
 void PortSettleTest::leaving() {
     QFETCH(bool, duringThePause);
-    host::SerialPort port;
+    platform::SerialPort port;
     port.open();
     port.write("13");
     if (duringThePause) {
         QMetaObject::invokeMethod(
-            this, [] { host::setLeaving(true); }, Qt::QueuedConnection);
-        QVERIFY_THROWS_EXCEPTION(host::Leaving, port.close());
+            this, [] { platform::setLeaving(true); }, Qt::QueuedConnection);
+        QVERIFY_THROWS_EXCEPTION(platform::Leaving, port.close());
     } else {
-        host::setLeaving(true);
+        platform::setLeaving(true);
         port.close();
     }
     QVERIFY(!port.isOpen() && !port.isSettling());
-    QVERIFY_THROWS_EXCEPTION(host::Leaving, port.open());
+    QVERIFY_THROWS_EXCEPTION(platform::Leaving, port.open());
     port.close(); // closing a closed port does nothing, leaving or not
 }
 

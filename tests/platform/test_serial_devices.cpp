@@ -1,7 +1,7 @@
 // Which device a COM number means, over fake /dev and /sys trees, and why a port would not
 // open: the facts read from a fake machine, and the text made of them.
-#include "SerialDevices.h"
-#include "TestDrive.h"
+#include "platform/SerialDevices.h"
+#include "tests/support/TestDrive.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ QString mapping(const QString &root) {
     QStringList seen;
     const QString dev = root + QStringLiteral("/dev/");
     for (const int number : {INT_MIN, -3, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, INT_MAX}) {
-        const QString device = host::devicePathForNumber(number, root);
+        const QString device = platform::devicePathForNumber(number, root);
         if (device.isEmpty()) continue;
         seen.append(QStringLiteral("COM%1=%2")
                         .arg(number)
@@ -94,7 +94,7 @@ QString mapping(const QString &root) {
 }
 
 // The gathered causes in a few words, to compare a whole case at once.
-QString summary(const host::PortFacts &facts) {
+QString summary(const platform::PortFacts &facts) {
     QStringList words;
     if (facts.missing) words.append(QStringLiteral("missing"));
     if (!facts.linkTarget.isEmpty()) words.append(QStringLiteral("link"));
@@ -113,9 +113,9 @@ QString currentUser() {
 
 const QString pci = QStringLiteral("pci-0000:00:14.0-");
 
-host::SerialAdapter adapter(int com, const QString &path, const QString &usbId,
-                            const QString &product) {
-    host::SerialAdapter seen;
+platform::SerialAdapter adapter(int com, const QString &path, const QString &usbId,
+                                const QString &product) {
+    platform::SerialAdapter seen;
     seen.comNumber = com;
     seen.devicePath = path;
     seen.tty = QFileInfo(path).fileName();
@@ -125,8 +125,8 @@ host::SerialAdapter adapter(int com, const QString &path, const QString &usbId,
 }
 
 // Facts of a failed COM3 on /dev/ttyUSB0, for the cases to change.
-host::PortFacts baseFacts() {
-    host::PortFacts facts;
+platform::PortFacts baseFacts() {
+    platform::PortFacts facts;
     facts.comNumber = 3;
     facts.dosdevices = QStringLiteral("/home/ann/.local/share/zrtherapy/dosdevices");
     facts.devicePath = QStringLiteral("/dev/ttyUSB0");
@@ -138,7 +138,7 @@ host::PortFacts baseFacts() {
 } // namespace
 
 Q_DECLARE_METATYPE(FakeTty)
-Q_DECLARE_METATYPE(host::PortFacts)
+Q_DECLARE_METATYPE(platform::PortFacts)
 Q_DECLARE_METATYPE(std::function<void(FakeHost &)>)
 
 using Setup = std::function<void(FakeHost &)>;
@@ -164,9 +164,9 @@ private slots:
         const bool had = qEnvironmentVariableIsSet("ZRT_HOST_ROOT");
         const QByteArray previous = qgetenv("ZRT_HOST_ROOT");
         qputenv("ZRT_HOST_ROOT", fake->root().toLocal8Bit() + "/dev/..");
-        const QString set = host::deviceRoot();
+        const QString set = platform::deviceRoot();
         qunsetenv("ZRT_HOST_ROOT");
-        const QString unset = host::deviceRoot();
+        const QString unset = platform::deviceRoot();
         if (had) qputenv("ZRT_HOST_ROOT", previous);
         QCOMPARE(set, fake->root());
         QCOMPARE(unset, QStringLiteral("/"));
@@ -225,9 +225,9 @@ private slots:
         fake->link(QStringLiteral("dev/serial/by-path/") + pci + "usb-0:0:1.0-port0",
                    QStringLiteral("../../ttyUSB9"));
         QCOMPARE(mapping(fake->root()), expected);
-        const QList<host::SerialAdapter> adapters = host::serialAdapters(fake->root());
-        for (const host::SerialAdapter &seen : adapters)
-            QCOMPARE(host::devicePathForNumber(seen.comNumber, fake->root()), seen.devicePath);
+        const QList<platform::SerialAdapter> adapters = platform::serialAdapters(fake->root());
+        for (const platform::SerialAdapter &seen : adapters)
+            QCOMPARE(platform::devicePathForNumber(seen.comNumber, fake->root()), seen.devicePath);
     }
 
     void adapterIdentity() {
@@ -240,7 +240,7 @@ private slots:
         fake->put(QStringLiteral("sys/class/tty/ttyUSB2/device/idVendor"), "10C4\n");
         fake->put(QStringLiteral("sys/class/tty/ttyUSB2/device/idProduct"), "EA60\n");
         QStringList seen;
-        for (const host::SerialAdapter &one : host::serialAdapters(fake->root()))
+        for (const platform::SerialAdapter &one : platform::serialAdapters(fake->root()))
             seen.append(QStringLiteral("%1 %2 %3 [%4]")
                             .arg(one.comNumber)
                             .arg(one.tty, one.usbId, one.product));
@@ -250,12 +250,12 @@ private slots:
     }
 
     void explain_data() {
-        QTest::addColumn<host::PortFacts>("facts");
+        QTest::addColumn<platform::PortFacts>("facts");
         QTest::addColumn<QStringList>("says");
         QTest::addColumn<QStringList>("saysNot");
         const QString udev = QStringLiteral("udev rule gives the logged-in user access");
         const QString usermod = QStringLiteral("usermod");
-        host::PortFacts facts;
+        platform::PortFacts facts;
 
         facts = baseFacts();
         facts.devicePath.clear();
@@ -399,10 +399,10 @@ private slots:
             << QStringList{"Permission", "No such device", "Another program"};
     }
     void explain() {
-        QFETCH(host::PortFacts, facts);
+        QFETCH(platform::PortFacts, facts);
         QFETCH(QStringList, says);
         QFETCH(QStringList, saysNot);
-        const QString text = host::explainPortFailure(facts);
+        const QString text = platform::explainPortFailure(facts);
         for (const QString &part : std::as_const(says))
             QVERIFY2(text.contains(part),
                      qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)));
@@ -489,7 +489,7 @@ private slots:
         fake->put(QStringLiteral("dev/ttyUSB0"), "");
         setup(*fake);
         const QString path = device.isEmpty() ? QString() : fake->path(device);
-        const host::PortFacts facts = host::gatherPortFacts(path, fake->root(), openErrno);
+        const platform::PortFacts facts = platform::gatherPortFacts(path, fake->root(), openErrno);
         QCOMPARE(summary(facts), expected);
         QCOMPARE(facts.devicePath, path);
     }
@@ -518,8 +518,8 @@ private slots:
                       .arg(gid)
                       .arg(members, user)
                       .toUtf8());
-        const host::PortFacts facts =
-            host::gatherPortFacts(fake->path("dev/ttyUSB0"), fake->root(), 0);
+        const platform::PortFacts facts =
+            platform::gatherPortFacts(fake->path("dev/ttyUSB0"), fake->root(), 0);
         QCOMPARE(facts.group, QStringLiteral("dialout"));
         QCOMPARE(facts.listedInGroup, listed);
         QCOMPARE(facts.modeText, QStringLiteral("-rw-rw----"));

@@ -1,11 +1,11 @@
 // Shortcuts: our text format, the launcher a shortcut becomes on a Linux desktop, placing and
 // removing it, and the shell's "Open" following a shortcut to its target.
-#include "DesktopEntry.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "Shell.h"
-#include "Shortcut.h"
-#include "TestDrive.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/Shortcut.h"
+#include "tests/support/DesktopEntry.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ namespace {
 template <class F> QString ioErrorOf(F action) {
     try {
         action();
-    } catch (const host::IoError &error) {
+    } catch (const platform::IoError &error) {
         return QString::fromStdString(error.what());
     }
     return {};
@@ -61,7 +61,7 @@ const QByteArray windowsShortcutHeader("L\0\0\0\x01\x14\x02\0\0\0\0\0\xC0\0\0\0\
 
 } // namespace
 
-Q_DECLARE_METATYPE(host::Shortcut)
+Q_DECLARE_METATYPE(platform::Shortcut)
 
 class ShortcutTest : public QObject {
     Q_OBJECT
@@ -143,7 +143,7 @@ void ShortcutTest::parseShortcut() {
     QFETCH(QString, target);
     QFETCH(QString, workingDirectory);
     QFETCH(QString, icon);
-    const std::optional<host::Shortcut> shortcut = host::parseShortcut(bytes);
+    const std::optional<platform::Shortcut> shortcut = platform::parseShortcut(bytes);
     QCOMPARE(shortcut.has_value(), valid);
     if (!valid) return;
     QCOMPARE(shortcut->target, target);
@@ -152,16 +152,17 @@ void ShortcutTest::parseShortcut() {
 }
 
 void ShortcutTest::fileTextReadsBack() {
-    const host::Shortcut full = {QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe"),
-                                 QStringLiteral("C:\\DI_Zuru"), QStringLiteral("kxt-generator")};
-    QCOMPARE(host::shortcutFileText(full),
+    const platform::Shortcut full = {QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe"),
+                                     QStringLiteral("C:\\DI_Zuru"),
+                                     QStringLiteral("kxt-generator")};
+    QCOMPARE(platform::shortcutFileText(full),
              QByteArray("[Shortcut]\r\nTarget=C:\\DI_Zuru\\DI Zuru.exe\r\n"
                         "WorkingDirectory=C:\\DI_Zuru\r\nIcon=kxt-generator\r\n"));
-    const host::Shortcut bare = {QStringLiteral("C:\\Příliš\\LINUX.txt"), QString(), QString()};
-    QCOMPARE(host::shortcutFileText(bare),
+    const platform::Shortcut bare = {QStringLiteral("C:\\Příliš\\LINUX.txt"), QString(), QString()};
+    QCOMPARE(platform::shortcutFileText(bare),
              QByteArray("[Shortcut]\r\nTarget=C:\\P\xF8\xEDli\x9A\\LINUX.txt\r\n"));
-    for (const host::Shortcut &shortcut : {full, bare}) {
-        const auto back = host::parseShortcut(host::shortcutFileText(shortcut));
+    for (const platform::Shortcut &shortcut : {full, bare}) {
+        const auto back = platform::parseShortcut(platform::shortcutFileText(shortcut));
         QVERIFY(back);
         QCOMPARE(back->target, shortcut.target);
         QCOMPARE(back->workingDirectory, shortcut.workingDirectory);
@@ -171,7 +172,7 @@ void ShortcutTest::fileTextReadsBack() {
 
 void ShortcutTest::launcherText_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<host::Shortcut>("shortcut");
+    QTest::addColumn<platform::Shortcut>("shortcut");
     QTest::addColumn<QString>("driveC");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("workingDirectory");
@@ -179,8 +180,9 @@ void ShortcutTest::launcherText_data() {
 
     const QString home = QStringLiteral("/home/ana/.local/share/zrtherapy/drive_c");
     QTest::newRow("program")
-        << "KXT GENER" << host::Shortcut{"C:\\WinZRT\\KXT GENER.exe", "C:\\WinZRT", "kxt-generator"}
-        << home << home + "/WinZRT/KXT GENER.exe" << home + "/WinZRT"
+        << "KXT GENER"
+        << platform::Shortcut{"C:\\WinZRT\\KXT GENER.exe", "C:\\WinZRT", "kxt-generator"} << home
+        << home + "/WinZRT/KXT GENER.exe" << home + "/WinZRT"
         << "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=KXT GENER\n"
@@ -190,7 +192,7 @@ void ShortcutTest::launcherText_data() {
            "Icon=kxt-generator\n"
            "Terminal=false\n";
     QTest::newRow("program without working directory or icon")
-        << "Timing ZRT" << host::Shortcut{"C:\\WinZRT\\Timing ZRT.EXE", {}, {}} << "/d/drive_c"
+        << "Timing ZRT" << platform::Shortcut{"C:\\WinZRT\\Timing ZRT.EXE", {}, {}} << "/d/drive_c"
         << "/d/drive_c/WinZRT/Timing ZRT.EXE" << QString()
         << "[Desktop Entry]\n"
            "Type=Application\n"
@@ -201,7 +203,7 @@ void ShortcutTest::launcherText_data() {
     // string value; '%' is doubled. In Path only the string value's escape applies.
     const QString odd = QStringLiteral(R"(/srv/"q" $x\y 5%)");
     QTest::newRow("quote, dollar, backslash, percent, backtick")
-        << "KXT GENER" << host::Shortcut{"C:\\WinZRT\\a`b.exe", "C:\\WinZRT", {}} << odd
+        << "KXT GENER" << platform::Shortcut{"C:\\WinZRT\\a`b.exe", "C:\\WinZRT", {}} << odd
         << odd + "/WinZRT/a`b.exe" << odd + "/WinZRT" << QStringLiteral(R"txt([Desktop Entry]
 Type=Application
 Name=KXT GENER
@@ -210,7 +212,7 @@ Path=/srv/"q" $x\\y 5%/WinZRT
 Terminal=false
 )txt");
     QTest::newRow("control characters and a leading space")
-        << " KXT" << host::Shortcut{"C:\\a.exe", "C:\\", {}} << "/d/tab\there"
+        << " KXT" << platform::Shortcut{"C:\\a.exe", "C:\\", {}} << "/d/tab\there"
         << "/d/tab\there/a.exe"
         << "/d/tab\there"
         << "[Desktop Entry]\n"
@@ -219,15 +221,16 @@ Terminal=false
            "Exec=env \"ZRT_DRIVE_C=/d/tab\\there\" \"/d/tab\\there/a.exe\"\n"
            "Path=/d/tab\\there\n"
            "Terminal=false\n";
-    QTest::newRow("folder") << "DI_Zuru DATA" << host::Shortcut{"C:\\DI_Zuru Data", {}, {}} << home
-                            << "/home/ana/drive_c/DI_Zuru Data" << QString()
+    QTest::newRow("folder") << "DI_Zuru DATA" << platform::Shortcut{"C:\\DI_Zuru Data", {}, {}}
+                            << home << "/home/ana/drive_c/DI_Zuru Data" << QString()
                             << "[Desktop Entry]\n"
                                "Type=Link\n"
                                "Name=DI_Zuru DATA\n"
                                "URL=file:///home/ana/drive_c/DI_Zuru%20Data\n";
     QTest::newRow("document with reserved characters and an icon")
         << "KXT Driver"
-        << host::Shortcut{"C:\\WooKxDaz9\\CH341SER\\LINUX.txt", "C:\\WooKxDaz9", "text-x-generic"}
+        << platform::Shortcut{"C:\\WooKxDaz9\\CH341SER\\LINUX.txt", "C:\\WooKxDaz9",
+                              "text-x-generic"}
         << home << QStringLiteral(R"(/home/a#1/100% "ž"\$/LINUX.txt)") << "/home/a#1"
         << "[Desktop Entry]\n"
            "Type=Link\n"
@@ -238,12 +241,13 @@ Terminal=false
 
 void ShortcutTest::launcherText() {
     QFETCH(QString, name);
-    QFETCH(host::Shortcut, shortcut);
+    QFETCH(platform::Shortcut, shortcut);
     QFETCH(QString, driveC);
     QFETCH(QString, target);
     QFETCH(QString, workingDirectory);
     QFETCH(QString, text);
-    const QString launcher = host::launcherText(name, shortcut, {driveC, target, workingDirectory});
+    const QString launcher =
+        platform::launcherText(name, shortcut, {driveC, target, workingDirectory});
     QCOMPARE(launcher, text);
 
     // Read back as a launcher reads it, the entry names what it was made from.
@@ -269,11 +273,12 @@ void ShortcutTest::placeShortcut_data() {
     QTest::addColumn<QByteArray>("bytes"); // null: no shortcut file at all
     QTest::addColumn<QString>("type");     // empty: not placed
     QTest::addColumn<QString>("target");   // below drive C
-    QTest::newRow("program") << host::shortcutFileText({"C:\\WinZRT\\KXT GENER.exe", "C:\\WinZRT",
-                                                        QStringLiteral("kxt-generator")})
+    QTest::newRow("program") << platform::shortcutFileText({"C:\\WinZRT\\KXT GENER.exe",
+                                                            "C:\\WinZRT",
+                                                            QStringLiteral("kxt-generator")})
                              << "Application"
                              << "/WinZRT/KXT GENER.exe";
-    QTest::newRow("folder") << host::shortcutFileText({"c:\\zrtherapy", {}, {}}) << "Link"
+    QTest::newRow("folder") << platform::shortcutFileText({"c:\\zrtherapy", {}, {}}) << "Link"
                             << "/ZRTherapy";
     QTest::newRow("a Windows shortcut") << windowsShortcutHeader << QString() << QString();
     QTest::newRow("an empty stand-in") << QByteArray("") << QString() << QString();
@@ -294,8 +299,8 @@ void ShortcutTest::placeShortcut() {
     const QString launcher = driveC + QStringLiteral("/Desktop/Start.desktop");
 
     const QString error = ioErrorOf([] {
-        host::placeShortcut(QStringLiteral("C:\\Medium\\KXT GENER.lnk"),
-                            QStringLiteral("C:\\Desktop\\Start.lnk"));
+        platform::placeShortcut(QStringLiteral("C:\\Medium\\KXT GENER.lnk"),
+                                QStringLiteral("C:\\Desktop\\Start.lnk"));
     });
 
     if (type.isEmpty()) {
@@ -328,8 +333,8 @@ void ShortcutTest::removeShortcutTakesBothForms() {
     m_drive->put(QStringLiteral("C:\\Desktop\\Old 3_40.lnk"), "old");
     m_drive->put(QStringLiteral("C:\\Desktop\\Old 3_40.desktop"), "old");
     m_drive->put(QStringLiteral("C:\\Desktop\\Old 3_41.desktop"), "kept");
-    host::removeShortcut(QStringLiteral("C:\\Desktop\\Old 3_40.lnk"));
-    host::removeShortcut(QStringLiteral("C:\\Desktop\\Old 3_40.lnk")); // gone: no error
+    platform::removeShortcut(QStringLiteral("C:\\Desktop\\Old 3_40.lnk"));
+    platform::removeShortcut(QStringLiteral("C:\\Desktop\\Old 3_40.lnk")); // gone: no error
     QCOMPARE(QDir(m_drive->driveC() + QStringLiteral("/Desktop")).entryList(QDir::Files),
              QStringList({QStringLiteral("Old 3_41.desktop")}));
 }
@@ -342,15 +347,15 @@ void ShortcutTest::shellOpenFollowsShortcut() {
     QVERIFY(QFile::setPermissions(probe, QFile::permissions(probe) | QFileDevice::ExeOwner));
     QVERIFY(QDir().mkpath(m_drive->driveC() + QStringLiteral("/Work")));
     m_drive->put(QStringLiteral("C:\\Tools\\Probe.lnk"),
-                 host::shortcutFileText({"C:\\Tools\\Probe.exe", "C:\\Work", {}}));
+                 platform::shortcutFileText({"C:\\Tools\\Probe.exe", "C:\\Work", {}}));
     // Shortcuts of an earlier medium were scripts: the mode of the file does not matter.
     const QString shortcut = m_drive->driveC() + QStringLiteral("/Tools/Probe.lnk");
     QVERIFY(QFile::setPermissions(shortcut, QFile::permissions(shortcut) | QFileDevice::ExeOwner));
     m_drive->put(QStringLiteral("C:\\Tools\\Gone.lnk"),
-                 host::shortcutFileText({"C:\\Tools\\Gone.exe", {}, {}}));
+                 platform::shortcutFileText({"C:\\Tools\\Gone.exe", {}, {}}));
 
-    QVERIFY(!host::shellOpenDefault(QStringLiteral("C:\\Tools\\Gone.lnk")));
-    QVERIFY(host::shellOpenDefault(QStringLiteral("c:\\tools\\probe.lnk")));
+    QVERIFY(!platform::shellOpenDefault(QStringLiteral("C:\\Tools\\Gone.lnk")));
+    QVERIFY(platform::shellOpenDefault(QStringLiteral("c:\\tools\\probe.lnk")));
     const QString started = m_drive->driveC() + QStringLiteral("/Work/started.txt");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 30000);
     const QString work = QFileInfo(m_drive->driveC() + QStringLiteral("/Work")).canonicalFilePath();

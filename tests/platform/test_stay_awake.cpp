@@ -5,7 +5,7 @@
 // The test runs on a private bus (it starts itself again under dbus-run-session), with a
 // fake of the services that logs every call; the system bus is pointed at the same private
 // bus so that the fake stands in for logind as well.
-#include "StayAwake.h"
+#include "platform/StayAwake.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -123,7 +123,7 @@ int playAndLeave(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(application);
     const int expected = QString::fromLocal8Bit(argv[2]).toInt();
-    host::StayAwake awake;
+    platform::StayAwake awake;
     QElapsedTimer clock;
     clock.start();
     awake.acquire(reason);
@@ -181,7 +181,7 @@ void StayAwakeTest::eachServiceOnceAndHandedBack() {
     FakeInhibitService fake(fakeArguments);
     QVERIFY(fake.started());
 
-    host::StayAwake awake(application);
+    platform::StayAwake awake(application);
     awake.acquire(reason);
     awake.acquire(QStringLiteral("A second reason"));
     QVERIFY(awake.isAcquired());
@@ -218,7 +218,7 @@ void StayAwakeTest::aSecondRunAsksAgainAndTheDestructorReleases() {
     QVERIFY(fake.started());
     const QStringList all{screenSaver, power, login};
     {
-        host::StayAwake awake(application);
+        platform::StayAwake awake(application);
         awake.acquire(reason);
         QTRY_COMPARE(awake.granted(), 3);
         awake.release();

@@ -1,12 +1,12 @@
 // Runs of programs as the device sees them: degenerate lines, both firmware modes, stop,
 // play-all with repetition, closing after a run, run-time light switches, client headings,
 // a device that disappears, a line that cannot be read, and a protocol that cannot be saved.
-#include "Codepage.h"
-#include "FailingDisk.h"
-#include "Guard.h"
-#include "Playing.h"
 #include "i18n/Catalogue.h"
+#include "platform/Codepage.h"
+#include "platform/Guard.h"
 #include "playback/Timing.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/Playing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ QByteArray program(const QByteArray &name, const QByteArrayList &lines) {
 void whenReceived(Rig &rig, QObject *context, const QByteArray &command, int nth,
                   std::function<void()> action) {
     auto seen = std::make_shared<int>(0);
-    QObject::connect(&rig.device, &PtyDevice::commandReceived, context,
+    QObject::connect(&rig.device, &sim::PtyDevice::commandReceived, context,
                      [command, nth, seen, action](const QByteArray &got) {
                          if (got == command && ++*seen == nth) action();
                      });
@@ -132,8 +132,8 @@ void PlaybackTest::startAndEndSequences() {
         // catch up with their schedule, but by 10 ms at most (later, a new schedule starts),
         // which is less. How late a gap may be is a benchmark figure.
         const double gap = writes[k + 1].atMs - writes[k].atMs;
-        const double nominal = host::scaled(gaps[k]);
-        QVERIFY2(gap >= nominal - host::scaled(250),
+        const double nominal = platform::scaled(gaps[k]);
+        QVERIFY2(gap >= nominal - platform::scaled(250),
                  qPrintable(
                      QStringLiteral("gap %1: %2 ms, nominal %3 ms").arg(k).arg(gap).arg(nominal)));
     }
@@ -154,9 +154,9 @@ void PlaybackTest::stopDuringAPauseEndsTheRun() {
     QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(),
                      [&shown](const QString &t) { shown.append(t); });
     whenReceived(rig, form.get(), "1000", 1, [&] {
-        QTimer::singleShot(host::scaled(2500), form.get(), [&] {
+        QTimer::singleShot(platform::scaled(2500), form.get(), [&] {
             QTest::mouseClick(form->Pause, Qt::LeftButton);
-            QTimer::singleShot(host::scaled(3000), form.get(),
+            QTimer::singleShot(platform::scaled(3000), form.get(),
                                [&] { QTest::mouseClick(form->Stop, Qt::LeftButton); });
         });
     });
@@ -208,11 +208,11 @@ void PlaybackTest::closeAfterARunThatEndsByItself() {
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t4\t"}) + "[STOP]\r\n");
     if (stopped)
         whenReceived(rig, form.get(), "1000", 1, [&] {
-            QTimer::singleShot(host::scaled(1500), form.get(), [&] { form->StopClick(); });
+            QTimer::singleShot(platform::scaled(1500), form.get(), [&] { form->StopClick(); });
         });
     form->PlayClick();
-    QCOMPARE(host::isLeaving(), !stopped);
-    QCOMPARE(host::fileExists(marker), stopped);
+    QCOMPARE(platform::isLeaving(), !stopped);
+    QCOMPARE(platform::fileExists(marker), stopped);
 }
 
 void PlaybackTest::runTimeSwitchPausesAndResumes_data() {
@@ -231,7 +231,7 @@ void PlaybackTest::runTimeSwitchPausesAndResumes() {
     const int before = static_cast<int>(rig.sent().size());
     QString captionAfterSwitch;
     whenReceived(rig, form.get(), "1000", 1, [&] {
-        QTimer::singleShot(host::scaled(2500), form.get(), [&] {
+        QTimer::singleShot(platform::scaled(2500), form.get(), [&] {
             if (pausedFirst) QTest::mouseClick(form->Pause, Qt::LeftButton);
             QTest::mouseClick(form->JasLED_Pom, Qt::LeftButton);
             captionAfterSwitch = form->Pause->text();
@@ -251,7 +251,7 @@ void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
     auto form = startedWindow();
     const QByteArray file =
         program("Obecny", {"A\t\t10.000\t\tHz\t0\t0\t0\t"}) +
-        host::toCodePage(
+        platform::toCodePage(
             QStringLiteral("[Pro =Novák;Jan;ml.;5.12.1980;Hlavní 1;Praha;pozn1;pozn2;123456789;"
                            "jan@example.cz]\r\nA\t\t10.000\t\tHz\t0\t0\t0\t\r\n")) +
         "[STOP]\r\n";
@@ -290,9 +290,9 @@ void PlaybackTest::deviceLostDuringARun() {
     QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&ticks] { ++ticks; });
     form->Play->click();
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
-    QVERIFY(host::isLeaving());
-    QVERIFY(!host::fileExists(marker));
-    QCOMPARE(host::readBytes(protocol), QByteArray("old history\r\n"));
+    QVERIFY(platform::isLeaving());
+    QVERIFY(!platform::fileExists(marker));
+    QCOMPARE(platform::readBytes(protocol), QByteArray("old history\r\n"));
     // Promptly: the refresh after 23 ticks finds the device gone, long before the minute is over.
     QVERIFY2(ticks <= 25, qPrintable(QString::number(ticks)));
 }
@@ -304,14 +304,14 @@ void PlaybackTest::unreadableLineEndsTheHandler() {
                 program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) +
                     "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
-    host::guarded([&form] { form->PlayClick(); });
+    platform::guarded([&form] { form->PlayClick(); });
     // The first line's two commands, however busy the machine, then time for anything more.
     QVERIFY(rig.device.waitForCount(before + 2, 10000));
-    QTest::qWait(host::scaled(3000));
+    QTest::qWait(platform::scaled(3000));
     // The first line played; the run stops at the second without its end steps.
     QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000"}));
     QVERIFY(form->isVisible());
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::isLeaving());
 }
 
 void PlaybackTest::protocolThatCannotBeSaved_data() {
@@ -348,11 +348,11 @@ void PlaybackTest::protocolThatCannotBeSaved() {
     const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
     // Years of sessions, far more than any write buffer.
     QByteArray history = "Jan Novak \r\nBirth:5.12.1980\r\n \r\n \r\n\r\n\r\n" +
-                         host::toCodePage(timing::protocolRule) + "\r\n";
+                         platform::toCodePage(playback::protocolRule) + "\r\n";
     for (int entry = 0; history.size() < 37000; ++entry)
         history += "KXT Virir:  " + QByteArray::number(entry) +
                    ".3.2024 10:00:00\r\n0:12:0 Regenerace\r\n" +
-                   host::toCodePage(timing::protocolRule) + "\r\n";
+                   platform::toCodePage(playback::protocolRule) + "\r\n";
     const QString hostFolder = rig.drive.host(folder);
     QVERIFY(QDir().mkpath(hostFolder));
     std::unique_ptr<SmallDisk> disk;
@@ -392,7 +392,7 @@ void PlaybackTest::protocolThatCannotBeSaved() {
     } else {
         form->PlayClick();
     }
-    QCOMPARE(host::readBytes(protocol), history);
+    QCOMPARE(platform::readBytes(protocol), history);
     const QStringList told = rig.dialogs.texts(ScriptedDialogs::Message);
     QCOMPARE(told.size(), programs); // once a run
     for (const QString &text : told)
@@ -413,10 +413,10 @@ void PlaybackTest::protocolThatCannotBeSaved() {
     form->Zakladmemo->setCurrentRow(0);
     form->PlayClick();
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message).size(), programs);
-    const QByteArray after = host::readBytes(protocol);
+    const QByteArray after = platform::readBytes(protocol);
     QVERIFY(after.startsWith(history));
     QCOMPARE(after.mid(history.size()).count("\r\n"), 3);
-    QVERIFY(after.endsWith(host::toCodePage(timing::protocolRule) + "\r\n"));
+    QVERIFY(after.endsWith(platform::toCodePage(playback::protocolRule) + "\r\n"));
 }
 
 QTEST_MAIN(PlaybackTest)

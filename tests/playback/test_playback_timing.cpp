@@ -1,6 +1,6 @@
 // What the device sees while a line plays, counted in ticks of the run's own schedule.
-#include "Playing.h"
 #include "playback/Timing.h"
+#include "tests/support/Playing.h"
 
 #include <QSignalSpy>
 
@@ -14,9 +14,9 @@ namespace {
 // when a busy machine happens to deliver a command, as a count taken from the gaps between
 // commands would.
 struct TickLog {
-    TickLog(TForm19 &form, PtyDevice &device) {
+    TickLog(TForm19 &form, sim::PtyDevice &device) {
         QObject::connect(form.CasWrite, &QLineEdit::textChanged, &form, [this] { ++ticks; });
-        QObject::connect(&device, &PtyDevice::commandReceived, &form,
+        QObject::connect(&device, &sim::PtyDevice::commandReceived, &form,
                          [this](const QByteArray &command) {
                              commands.append({command, ticks});
                          });
@@ -64,7 +64,7 @@ void PlaybackTimingTest::singleFrequencyIsRefreshedEvery23Ticks() {
     const int first = static_cast<int>(shown.indexOf(QStringLiteral(" 0:1:0 / 0:0:59")));
     QVERIFY(first >= 0);
     for (int k = 0; k < 60; ++k)
-        QCOMPARE(shown.value(first + k), QStringLiteral(" 0:1:0 / ") + timing::CasPrevod(59 - k));
+        QCOMPARE(shown.value(first + k), QStringLiteral(" 0:1:0 / ") + playback::CasPrevod(59 - k));
     QCOMPARE(shown.value(first + 60), QStringLiteral("          STOP"));
 }
 
@@ -84,13 +84,13 @@ void PlaybackTimingTest::pauseKeepsTheFrequencyAndTheStepRhythm() {
     auto form = startedWindow();
     openProgram(rig, *form, "[Rozsah]\r\nS\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t\r\n[STOP]\r\n");
     const TickLog log(*form, rig.device);
-    const double tick = host::scaled(1000);
+    const double tick = platform::scaled(1000);
     // Pause in tick 4, one tick after the first step; resume eight ticks' time later. The
     // clicks come from short callbacks: the run itself must keep waiting underneath them.
     const double pausedFor = tick * 8;
     int duringPause = -1;
     QObject::connect(
-        &rig.device, &PtyDevice::commandReceived, form.get(), [&](const QByteArray &command) {
+        &rig.device, &sim::PtyDevice::commandReceived, form.get(), [&](const QByteArray &command) {
             if (command != "18000") return;
             QTimer::singleShot(static_cast<int>(tick * 1.5), form.get(), [&] {
                 QTest::mouseClick(form->Pause, Qt::LeftButton);

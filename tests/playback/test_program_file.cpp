@@ -1,9 +1,9 @@
-#include "Errors.h"
+#include "platform/Errors.h"
 #include "playback/ProgramFile.h"
 
 #include <QTest>
 
-using programs::ParsedLine;
+using playback::ParsedLine;
 
 namespace {
 
@@ -68,13 +68,13 @@ void ProgramFileTest::numberRule() {
     QFETCH(QString, field);
     QFETCH(bool, valid);
     if (!valid) {
-        QVERIFY_THROWS_EXCEPTION(host::IoError, programs::parseNumber(field));
+        QVERIFY_THROWS_EXCEPTION(platform::IoError, playback::parseNumber(field));
         return;
     }
     QFETCH(int, integer);
     QFETCH(int, thousandths);
     QFETCH(double, value);
-    const programs::Number number = programs::parseNumber(field);
+    const playback::Number number = playback::parseNumber(field);
     QCOMPARE(number.integer, integer);
     QCOMPARE(number.thousandths, thousandths);
     QCOMPARE(number.value, value);
@@ -135,7 +135,7 @@ void ProgramFileTest::parseLine() {
 
     ParsedLine r;
     for (const QString &line : lines)
-        programs::parseLine(line, r);
+        playback::parseLine(line, r);
     QCOMPARE(r.FrJm, FrJm);
     QCOMPARE(r.InfoMEZ, InfoMEZ);
     QCOMPARE(r.FrDwF, FrDwF);
@@ -169,8 +169,8 @@ void ProgramFileTest::badLineStopsHalfway() {
     QFETCH(QList<int>, hms);
 
     ParsedLine r;
-    programs::parseLine(dataLine({"Before", "", "9.000", "", "kHz", "4", "5", "6"}), r);
-    QVERIFY_THROWS_EXCEPTION(host::IoError, programs::parseLine(line, r));
+    playback::parseLine(dataLine({"Before", "", "9.000", "", "kHz", "4", "5", "6"}), r);
+    QVERIFY_THROWS_EXCEPTION(platform::IoError, playback::parseLine(line, r));
     QCOMPARE(r.FrUpF, FrUpF);
     QCOMPARE(r.HzkHz, HzkHz);
     QCOMPARE((QList<int>{r.CasH, r.CasM, r.CasS}), hms);
@@ -206,11 +206,11 @@ void ProgramFileTest::programList() {
     QFETCH(QList<int>, headings);
     QFETCH(QList<int>, dataCounts);
 
-    const programs::ProgramList list = programs::buildList(lines);
+    const playback::ProgramList list = playback::buildList(lines);
     QCOMPARE(list.entries, entries);
     QCOMPARE(list.headingLineOf, headings);
     for (int e = 0; e < entries.size(); ++e) {
-        const programs::Block block = programs::blockOf(list, lines, e);
+        const playback::Block block = playback::blockOf(list, lines, e);
         QCOMPARE(block.heading, headings.at(e));
         QCOMPARE(block.firstData, headings.at(e) + 1);
         QCOMPARE(block.dataCount, dataCounts.at(e));
@@ -219,14 +219,14 @@ void ProgramFileTest::programList() {
 
 void ProgramFileTest::blockOutsideTheList() {
     const QStringList lines{"[A]", "a1", "[STOP]"};
-    const programs::ProgramList list = programs::buildList(lines);
+    const playback::ProgramList list = playback::buildList(lines);
     for (int entry : {-1, 1, 7})
-        QCOMPARE(programs::blockOf(list, lines, entry).heading, -1);
+        QCOMPARE(playback::blockOf(list, lines, entry).heading, -1);
     // A list kept from a longer file maps past the end of the lines it is used with.
-    programs::ProgramList stale;
+    playback::ProgramList stale;
     stale.entries = QStringList{" A ", " B "};
     stale.headingLineOf = QList<int>{0, 5};
-    const programs::Block block = programs::blockOf(stale, lines, 1);
+    const playback::Block block = playback::blockOf(stale, lines, 1);
     QCOMPARE(block.heading, -1);
     QCOMPARE(block.dataCount, 0);
 }
@@ -260,8 +260,8 @@ void ProgramFileTest::tableRows() {
     QString lastUnit;
     QStringList shown;
     for (const QString &line : lines) {
-        programs::parseLine(line, r);
-        shown << programs::tableRow(r, hidden, lastUnit);
+        playback::parseLine(line, r);
+        shown << playback::tableRow(r, hidden, lastUnit);
     }
     QCOMPARE(shown, rows);
 }
@@ -271,12 +271,12 @@ void ProgramFileTest::unitRepeatsLastKnown() {
     r.FrJm = QStringLiteral("X");
     r.FrUpF = 1.0;
     QString lastUnit;
-    QCOMPARE(programs::tableRow(r, false, lastUnit), QStringLiteral("X\t \t1.000\t \t\t0:0:0"));
+    QCOMPARE(playback::tableRow(r, false, lastUnit), QStringLiteral("X\t \t1.000\t \t\t0:0:0"));
     r.HzkHz = 1000000000;
-    programs::tableRow(r, false, lastUnit);
+    playback::tableRow(r, false, lastUnit);
     QCOMPARE(lastUnit, QStringLiteral("GHz"));
     r.HzkHz = 0;
-    QCOMPARE(programs::tableRow(r, false, lastUnit), QStringLiteral("X\t \t1.000\t \tGHz\t0:0:0"));
+    QCOMPARE(playback::tableRow(r, false, lastUnit), QStringLiteral("X\t \t1.000\t \tGHz\t0:0:0"));
 }
 
 void ProgramFileTest::headingRow_data() {
@@ -307,7 +307,7 @@ void ProgramFileTest::headingRow() {
     QFETCH(QString, text);
     QFETCH(bool, zrtrin);
 
-    const programs::HeadingRow row = programs::headingRow(heading, soborJm, generator);
+    const playback::HeadingRow row = playback::headingRow(heading, soborJm, generator);
     QCOMPARE(row.text, text);
     QCOMPARE(row.zrtrin, zrtrin);
 }
@@ -329,7 +329,7 @@ void ProgramFileTest::baseName_data() {
 void ProgramFileTest::baseName() {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(programs::baseName(path), name);
+    QCOMPARE(playback::baseName(path), name);
 }
 
 void ProgramFileTest::dataRoot_data() {
@@ -354,7 +354,7 @@ void ProgramFileTest::dataRoot() {
     QFETCH(QString, path);
     QFETCH(QString, redirected);
     QFETCH(bool, inRoot);
-    QCOMPARE(programs::isInDataRoot(path, redirected), inRoot);
+    QCOMPARE(playback::isInDataRoot(path, redirected), inRoot);
 }
 
 void ProgramFileTest::generatorFrequency_data() {
@@ -372,7 +372,7 @@ void ProgramFileTest::generatorFrequency_data() {
 void ProgramFileTest::generatorFrequency() {
     QFETCH(QList<int>, digits);
     QFETCH(qint64, frqCOMHM);
-    QCOMPARE(programs::generatorFrequency(digits[0], digits[1], digits[2], digits[3], digits[4]),
+    QCOMPARE(playback::generatorFrequency(digits[0], digits[1], digits[2], digits[3], digits[4]),
              frqCOMHM);
 }
 
@@ -390,7 +390,7 @@ void ProgramFileTest::stripPicture_data() {
 void ProgramFileTest::stripPicture() {
     QFETCH(int, t);
     QFETCH(int, picture);
-    QCOMPARE(programs::stripPicture(t), picture);
+    QCOMPARE(playback::stripPicture(t), picture);
 }
 
 QTEST_GUILESS_MAIN(ProgramFileTest)

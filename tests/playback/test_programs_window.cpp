@@ -1,11 +1,11 @@
 // Opening program files into the main window, selecting programs, the progress strip and the
 // client protocol, against files in a drive root.
-#include "Codepage.h"
-#include "Files.h"
-#include "Playing.h"
-#include "Waits.h"
 #include "i18n/Catalogue.h"
+#include "platform/Codepage.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "tests/support/Playing.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,12 +104,12 @@ void ProgramsWindowTest::encodingsReadTheSameProgram_data() {
     const QString text =
         QStringLiteral("[Žluťoučký kůň]\r\nÚpěl\t\t10.000\t\tHz\t0\t1\t0\t\r\n[STOP]\r\n");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("Windows-1250") << host::toCodePage(text);
+    QTest::newRow("Windows-1250") << platform::toCodePage(text);
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QByteArray utf16("\xFF\xFE");
     utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QTest::newRow("UTF-16 with BOM") << utf16;
-    QTest::newRow("LF only") << host::toCodePage(QString(text).remove(QLatin1Char('\r')));
+    QTest::newRow("LF only") << platform::toCodePage(QString(text).remove(QLatin1Char('\r')));
 }
 
 void ProgramsWindowTest::encodingsReadTheSameProgram() {
@@ -194,9 +194,9 @@ void ProgramsWindowTest::handedBackFileOpensAtStartup() {
     LINKED_RIG(rig);
     const QString program = QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
     if (fileExists) rig.put(program, twoPrograms);
-    rig.put(handBack, host::toCodePage(program + QStringLiteral("\r\n")));
+    rig.put(handBack, platform::toCodePage(program + QStringLiteral("\r\n")));
     auto form = startedWindow();
-    QVERIFY(!host::fileExists(handBack));
+    QVERIFY(!platform::fileExists(handBack));
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), fileExists ? 0 : 1);
     QCOMPARE(form->Zakladmemo->count(), fileExists ? 2 : 0);
     QCOMPARE(form->SoborJm, fileExists ? QStringLiteral("KXT_G_Up") : QStringLiteral("   "));
@@ -300,13 +300,13 @@ void ProgramsWindowTest::protocolEntries() {
     // Without the flag file nothing is written.
     form->openProtocolEntry();
     form->closeProtocolEntry();
-    QVERIFY(!host::fileExists(protocol));
+    QVERIFY(!platform::fileExists(protocol));
 
     rig.put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
     form->openProtocolEntry();
-    QVERIFY(!host::fileExists(protocol)); // changed only when the entry is closed
+    QVERIFY(!platform::fileExists(protocol)); // changed only when the entry is closed
     form->closeProtocolEntry();
-    QStringList lines = host::readLines(protocol);
+    QStringList lines = platform::readLines(protocol);
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(0), QStringLiteral("Jan Novák "));
     QCOMPARE(lines.at(1), i18n::FATisk(150, 0) + QStringLiteral("88.88.8888"));
@@ -317,7 +317,7 @@ void ProgramsWindowTest::protocolEntries() {
 
     form->openProtocolEntry();
     form->closeProtocolEntry();
-    lines = host::readLines(protocol);
+    lines = platform::readLines(protocol);
     QCOMPARE(lines.size(), 13);
     QCOMPARE(lines.at(11), QStringLiteral("0:3:30  Regenerace "));
 }
@@ -334,7 +334,7 @@ void ProgramsWindowTest::everyClickOnAnEntryCounts() {
     QVERIFY(form->Play->isEnabled());
 
     bool highlightKept = false;
-    QTimer::singleShot(int(host::scaled(1500)), form.get(), [&] {
+    QTimer::singleShot(int(platform::scaled(1500)), form.get(), [&] {
         clickEntry(*form, 1);
         highlightKept = form->Stop->isEnabled() && form->Zakladmemo->currentRow() == 0;
     });

@@ -38,7 +38,7 @@ void RunTest::sweepIsATriangle() {
     qint64 current = high;
     QList<qint64> actual;
     while (actual.size() < sent.size())
-        actual.append(run::sweepStep(current, step, high, low));
+        actual.append(playback::sweepStep(current, step, high, low));
     QCOMPARE(actual, sent);
 }
 

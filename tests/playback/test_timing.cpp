@@ -1,4 +1,4 @@
-#include "Errors.h"
+#include "platform/Errors.h"
 #include "playback/Timing.h"
 
 #include <QTest>
@@ -41,7 +41,7 @@ void TimingTest::casPrevod_data() {
 void TimingTest::casPrevod() {
     QFETCH(int, seconds);
     QFETCH(QString, text);
-    QCOMPARE(timing::CasPrevod(seconds), text);
+    QCOMPARE(playback::CasPrevod(seconds), text);
 }
 
 // `carry` is CasH/CasM/CasS before the block and after it.
@@ -71,7 +71,7 @@ void TimingTest::blockTotal() {
     QFETCH(QList<int>, carryOut);
 
     qint32 h = carryIn[0], m = carryIn[1], s = carryIn[2];
-    QCOMPARE(timing::blockTotalText(timing::blockSeconds(lines, h, m, s)), text);
+    QCOMPARE(playback::blockTotalText(playback::blockSeconds(lines, h, m, s)), text);
     QCOMPARE((QList<int>{h, m, s}), carryOut);
 }
 
@@ -107,15 +107,15 @@ void TimingTest::fileTotal() {
     QFETCH(QStringList, lines);
     QFETCH(QString, format);
     QFETCH(QString, text);
-    QCOMPARE(timing::fileTotalText(timing::fileTotalDays(lines), format, QLocale::c()), text);
+    QCOMPARE(playback::fileTotalText(playback::fileTotalDays(lines), format, QLocale::c()), text);
 }
 
 // A line that stops after the unit repeats it into the time fields.
 void TimingTest::badTimeFieldFailsBothTotals() {
     const QStringList lines{timed("0", "1", "0"), "P\t\t10.000\t\tHz"};
     qint32 h = 0, m = 0, s = 0;
-    QVERIFY_THROWS_EXCEPTION(host::IoError, timing::blockSeconds(lines, h, m, s));
-    QVERIFY_THROWS_EXCEPTION(host::IoError, timing::fileTotalDays(lines));
+    QVERIFY_THROWS_EXCEPTION(platform::IoError, playback::blockSeconds(lines, h, m, s));
+    QVERIFY_THROWS_EXCEPTION(platform::IoError, playback::fileTotalDays(lines));
 }
 
 void TimingTest::withoutTimeZone_data() {
@@ -136,23 +136,23 @@ void TimingTest::withoutTimeZone_data() {
 void TimingTest::withoutTimeZone() {
     QFETCH(QString, format);
     QFETCH(QString, result);
-    QCOMPARE(timing::withoutTimeZone(format), result);
+    QCOMPARE(playback::withoutTimeZone(format), result);
 }
 
 void TimingTest::protocolLines() {
     const QStringList header =
-        timing::protocolHeader({"Anna", "Nováková", "B", "5", "3", "1970", "Hlavní 1", "Praha",
-                                "Note 1", "Note 2", "+420 123", "anna@example.com"},
-                               "Birth:");
+        playback::protocolHeader({"Anna", "Nováková", "B", "5", "3", "1970", "Hlavní 1", "Praha",
+                                  "Note 1", "Note 2", "+420 123", "anna@example.com"},
+                                 "Birth:");
     QCOMPARE(header,
              (QStringList{"Anna Nováková B", "Birth:5.3.1970", "Hlavní 1 Praha", "Note 1 Note 2",
                           "+420 123", "anna@example.com", QString(43, QLatin1Char('_'))}));
-    QCOMPARE(timing::protocolRule, QString(43, QLatin1Char('_')));
+    QCOMPARE(playback::protocolRule, QString(43, QLatin1Char('_')));
 
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 9));
-    QCOMPARE(timing::protocolStartLine(now, "d.M.yyyy", "HH:mm:ss t", QLocale::c()),
+    QCOMPARE(playback::protocolStartLine(now, "d.M.yyyy", "HH:mm:ss t", QLocale::c()),
              QStringLiteral("KXT Virir:  5.3.2024 14:07:09"));
-    QCOMPARE(timing::protocolProgramLine(720, " KXT W "), QStringLiteral("0:12:0  KXT W "));
+    QCOMPARE(playback::protocolProgramLine(720, " KXT W "), QStringLiteral("0:12:0  KXT W "));
 }
 
 QTEST_GUILESS_MAIN(TimingTest)

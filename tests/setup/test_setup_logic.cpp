@@ -1,6 +1,6 @@
 // The installer's catalogue and its lists of files.
-#include "Catalogue.h"
-#include "FilePlan.h"
+#include "setup/Catalogue.h"
+#include "setup/FilePlan.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,13 +1,13 @@
 // The built Setup on the built medium, as a user runs it: working folder the medium unless a
 // test says otherwise, drive C a temporary folder, a desktop of its own (an XDG user-dirs
 // desktop, "Plocha"). It runs unattended: what it would show and open is recorded in a file.
-#include "Catalogue.h"
-#include "Installation.h"
+#include "setup/Catalogue.h"
+#include "setup/Installation.h"
 
-#include "DesktopEntry.h"
-#include "FailingDisk.h"
-#include "PtyDevice.h"
-#include "TestDrive.h"
+#include "sim/PtyDevice.h"
+#include "tests/support/DesktopEntry.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -321,7 +321,7 @@ void SetupRunTest::mainProgramRunsFromTheInstalledTree() {
     // The installed program, started as the desktop starts its launcher, greets the device
     // and puts its light in stand-by. The launcher alone says where drive C is: the user's
     // environment names none, and the default one is elsewhere.
-    PtyDevice device;
+    sim::PtyDevice device;
     QVERIFY(device.linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
     const QString program = onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
     QVERIFY(QFileInfo(program).isExecutable());

@@ -1,9 +1,9 @@
 // The three built programs as a user starts them from a terminal: --help and --version answer
 // and a mistake is refused before any window, file or port, even with no display at all.
-#include "Files.h"
-#include "Paths.h"
-#include "TestDrive.h"
 #include "i18n/Catalogue.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -191,8 +191,8 @@ void CommandLineTest::missingInstallationIsExplainedAndEnds() {
     QVERIFY2(shown[1].startsWith(QStringLiteral("details: ") +
                                  drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\1RED.jpg"))),
              qPrintable(shown[1]));
-    QVERIFY(!host::dirExists(QStringLiteral("C:\\WooKxDaz9")));
-    QVERIFY(!host::dirExists(QStringLiteral("C:\\ZRTherapy")));
+    QVERIFY(!platform::dirExists(QStringLiteral("C:\\WooKxDaz9")));
+    QVERIFY(!platform::dirExists(QStringLiteral("C:\\ZRTherapy")));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-using layout::Geometry;
+using shell::Geometry;
 
 Q_DECLARE_METATYPE(Geometry)
 
@@ -102,12 +102,12 @@ private slots:
 };
 
 void LayoutTest::designTable() {
-    QVERIFY(layout::designGeometry() == design());
+    QVERIFY(shell::designGeometry() == design());
 }
 
 void LayoutTest::outerSizeAddsFrame() {
     // Sides and bottom 8, title bar 31: the design client area gives the 1046 x 656 window.
-    QCOMPARE(layout::outerSize(QSize(1030, 617), QMargins(8, 31, 8, 8)), QSize(1046, 656));
+    QCOMPARE(shell::outerSize(QSize(1030, 617), QMargins(8, 31, 8, 8)), QSize(1046, 656));
 }
 
 void LayoutTest::resized_data() {
@@ -203,7 +203,7 @@ void LayoutTest::resized() {
     QFETCH(bool, wish);
     QFETCH(Geometry, expected);
 
-    const Geometry actual = layout::resized(start, width, height, wish);
+    const Geometry actual = shell::resized(start, width, height, wish);
     for (const auto &[name, member] : controls) {
         const QRect got = actual.*member;
         const QRect want = expected.*member;
@@ -230,12 +230,12 @@ void LayoutTest::fitFactor_data() {
 void LayoutTest::fitFactor() {
     QFETCH(QSize, available);
     QFETCH(double, expected);
-    const double fit = layout::fitFactor(QSize(1030, 617), QMargins(4, 36, 4, 4), available);
+    const double fit = shell::fitFactor(QSize(1030, 617), QMargins(4, 36, 4, 4), available);
     QCOMPARE(fit, expected);
     if (fit < 1.0 && fit > 0.1) {
         // The shrunk window, frame included, fits, and it is no smaller than needed.
         const QSize window =
-            layout::toWindow(QRect(0, 0, 1030, 617), fit).size().grownBy(QMargins(4, 36, 4, 4));
+            shell::toWindow(QRect(0, 0, 1030, 617), fit).size().grownBy(QMargins(4, 36, 4, 4));
         QVERIFY(window.width() <= available.width() && window.height() <= available.height());
         QVERIFY(window.width() == available.width() || window.height() == available.height());
     }
@@ -252,10 +252,10 @@ void LayoutTest::windowPixelsSurviveTheWayToDesignUnitsAndBack() {
     // and keep every width: a pixel lost on the way would make the window's layout creep.
     QFETCH(double, fit);
     for (int value = -50; value <= 2000; ++value)
-        QVERIFY2(layout::toWindow(layout::toDesign(value, fit), fit) == value,
+        QVERIFY2(shell::toWindow(shell::toDesign(value, fit), fit) == value,
                  qPrintable(QString::number(value)));
-    const Geometry shown = layout::toWindow(afterStartup(), fit);
-    QVERIFY(layout::toWindow(layout::toDesign(shown, fit), fit) == shown);
+    const Geometry shown = shell::toWindow(afterStartup(), fit);
+    QVERIFY(shell::toWindow(shell::toDesign(shown, fit), fit) == shown);
 }
 
 QTEST_APPLESS_MAIN(LayoutTest)

@@ -1,9 +1,9 @@
 // The built program as a process: an orderly end on SIGTERM or SIGINT, whenever it comes;
 // a port the user may not open, met by an ordinary user.
-#include "Files.h"
-#include "PtyDevice.h"
-#include "TestDrive.h"
 #include "i18n/Catalogue.h"
+#include "platform/Files.h"
+#include "sim/PtyDevice.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -40,7 +40,7 @@ void ProcessTest::signalEndsTheProgramInOrder() {
     QFETCH(int, after);
     TestDrive drive;
     drive.installPictures();
-    PtyDevice device;
+    sim::PtyDevice device;
     QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
     const QString marker = QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat");
 
@@ -49,13 +49,13 @@ void ProcessTest::signalEndsTheProgramInOrder() {
     program.start(QStringLiteral(ZRTHERAPY_PATH), {});
     QVERIFY(program.waitForStarted());
     QVERIFY(device.waitForCount(after, 20000));
-    QVERIFY(host::fileExists(marker));
+    QVERIFY(platform::fileExists(marker));
 
     ::kill(static_cast<pid_t>(program.processId()), signal);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(!host::fileExists(marker));
+    QVERIFY(!platform::fileExists(marker));
     // Nothing reaches the device once the program is leaving.
     QTest::qWait(300);
     QVERIFY(device.count() <= after + 1);
@@ -88,7 +88,7 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
     const QString home = root + QStringLiteral("/home");
     const QString record = root + QStringLiteral("/dialogs.txt");
     QVERIFY(QDir().mkpath(home));
-    PtyDevice device;
+    sim::PtyDevice device;
     QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
     // The user owns the drive and home; only the port is out of reach.
     QVERIFY(::chown(QFile::encodeName(root).constData(), nobodyUid, nobodyGid) == 0);

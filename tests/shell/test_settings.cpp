@@ -1,8 +1,8 @@
 // The settings panel against files in a drive root and a device on a pseudo-terminal.
-#include "Files.h"
-#include "Playing.h"
-#include "Waits.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "tests/support/Playing.h"
 
 #include <QFile>
 #include <QTest>
@@ -104,7 +104,7 @@ void SettingsTest::savingThePortNumber() {
     QCOMPARE(fileBytes(rig, portFile), stored);
     QVERIFY(!form->PanelSettig->isVisible() && form->Setting->isVisible() &&
             !form->SettSave->isHidden());
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::isLeaving());
 }
 
 void SettingsTest::savingTheLightSettings_data() {
@@ -137,11 +137,11 @@ void SettingsTest::savingTheLightSettings() {
     QCOMPARE(fileBytes(rig, lightFile), stored);
     // What the device has yet to read, however busy the machine; then time for anything more.
     QVERIFY(rig.device.waitForCount(before + static_cast<int>(sent.size()), 10000));
-    QTest::qWait(host::scaled(300));
+    QTest::qWait(platform::scaled(300));
     QCOMPARE(rig.sentSince(before), sent);
     QVERIFY(!form->PortOpen->isChecked());
-    QVERIFY(host::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
-    QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\CloseByStop.dat")));
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\CloseByStop.dat")));
     QVERIFY(form->OpenSBZ->isVisible() && form->Kikratebar->isVisible() &&
             form->Kolikrate->isVisible());
 }
@@ -165,9 +165,9 @@ void SettingsTest::portNumberPanelAloneEndsTheProgram() {
     form.COM_Nr->setText(QStringLiteral("3"));
     QTest::mouseClick(save ? form.SettSave : form.CloseSett, Qt::LeftButton);
     QCOMPARE(fileBytes(rig, portFile), save ? QByteArray("3\r\n") : QByteArray("7\r\n"));
-    QVERIFY(host::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
-    QVERIFY(host::isLeaving());
-    QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
+    QVERIFY(platform::isLeaving());
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
 }
 
 void SettingsTest::closingWithoutSavingKeepsTheFiles() {
@@ -179,9 +179,9 @@ void SettingsTest::closingWithoutSavingKeepsTheFiles() {
     form->VisVOV->setChecked(true);
     QTest::mouseClick(form->CloseSett, Qt::LeftButton);
     QCOMPARE(fileBytes(rig, portFile), QByteArray("5\r\n"));
-    QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\VisVOV.dat")));
     QVERIFY(!form->PanelSettig->isVisible() && form->Setting->isVisible());
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::isLeaving());
 }
 
 void SettingsTest::firmwareFlagIsStoredAtOnce() {
@@ -190,12 +190,12 @@ void SettingsTest::firmwareFlagIsStoredAtOnce() {
     QTest::mouseClick(form->Setting, Qt::LeftButton);
     QVERIFY(!form->Panel8->isVisible());
     form->VerzeSwKXT->click();
-    QVERIFY(host::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat")));
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat")));
     QVERIFY(form->Panel8->isVisible());
     form->CloseByStop->click(); // only re-applies the firmware state
-    QVERIFY(host::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat")));
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat")));
     form->VerzeSwKXT->click();
-    QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat")));
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat")));
     QVERIFY(!form->Panel8->isVisible());
 }
 

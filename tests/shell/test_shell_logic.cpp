@@ -1,6 +1,6 @@
 // Rules of the settings files and the font scale, as tables.
-#include "Errors.h"
 #include "i18n/Language.h"
+#include "platform/Errors.h"
 #include "shell/Scaling.h"
 #include "shell/Settings.h"
 
@@ -36,7 +36,7 @@ void ShellLogicTest::fontSizes() {
     QFETCH(bool, compact);
     QFETCH(int, large);
     QFETCH(int, secondary);
-    const scaling::FontSizes sizes = scaling::fontSizes(base, compact);
+    const shell::FontSizes sizes = shell::fontSizes(base, compact);
     QCOMPARE(sizes.base, large);
     QCOMPARE(sizes.secondary, secondary);
 }
@@ -55,7 +55,7 @@ void ShellLogicTest::radioIndexFromSetting() {
     QFETCH(int, stored);
     QFETCH(int, count);
     QFETCH(int, selected);
-    QCOMPARE(settings::radioIndexFromSetting(stored, count), selected);
+    QCOMPARE(shell::radioIndexFromSetting(stored, count), selected);
 }
 
 void ShellLogicTest::languageFromBytes_data() {
@@ -72,7 +72,7 @@ void ShellLogicTest::languageFromBytes() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, index);
     if (index == -99)
-        QVERIFY_THROWS_EXCEPTION(host::IoError, i18n::languageFromBytes(bytes));
+        QVERIFY_THROWS_EXCEPTION(platform::IoError, i18n::languageFromBytes(bytes));
     else
         QCOMPARE(i18n::languageFromBytes(bytes), index);
 }
@@ -97,7 +97,7 @@ void ShellLogicTest::onDriveC_data() {
 void ShellLogicTest::onDriveC() {
     QFETCH(QString, named);
     QFETCH(QString, path);
-    QCOMPARE(settings::onDriveC(named), path);
+    QCOMPARE(shell::onDriveC(named), path);
 }
 
 QTEST_GUILESS_MAIN(ShellLogicTest)

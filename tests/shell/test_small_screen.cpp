@@ -1,9 +1,9 @@
 // The main window on a screen smaller than its design: 1280 x 1024 at scale factor 2 leaves
 // 640 x 512 of the window's own pixels for a design of 1030 x 617.
-#include "Playing.h"
-#include "Rig.h"
 #include "shell/Layout.h"
 #include "shell/Unit19.h"
+#include "tests/support/Playing.h"
+#include "tests/support/Rig.h"
 
 #include <QScreen>
 #include <QTest>
@@ -52,10 +52,10 @@ void SmallScreenTest::theShrunkWindowFollowsItsSize() {
     const double fit = double(form->width()) / 1030;
     QVERIFY(fit < 0.7);
     const QSize frame = form->frameGeometry().size() - form->size();
-    form->resize(layout::toWindow(QRect(QPoint(), QSize(1046, 656) - frame), fit).size());
+    form->resize(shell::toWindow(QRect(QPoint(), QSize(1046, 656) - frame), fit).size());
     QCoreApplication::processEvents();
     const auto near = [fit](int shown, int design) {
-        return qAbs(shown - layout::toWindow(design, fit)) <= 1;
+        return qAbs(shown - shell::toWindow(design, fit)) <= 1;
     };
     QVERIFY2(near(form->MemoPlayShow->x(), 582) && near(form->MemoPlayShow->y(), 264),
              qPrintable(text(form->MemoPlayShow->geometry())));

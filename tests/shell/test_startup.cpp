@@ -1,11 +1,11 @@
 // The start-up sequence against a device on a real pseudo-terminal, and the ways out.
-#include "Files.h"
-#include "Guard.h"
-#include "Playing.h"
-#include "Rig.h"
-#include "Waits.h"
 #include "i18n/Catalogue.h"
+#include "platform/Files.h"
+#include "platform/Guard.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "tests/support/Playing.h"
+#include "tests/support/Rig.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -95,14 +95,14 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
 
     TForm19 form;
     for (const char *dir : {"C:\\ZRTherapy", "C:\\ZRTherapy\\QDBZ5", "C:\\WooKxDaz9"})
-        QVERIFY2(host::dirExists(QString::fromLatin1(dir)), dir);
-    QVERIFY(host::fileExists(marker));
+        QVERIFY2(platform::dirExists(QString::fromLatin1(dir)), dir);
+    QVERIFY(platform::fileExists(marker));
     QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12"}));
     // One pacing wait apart, timed when the program sent them. The waits keep to their
     // schedule, so a command sent late shortens the gap after it, by 10 ms at most.
     const auto greeting = rig.written;
     QCOMPARE(greeting.size(), 5);
-    const double wait = host::scaled(1000);
+    const double wait = platform::scaled(1000);
     for (int i = 1; i < greeting.size(); ++i) {
         const double gap = greeting[i].atMs - greeting[i - 1].atMs;
         QVERIFY2(gap >= wait - 11, qPrintable(QString::number(gap)));
@@ -113,7 +113,7 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
     // Three seconds after the sequence returned: the stand-by light.
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
     QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
-    QVERIFY(rig.device.received().last().atMs - greeting.last().atMs >= host::scaled(3000));
+    QVERIFY(rig.device.received().last().atMs - greeting.last().atMs >= platform::scaled(3000));
     QCOMPARE(form.WritedCom->text(), QStringLiteral("20"));
     QVERIFY(showsPicture(form.COMconct, QStringLiteral("4GREEN.jpg")));
     QVERIFY(!form.PortOpen->isChecked());
@@ -122,8 +122,8 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
     QVERIFY(rig.dialogs.shown().isEmpty());
 
     form.KonecClick();
-    QVERIFY(!host::fileExists(marker));
-    QVERIFY(host::isLeaving());
+    QVERIFY(!platform::fileExists(marker));
+    QVERIFY(platform::isLeaving());
     QVERIFY(form.isHidden());
 }
 
@@ -158,15 +158,15 @@ void StartupTest::markerAsksWhetherToRunAgain() {
     TForm19 form;
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
     QCOMPARE(form.terminateRequested(), !yes);
-    QVERIFY(host::fileExists(marker));
+    QVERIFY(platform::fileExists(marker));
     if (yes) {
         // The whole start-up, greeting included.
         QVERIFY(form.Open->isEnabled());
-        QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat")));
+        QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat")));
         QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
         QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
         form.KonecClick();
-        QVERIFY(!host::fileExists(marker));
+        QVERIFY(!platform::fileExists(marker));
     } else {
         // Nothing more: the drive as it was, the marker included, and no greeting.
         QCOMPARE(treeState(rig.drive.driveC()), drive);
@@ -193,7 +193,7 @@ void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
     second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     QStringList driveBefore, driveAfter;
-    QObject::connect(&rig.device, &PtyDevice::commandReceived, form.get(),
+    QObject::connect(&rig.device, &sim::PtyDevice::commandReceived, form.get(),
                      [&](const QByteArray &command) {
                          if (command != "1000" || !driveBefore.isEmpty()) return;
                          driveBefore = treeState(rig.drive.driveC());
@@ -229,9 +229,9 @@ void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
     // No port error, nor anything else told, after the program file was chosen.
     QCOMPARE(rig.dialogs.shown().size(), 1);
     QCOMPARE(rig.dialogs.shown().first().kind, ScriptedDialogs::OpenFile);
-    QVERIFY(!host::isLeaving());
+    QVERIFY(!platform::isLeaving());
     QVERIFY(form->Konec->isEnabled() && form->Open->isEnabled());
-    QVERIFY(host::fileExists(marker));
+    QVERIFY(platform::fileExists(marker));
     form->KonecClick();
 }
 
@@ -261,11 +261,11 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
         QVERIFY(form.PanelSettigCOM->isVisible());
         QVERIFY(!form.PanelSettig->isVisible());
         QCOMPARE(form.COM_Nr->text(), QStringLiteral("7"));
-        QVERIFY(host::fileExists(marker));
-        QVERIFY(!host::isLeaving());
+        QVERIFY(platform::fileExists(marker));
+        QVERIFY(!platform::isLeaving());
     } else {
-        QVERIFY(host::isLeaving());
-        QVERIFY(!host::fileExists(marker));
+        QVERIFY(platform::isLeaving());
+        QVERIFY(!platform::fileExists(marker));
         QVERIFY(form.isHidden());
     }
 }
@@ -277,15 +277,15 @@ void StartupTest::deviceLostAfterStartupEndsTheProgram() {
 
     unplug(rig.drive, 3);
     // The next sender finds the device gone.
-    host::guarded([&form] {
+    platform::guarded([&form] {
         form.claimPort();
         form.sendCommand(QStringLiteral("98"));
         form.TimenZapsatPul();
         form.releasePort();
     });
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
-    QVERIFY(host::isLeaving());
-    QVERIFY(!host::fileExists(marker));
+    QVERIFY(platform::isLeaving());
+    QVERIFY(!platform::fileExists(marker));
 }
 
 // No link pins COM3: the one USB serial adapter the machine has (a fake /sys and /dev whose
@@ -293,7 +293,7 @@ void StartupTest::deviceLostAfterStartupEndsTheProgram() {
 void StartupTest::theOnlyAdapterAnswersToTheDefaultPort() {
     TestDrive drive;
     drive.installPictures();
-    PtyDevice device;
+    sim::PtyDevice device;
     QVERIFY(device.isOpen());
     const QString root = drive.hostRoot();
     QVERIFY(QDir(root).mkpath(QStringLiteral("sys/class/tty/ttyUSB0")));
@@ -351,7 +351,7 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
     QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
     QVERIFY(rig.device.waitForCount(static_cast<int>(sent.size()), 10000));
-    QTest::qWait(host::scaled(4000));
+    QTest::qWait(platform::scaled(4000));
     QCOMPARE(rig.sent(), sent);
     QCOMPARE(form.Open->isEnabled(), started);
     if (started) {
@@ -388,7 +388,7 @@ void StartupTest::missingPicturesMeanSetupHasNotRun() {
     QFETCH(int, languagem);
     QFETCH(QStringList, missing);
     TestDrive drive;
-    PtyDevice device;
+    sim::PtyDevice device;
     QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com3")));
     if (!removed.isEmpty()) {
         drive.installPictures();
@@ -415,10 +415,10 @@ void StartupTest::missingPicturesMeanSetupHasNotRun() {
             drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\") + name)));
     QCOMPARE(shown.details, named.join(QLatin1Char('\n')));
     // Nothing touched: no folders made, no marker, the wish file kept, nothing sent.
-    QVERIFY(host::fileExists(wishes));
-    QVERIFY(!host::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
-    QVERIFY(!host::dirExists(QStringLiteral("C:\\ZRTherapy")));
-    QTest::qWait(host::scaled(4000));
+    QVERIFY(platform::fileExists(wishes));
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\RunKXT.dat")));
+    QVERIFY(!platform::dirExists(QStringLiteral("C:\\ZRTherapy")));
+    QTest::qWait(platform::scaled(4000));
     QCOMPARE(device.count(), 0);
 }
 

@@ -1,10 +1,10 @@
 // The built DeviceSim, run as users run it: it links its port into the drive's
 // dosdevices, prints what the program sends with spacing and meaning, and cleans up on
 // SIGTERM.
-#include "SerialDevices.h"
-#include "SerialPort.h"
-#include "TestDrive.h"
 #include "device/Commands.h"
+#include "platform/SerialDevices.h"
+#include "platform/SerialPort.h"
+#include "tests/support/TestDrive.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -64,7 +64,7 @@ void DeviceSimTest::printsCommandsWithTheirMeaning() {
     // "22" means one thing to the old firmware and another to the new one; the flag file is
     // read when the command arrives.
     QVERIFY(device::codeMeaning("22", true) != device::codeMeaning("22", false));
-    host::SerialPort port;
+    platform::SerialPort port;
     port.setPortNumber(5);
     port.open();
     QElapsedTimer span; // from before the first write to after the second's line
@@ -118,14 +118,14 @@ void DeviceSimTest::appearsAsAPluggedInAdapter() {
     QVERIFY2(first.startsWith(QStringLiteral("DeviceSim: the USB serial adapter ")),
              qPrintable(first + QString::fromUtf8(sim.readAllStandardError())));
 
-    const QList<host::SerialAdapter> adapters = host::serialAdapters(drive.hostRoot());
+    const QList<platform::SerialAdapter> adapters = platform::serialAdapters(drive.hostRoot());
     QCOMPARE(adapters.size(), 1);
     QCOMPARE(adapters.first().comNumber, 3);
     QCOMPARE(adapters.first().usbId, QStringLiteral("1a86:7523"));
     QVERIFY(!adapters.first().byPath.isEmpty());
     QVERIFY(!QFileInfo(drive.dosdevices() + QStringLiteral("/com3")).isSymLink());
 
-    host::SerialPort port;
+    platform::SerialPort port;
     port.setPortNumber(3);
     port.open();
     port.write("12");

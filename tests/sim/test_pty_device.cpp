@@ -1,9 +1,9 @@
-// The recording end of the wire: what the program writes through host::SerialPort must
+// The recording end of the wire: what the program writes through platform::SerialPort must
 // arrive as the same commands, in order, with their real spacing, however often the
 // program opens and closes the port.
-#include "PtyDevice.h"
-#include "SerialPort.h"
-#include "TestDrive.h"
+#include "platform/SerialPort.h"
+#include "sim/PtyDevice.h"
+#include "tests/support/TestDrive.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,12 +36,12 @@ void PtyDeviceTest::recordsEveryCommand() {
     constexpr int spacingMs = 60;
 
     TestDrive drive;
-    PtyDevice device;
+    sim::PtyDevice device;
     QVERIFY2(device.isOpen(), qPrintable(device.errorString()));
     QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com7")));
-    QSignalSpy spy(&device, &PtyDevice::commandReceived);
+    QSignalSpy spy(&device, &sim::PtyDevice::commandReceived);
 
-    host::SerialPort port;
+    platform::SerialPort port;
     port.setPortNumber(7);
     QByteArrayList sent;
     QList<double> sentAt;
@@ -60,7 +60,7 @@ void PtyDeviceTest::recordsEveryCommand() {
     // Nothing split or late: no further command turns up.
     QVERIFY(!device.waitForCount(int(sent.size()) + 1, 200));
 
-    const QList<PtyDevice::Received> received = device.received();
+    const QList<sim::PtyDevice::Received> received = device.received();
     QCOMPARE(received.size(), sent.size());
     for (int i = 0; i < sent.size(); ++i) {
         QCOMPARE(received.at(i).bytes, sent.at(i));
@@ -93,7 +93,7 @@ void PtyDeviceTest::linkReplacesOnlyLinksAndGoesAway() {
     }
     QString slave;
     {
-        PtyDevice device;
+        sim::PtyDevice device;
         QVERIFY2(device.isOpen(), qPrintable(device.errorString()));
         slave = device.slavePath();
         QVERIFY(QFileInfo::exists(slave));

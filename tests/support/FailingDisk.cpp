@@ -1,4 +1,4 @@
-#include "FailingDisk.h"
+#include "tests/support/FailingDisk.h"
 
 #include <QDir>
 #include <QFile>

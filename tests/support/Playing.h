@@ -1,10 +1,10 @@
 #pragma once
 // Helpers for tests that play programs: the main window after its start-up with a program
 // file open, and reading the device's commands as ticks of the run.
-#include "Files.h"
-#include "Rig.h"
-#include "Waits.h"
+#include "platform/Files.h"
+#include "platform/Waits.h"
 #include "shell/Unit19.h"
+#include "tests/support/Rig.h"
 
 #include <QTest>
 

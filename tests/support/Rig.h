@@ -1,11 +1,11 @@
 #pragma once
 // A fresh drive with the pictures, a device on COM3 and dialogs answered from a script:
 // what a test of the main window needs before it creates the window.
-#include "PtyDevice.h"
-#include "ScriptedDialogs.h"
-#include "TestDrive.h"
+#include "sim/PtyDevice.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDrive.h"
 
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
@@ -16,12 +16,12 @@ struct Rig {
         drive.installPictures();
         linked = device.linkAs(drive.dosdevices() + QStringLiteral("/com3"));
         clock.start();
-        host::SerialPort::observeWrites([this](const QByteArray &bytes) {
+        platform::SerialPort::observeWrites([this](const QByteArray &bytes) {
             written.append({bytes, clock.nsecsElapsed() / 1e6});
             writtenBytes += bytes.size();
         });
     }
-    ~Rig() { host::SerialPort::observeWrites({}); }
+    ~Rig() { platform::SerialPort::observeWrites({}); }
     Rig(const Rig &) = delete;
     Rig &operator=(const Rig &) = delete;
 
@@ -42,7 +42,7 @@ struct Rig {
     QByteArrayList sentSince(int skip) const { return sent().mid(skip); }
 
     TestDrive drive;
-    PtyDevice device;
+    sim::PtyDevice device;
     ScriptedDialogs dialogs;
     bool linked = false;
     // What the program wrote to any port, timed when the port took it, in the program's

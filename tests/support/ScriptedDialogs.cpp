@@ -1,10 +1,10 @@
-#include "ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 ScriptedDialogs::ScriptedDialogs() {
-    host::setDialogs(this);
+    platform::setDialogs(this);
 }
 ScriptedDialogs::~ScriptedDialogs() {
-    host::setDialogs(nullptr);
+    platform::setDialogs(nullptr);
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const {

@@ -1,5 +1,5 @@
 #pragma once
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QList>
 #include <QString>
@@ -7,7 +7,7 @@
 
 // Answers the program's dialogs from a script and records what was shown, in order.
 // Installed for its lifetime.
-class ScriptedDialogs : public host::Dialogs {
+class ScriptedDialogs : public platform::Dialogs {
 public:
     enum Kind { Message, Confirm, Error, OpenFile };
     struct Shown {

@@ -1,5 +1,5 @@
-#include "TestDrive.h"
-#include "Paths.h"
+#include "tests/support/TestDrive.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ QString TestDrive::hostRoot() const {
     return m_dir.path() + QStringLiteral("/host");
 }
 QString TestDrive::host(const QString &windowsPath) const {
-    return host::hostPath(windowsPath);
+    return platform::hostPath(windowsPath);
 }
 
 void TestDrive::put(const QString &windowsPath, const QByteArray &bytes) const {

@@ -1,13 +1,13 @@
 // Handing the open program and the current client to the outside editor and getting both
 // back at the next start, or not at all when the hand-over cannot be written; generator mode;
 // the help elements.
-#include "../clients/ClientFixture.h"
-#include "FailingDisk.h"
-#include "Playing.h"
-#include "Shell.h"
 #include "i18n/Catalogue.h"
+#include "platform/Shell.h"
 #include "shell/Settings.h"
 #include "shell/Unit19.h"
+#include "tests/clients/ClientFixture.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/Playing.h"
 #include "tools/EditorLaunch.h"
 
 #include <QDir>
@@ -33,12 +33,12 @@ const QByteArray twoPrograms = "[Regenerace]\r\n"
 // Records every shell "Open"; the outside editor, when present, really starts.
 struct ShellRecorder {
     ShellRecorder() {
-        host::setShellOpenHandler([this](const QString &target) {
+        platform::setShellOpenHandler([this](const QString &target) {
             opened << target;
-            return target == tools::editorProgram() ? host::shellOpenDefault(target) : true;
+            return target == tools::editorProgram() ? platform::shellOpenDefault(target) : true;
         });
     }
-    ~ShellRecorder() { host::setShellOpenHandler({}); }
+    ~ShellRecorder() { platform::setShellOpenHandler({}); }
     QStringList opened;
 };
 
@@ -99,11 +99,11 @@ void ToolsTest::editorMissingOpensOnlyItsPage() {
     QCOMPARE(shell.opened, QStringList{u"https://www.example.org/kx-tool/"_s});
     QVERIFY(form->isVisible());
     QVERIFY(form->KXToolEdit->isVisible());
-    QVERIFY(host::fileExists(marker));
-    QVERIFY(!host::fileExists(handOver));
-    QVERIFY(!host::fileExists(editorCopy));
-    QVERIFY(!host::fileExists(u"C:\\ZRTherapy\\KXT_G_Up.txt"_s));
-    QCOMPARE(host::readLines(handBack), QStringList{u"C:\\ZRTherapy\\test.txt"_s});
+    QVERIFY(platform::fileExists(marker));
+    QVERIFY(!platform::fileExists(handOver));
+    QVERIFY(!platform::fileExists(editorCopy));
+    QVERIFY(!platform::fileExists(u"C:\\ZRTherapy\\KXT_G_Up.txt"_s));
+    QCOMPARE(platform::readLines(handBack), QStringList{u"C:\\ZRTherapy\\test.txt"_s});
 }
 
 void ToolsTest::roundTripThroughTheEditor() {
@@ -117,13 +117,14 @@ void ToolsTest::roundTripThroughTheEditor() {
         QVERIFY(form->ZR_Tlac->isVisible());
         QTest::mouseClick(form->KXToolEdit, Qt::LeftButton);
         QCOMPARE(shell.opened, QStringList{tools::editorProgram()});
-        QCOMPARE(host::readLines(handBack), QStringList{editorCopy});
-        QCOMPARE(host::readLines(handOver), QStringList{clientFile});
-        QCOMPARE(host::readBytes(editorCopy), twoPrograms);
+        QCOMPARE(platform::readLines(handBack), QStringList{editorCopy});
+        QCOMPARE(platform::readLines(handOver), QStringList{clientFile});
+        QCOMPARE(platform::readBytes(editorCopy), twoPrograms);
         QVERIFY(!form->isVisible());
-        QVERIFY(!host::fileExists(marker));
+        QVERIFY(!platform::fileExists(marker));
     }
-    QVERIFY(QTest::qWaitFor([&] { return host::fileExists(u"C:\\DI_Zuru\\editor-ran"_s); }, 5000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return platform::fileExists(u"C:\\DI_Zuru\\editor-ran"_s); }, 5000));
 
     // What the editor saved into the copy is what the next start lists, for the same client.
     rig.put(editorCopy, "[Upraveno]\r\nGama\t\t2.000\t\tkHz\t0\t1\t0\t\r\n[STOP]\r\n");
@@ -133,8 +134,8 @@ void ToolsTest::roundTripThroughTheEditor() {
     QCOMPARE(next->PRSAdresaAkt, clientFile);
     QCOMPARE(next->Jmeno->text(), u"Jana"_s);
     QCOMPARE(listOf(*next), QStringList{u"Upraveno"_s});
-    QVERIFY(!host::fileExists(handOver));
-    QVERIFY(!host::fileExists(handBack));
+    QVERIFY(!platform::fileExists(handOver));
+    QVERIFY(!platform::fileExists(handBack));
 }
 
 void ToolsTest::nothingOpenAndNoClientHandOverNothing() {
@@ -148,9 +149,9 @@ void ToolsTest::nothingOpenAndNoClientHandOverNothing() {
     rig.put(u"C:\\ZRTherapy\\KXT_G_Up.txt"_s, "[Stary]\r\n");
     QTest::mouseClick(form->KXToolEdit, Qt::LeftButton);
     QCOMPARE(shell.opened, QStringList{tools::editorProgram()});
-    QVERIFY(!host::fileExists(handBack));
-    QVERIFY(!host::fileExists(handOver));
-    QVERIFY(!host::fileExists(u"C:\\ZRTherapy\\KXT_G_Up.txt"_s));
+    QVERIFY(!platform::fileExists(handBack));
+    QVERIFY(!platform::fileExists(handOver));
+    QVERIFY(!platform::fileExists(u"C:\\ZRTherapy\\KXT_G_Up.txt"_s));
     QVERIFY(!form->isVisible());
     // The next start has no client and opens no program.
     const auto dialogsBefore = rig.dialogs.texts(ScriptedDialogs::OpenFile).size();
@@ -215,18 +216,18 @@ void ToolsTest::handOverThatCannotBeWritten() {
     QVERIFY(shell.opened.isEmpty());
     QVERIFY(form->isVisible());
     QVERIFY(form->KXToolEdit->isVisible());
-    QVERIFY(host::fileExists(marker));
-    QVERIFY(!host::fileExists(handOver));
-    QVERIFY(!host::fileExists(handBack));
-    QCOMPARE(host::readBytes(editorCopy), QByteArray("[Stary]\r\n"));
+    QVERIFY(platform::fileExists(marker));
+    QVERIFY(!platform::fileExists(handOver));
+    QVERIFY(!platform::fileExists(handBack));
+    QCOMPARE(platform::readBytes(editorCopy), QByteArray("[Stary]\r\n"));
 
     // With room again the editor gets its hand-over.
     readOnly.reset();
     if (disk) disk->makeRoom();
     QTest::mouseClick(form->KXToolEdit, Qt::LeftButton);
     QCOMPARE(shell.opened, QStringList{tools::editorProgram()});
-    QCOMPARE(host::readBytes(editorCopy), twoPrograms);
-    QCOMPARE(host::readLines(handOver), QStringList{clientFile});
+    QCOMPARE(platform::readBytes(editorCopy), twoPrograms);
+    QCOMPARE(platform::readLines(handOver), QStringList{clientFile});
     QVERIFY(!form->isVisible());
 }
 

@@ -1,7 +1,7 @@
 // The generated wish program, when a wish can be confirmed, and the maker's web host setting.
-#include "TestDrive.h"
 #include "playback/ProgramFile.h"
 #include "shell/Settings.h"
+#include "tests/support/TestDrive.h"
 #include "tools/EditorLaunch.h"
 #include "wishes/Wish.h"
 
@@ -42,7 +42,7 @@ void WishTest::programHasThreeLinesOfSevenToSixteenMinutes() {
     // Every value of the range comes up, drawn anew for each line.
     QCOMPARE(seen.size(), 10);
     // The program machinery lists it as one Zrtrin program.
-    const programs::ProgramList list = programs::buildList(wishes::wishProgram(random));
+    const playback::ProgramList list = playback::buildList(wishes::wishProgram(random));
     QCOMPARE(list.entries.size(), 1);
 }
 
@@ -83,17 +83,15 @@ void WishTest::canConfirm() {
 void WishTest::webHost_data() {
     QTest::addColumn<QByteArray>("file"); // empty: none
     QTest::addColumn<QString>("host");
-    QTest::newRow("no file") << QByteArray() << settings::defaultWebHost;
+    QTest::newRow("no file") << QByteArray() << shell::defaultWebHost;
     QTest::newRow("a host") << QByteArray("www.example.org\r\n") << u"www.example.org"_s;
     QTest::newRow("blanks around") << QByteArray("  shop.example.cz  \r\n") << u"shop.example.cz"_s;
     QTest::newRow("a whole address is no host")
-        << QByteArray("https://example.org/x\r\n") << settings::defaultWebHost;
-    QTest::newRow("a path") << QByteArray("example.org/../x\r\n") << settings::defaultWebHost;
-    QTest::newRow("a command") << QByteArray("example.org; rm -rf ~\r\n")
-                               << settings::defaultWebHost;
-    QTest::newRow("a local file") << QByteArray("file:///etc/passwd\r\n")
-                                  << settings::defaultWebHost;
-    QTest::newRow("empty line") << QByteArray("\r\n") << settings::defaultWebHost;
+        << QByteArray("https://example.org/x\r\n") << shell::defaultWebHost;
+    QTest::newRow("a path") << QByteArray("example.org/../x\r\n") << shell::defaultWebHost;
+    QTest::newRow("a command") << QByteArray("example.org; rm -rf ~\r\n") << shell::defaultWebHost;
+    QTest::newRow("a local file") << QByteArray("file:///etc/passwd\r\n") << shell::defaultWebHost;
+    QTest::newRow("empty line") << QByteArray("\r\n") << shell::defaultWebHost;
 }
 
 void WishTest::webHost() {
@@ -101,7 +99,7 @@ void WishTest::webHost() {
     QFETCH(QString, host);
     TestDrive drive;
     if (!file.isEmpty()) drive.put(u"C:\\WooKxDaz9\\WebHost.txt"_s, file);
-    QCOMPARE(settings::makerWebHost(), host);
+    QCOMPARE(shell::makerWebHost(), host);
     QCOMPARE(tools::editorPageAddress(), u"https://"_s + host + u"/kx-tool/"_s);
 }
 

@@ -1,11 +1,11 @@
 // Wish mode in the main window: the client it needs, the confirmation buttons, the memories,
 // a wish played on the device, and both saves on a disk that refuses them.
-#include "../clients/ClientFixture.h"
-#include "FailingDisk.h"
-#include "Playing.h"
 #include "device/Commands.h"
 #include "i18n/Catalogue.h"
 #include "shell/Unit19.h"
+#include "tests/clients/ClientFixture.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/Playing.h"
 #include "wishes/Wish.h"
 
 #include <QRegularExpression>
@@ -112,7 +112,8 @@ void WishesWindowTest::memories() {
     QCOMPARE(form->MemoryDel->text(), clearAll);
     QTest::mouseClick(form->Memory3, Qt::LeftButton);
     QCOMPARE(form->MemoryDel->text(), store);
-    QCOMPARE(host::readLines(wishes::memoryFile(3)), (QStringList{u"Klid a mir"_s, u"Zdravi"_s}));
+    QCOMPARE(platform::readLines(wishes::memoryFile(3)),
+             (QStringList{u"Klid a mir"_s, u"Zdravi"_s}));
     form->MemoWish->setPlainText(u"Jine prani"_s);
     QTest::mouseClick(form->Memory3, Qt::LeftButton);
     QCOMPARE(form->MemoWish->toPlainText(), u"Klid a mir\nZdravi"_s);
@@ -126,13 +127,13 @@ void WishesWindowTest::memories() {
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm),
              QStringList{i18n::FATisk(602, form->Languagem)});
     QCOMPARE(form->MemoryDel->text(), store);
-    QVERIFY(host::fileExists(wishes::memoryFile(3)));
+    QVERIFY(platform::fileExists(wishes::memoryFile(3)));
     rig.put(wishes::memoryFile(6), "Sesta\r\n");
     rig.dialogs.answer(true);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     for (int n = 1; n <= wishes::memoryCount; ++n)
-        QVERIFY(!host::fileExists(wishes::memoryFile(n)));
+        QVERIFY(!platform::fileExists(wishes::memoryFile(n)));
 }
 
 void WishesWindowTest::aPlayedWish() {
@@ -152,18 +153,21 @@ void WishesWindowTest::aPlayedWish() {
         bool confirmation = true, generator = false, memories = true;
         QStringList playedWish;
     } during;
-    QObject::connect(
-        &rig.device, &PtyDevice::commandReceived, form.get(), [&](const QByteArray &bytes, double) {
-            if (during.seen || bytes.toLongLong() < 1000) return;
-            during.seen = true;
-            during.table = form->MemoPlayShow->toPlainText().split(u'\n');
-            during.generator = form->ZRTGener->isChecked();
-            during.memories = form->Memory1->isVisible() || form->Panelprani->isVisible();
-            // A change of the wish text during the run brings no confirmation button back.
-            form->MemoWish->setPlainText(u"Jeste jedno prani"_s);
-            during.confirmation = form->Wishes1->isVisible() || form->Wishes1dole->isVisible();
-            during.playedWish = host::readLines(wishes::playedWishFile());
-        });
+    QObject::connect(&rig.device, &sim::PtyDevice::commandReceived, form.get(),
+                     [&](const QByteArray &bytes, double) {
+                         if (during.seen || bytes.toLongLong() < 1000) return;
+                         during.seen = true;
+                         during.table = form->MemoPlayShow->toPlainText().split(u'\n');
+                         during.generator = form->ZRTGener->isChecked();
+                         during.memories =
+                             form->Memory1->isVisible() || form->Panelprani->isVisible();
+                         // A change of the wish text during the run brings no confirmation button
+                         // back.
+                         form->MemoWish->setPlainText(u"Jeste jedno prani"_s);
+                         during.confirmation =
+                             form->Wishes1->isVisible() || form->Wishes1dole->isVisible();
+                         during.playedWish = platform::readLines(wishes::playedWishFile());
+                     });
     QTest::mouseClick(form->Wishes1dole, Qt::LeftButton);
 
     QVERIFY(during.seen);
@@ -235,9 +239,9 @@ void WishesWindowTest::savesThatFail() {
     form->MemoWish->setPlainText(u"Stare prani"_s);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     QTest::mouseClick(form->Memory3, Qt::LeftButton);
-    const QByteArray stored = host::readBytes(memory);
+    const QByteArray stored = platform::readBytes(memory);
     rig.put(wishes::playedWishFile(), "Predchozi prani\r\n");
-    const QByteArray earlierWish = host::readBytes(wishes::playedWishFile());
+    const QByteArray earlierWish = platform::readBytes(wishes::playedWishFile());
     std::unique_ptr<ReadOnlyFolder> readOnly;
     if (disk) {
         QVERIFY(disk->fill());
@@ -254,7 +258,7 @@ void WishesWindowTest::savesThatFail() {
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(memory) && told[0].contains(QRegularExpression(reason)),
              qPrintable(told[0]));
-    QCOMPARE(host::readBytes(memory), stored);
+    QCOMPARE(platform::readBytes(memory), stored);
     QCOMPARE(form->MemoWish->toPlainText(), u"Nove prani"_s);
     QCOMPARE(form->MemoryDel->text(), store);
     QVERIFY(!form->UlozitDoPamet);
@@ -263,7 +267,7 @@ void WishesWindowTest::savesThatFail() {
     // frequency); an earlier wish's file does not stand in for it where it could be removed.
     QVERIFY(confirmationShown(*form));
     const int before = rig.device.count();
-    QObject::connect(&rig.device, &PtyDevice::commandReceived, form.get(),
+    QObject::connect(&rig.device, &sim::PtyDevice::commandReceived, form.get(),
                      [&form](const QByteArray &bytes, double) {
                          if (bytes.toLongLong() >= 1000) form->StopClick();
                      });
@@ -280,9 +284,9 @@ void WishesWindowTest::savesThatFail() {
                  sent.size() >= 10,
              sent.constData());
     if (disk)
-        QVERIFY(!host::fileExists(wishes::playedWishFile()));
+        QVERIFY(!platform::fileExists(wishes::playedWishFile()));
     else
-        QCOMPARE(host::readBytes(wishes::playedWishFile()), earlierWish);
+        QCOMPARE(platform::readBytes(wishes::playedWishFile()), earlierWish);
     QVERIFY(form->Memory1->isVisible());
     QVERIFY(form->MemoWish->isEnabled());
     QVERIFY(form->Konec->isEnabled());
@@ -293,7 +297,7 @@ void WishesWindowTest::savesThatFail() {
     form->MemoWish->setPlainText(u"Nove prani"_s);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     QTest::mouseClick(form->Memory3, Qt::LeftButton);
-    QCOMPARE(host::readLines(memory), QStringList{u"Nove prani"_s});
+    QCOMPARE(platform::readLines(memory), QStringList{u"Nove prani"_s});
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message).size(), 2);
 }
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The test command (`make test`): the whole suite on the normal build, then again on a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer, where every report is an error.
+#
+# Most of the suite's time is spent waiting on the time scale, not computing, so the
+# sanitized build compiles while the normal suite runs; the normal suite's output is shown
+# once it ends. The tests hold on a busy machine: none of them times the machine.
+#
+# Usage: test-suite.sh <normal build dir> <sanitized build dir> <jobs> [cmake flags...]
+set -uo pipefail
+build=$1
+sanitized=$2
+jobs=$3
+shift 3
+
+# Tests mostly wait: twice as many at once as there are cores keeps the cores busy.
+test_jobs=$((jobs * 2))
+log=$build/Testing/suite.log
+mkdir -p "$build/Testing"
+
+echo "== the suite on $build, while $sanitized builds (its output follows the build)"
+(cd "$build" && exec ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
+suite=$!
+
+cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON "$@" &&
+    cmake --build "$sanitized" -j "$jobs"
+built=$?
+
+wait "$suite"
+normal=$?
+cat "$log"
+if [ "$normal" -ne 0 ]; then
+    echo "== the suite failed on $build" >&2
+    exit "$normal"
+fi
+[ "$built" -eq 0 ] || { echo "== the sanitized build failed" >&2; exit "$built"; }
+
+# The normal run's timings let the sanitized run start its longest tests first.
+mkdir -p "$sanitized/Testing/Temporary"
+cp -f "$build/Testing/Temporary/CTestCostData.txt" "$sanitized/Testing/Temporary/" 2>/dev/null
+
+echo "== the suite on $sanitized"
+cd "$sanitized" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --output-on-failure -j "$test_jobs"
