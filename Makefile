@@ -24,10 +24,7 @@ test: build
 	scripts/test-suite.sh $(BUILD) $(SANITIZED) $(JOBS) $(CMAKE_FLAGS)
 
 test-sanitized: deps
-	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON $(CMAKE_FLAGS)
-	cmake --build $(SANITIZED) -j $(JOBS)
-	cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	scripts/test-suite.sh --sanitized-only $(BUILD) $(SANITIZED) $(JOBS) $(CMAKE_FLAGS)
 
 demo: build
 	scripts/demo.sh $(BUILD)

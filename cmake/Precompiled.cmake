@@ -1,11 +1,12 @@
 # Qt's headers are most of what each of our sources compiles. They are parsed once per build
 # and kind of target, into a precompiled header that every target of that kind reuses:
 #   core     Qt::Core only: the logic library, the host layer's core, the installer's logic,
-#            the virtual device, the medium's tools and the fuzz targets
+#            the virtual device and the medium's tools
 #   widgets  the windows, the programs and the tests
 # A target takes its kind's header with kxt_precompiled(<kind> <targets>...). The owner of each
 # header links the same Qt modules as the targets of its kind, so both compile with the same
-# definitions; GCC refuses a header built otherwise (-Winvalid-pch makes that an error in CI).
+# definitions. GCC refuses a header built otherwise, and CMake's -Winvalid-pch makes that a
+# warning, an error in CI.
 # QtTest stays out: it depends on a definition that names each test's own folder.
 option(KXT_PCH "Precompile Qt's headers once per build" ON)
 
@@ -20,11 +21,11 @@ set(kxt_pch_widgets_headers ${kxt_pch_core_headers}
 if(KXT_PCH)
     foreach(kind core widgets)
         add_library(kxt_pch_${kind} STATIC ${CMAKE_CURRENT_LIST_DIR}/Precompiled.cpp)
+        set_target_properties(kxt_pch_${kind} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
         target_precompile_headers(kxt_pch_${kind} PRIVATE ${kxt_pch_${kind}_headers})
     endforeach()
     target_link_libraries(kxt_pch_core PRIVATE kxt_config Qt6::Core)
     target_link_libraries(kxt_pch_widgets PRIVATE kxt_config Qt6::Widgets Qt6::SerialPort)
-    target_compile_options(kxt_config INTERFACE -Winvalid-pch)
 endif()
 
 function(kxt_precompiled kind)

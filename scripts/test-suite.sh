@@ -6,8 +6,15 @@
 # sanitized build compiles while the normal suite runs; the normal suite's output is shown
 # once it ends. The tests hold on a busy machine: none of them times the machine.
 #
-# Usage: test-suite.sh <normal build dir> <sanitized build dir> <jobs> [cmake flags...]
+# Usage: test-suite.sh [--sanitized-only] <normal build dir> <sanitized build dir> <jobs>
+#                      [cmake flags...]
+# With --sanitized-only (`make test-sanitized`) only the sanitized build and its suite run.
 set -uo pipefail
+sanitized_only=false
+if [ "${1:-}" = --sanitized-only ]; then
+    sanitized_only=true
+    shift
+fi
 build=$1
 sanitized=$2
 jobs=$3
@@ -15,29 +22,38 @@ shift 3
 
 # Tests mostly wait: twice as many at once as there are cores keeps the cores busy.
 test_jobs=$((jobs * 2))
-log=$build/Testing/suite.log
-mkdir -p "$build/Testing"
 
-echo "== the suite on $build, while $sanitized builds (its output follows the build)"
-(cd "$build" && exec ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
-suite=$!
+build_sanitized() {
+    cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON "$@" &&
+        cmake --build "$sanitized" -j "$jobs"
+}
 
-cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON "$@" &&
-    cmake --build "$sanitized" -j "$jobs"
-built=$?
+if $sanitized_only; then
+    build_sanitized "$@" || exit
+else
+    log=$build/Testing/suite.log
+    mkdir -p "$build/Testing"
+    echo "== the suite on $build, while $sanitized builds (its output follows the build)"
+    (cd "$build" && exec ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
+    suite=$!
 
-wait "$suite"
-normal=$?
-cat "$log"
-if [ "$normal" -ne 0 ]; then
-    echo "== the suite failed on $build" >&2
-    exit "$normal"
+    build_sanitized "$@"
+    built=$?
+
+    wait "$suite"
+    normal=$?
+    cat "$log"
+    if [ "$normal" -ne 0 ]; then
+        echo "== the suite failed on $build" >&2
+        exit "$normal"
+    fi
+    [ "$built" -eq 0 ] || { echo "== the sanitized build failed" >&2; exit "$built"; }
+
+    # Until the sanitized suite has timed a run of its own, the normal run's timings let it
+    # start its longest tests first.
+    mkdir -p "$sanitized/Testing/Temporary"
+    cp -n "$build/Testing/Temporary/CTestCostData.txt" "$sanitized/Testing/Temporary/" 2>/dev/null
 fi
-[ "$built" -eq 0 ] || { echo "== the sanitized build failed" >&2; exit "$built"; }
-
-# The normal run's timings let the sanitized run start its longest tests first.
-mkdir -p "$sanitized/Testing/Temporary"
-cp -f "$build/Testing/Temporary/CTestCostData.txt" "$sanitized/Testing/Temporary/" 2>/dev/null
 
 echo "== the suite on $sanitized"
 cd "$sanitized" &&
