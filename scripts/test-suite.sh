@@ -20,8 +20,10 @@ sanitized=$2
 jobs=$3
 shift 3
 
-# Tests mostly wait: twice as many at once as there are cores keeps the cores busy.
+# Tests mostly wait: twice as many at once as there are cores keeps the cores busy while the
+# sanitized build compiles beside them; alone, the sanitized suite runs three per core.
 test_jobs=$((jobs * 2))
+sanitized_test_jobs=$((jobs * 3))
 
 build_sanitized() {
     cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON "$@" &&
@@ -59,4 +61,4 @@ echo "== the suite on $sanitized"
 cd "$sanitized" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --output-on-failure -j "$test_jobs"
+        ctest --output-on-failure -j "$sanitized_test_jobs"

@@ -138,7 +138,26 @@ int PtyDevice::count() const {
 
 qint64 PtyDevice::bytesReceived() const {
     std::lock_guard lock(m_mutex);
-    return m_bytesReceived;
+    return m_stream.size();
+}
+
+QByteArray PtyDevice::stream() const {
+    std::lock_guard lock(m_mutex);
+    return m_stream;
+}
+
+bool PtyDevice::waitForStream(const QByteArray &expected, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    QTimer tick;
+    tick.start(10);
+    for (;;) {
+        const QByteArray got = stream();
+        const qsizetype common = std::min(got.size(), expected.size());
+        if (got.first(common) != expected.first(common)) return false;
+        if (got.size() >= expected.size()) return true;
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 bool PtyDevice::waitForBytes(qint64 n, int timeoutMs) const {
@@ -173,7 +192,7 @@ void PtyDevice::record(const QByteArray &bytes, double atMs) {
     {
         std::lock_guard lock(m_mutex);
         m_received.append({bytes, atMs});
-        m_bytesReceived += bytes.size();
+        m_stream.append(bytes);
     }
     QMetaObject::invokeMethod(
         this, [this, bytes, atMs] { emit commandReceived(bytes, atMs); }, Qt::QueuedConnection);

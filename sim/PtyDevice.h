@@ -52,11 +52,20 @@ public:
 
     // Bytes of all the commands so far. Safe from any thread.
     qint64 bytesReceived() const;
+    // Every byte so far, in order, whatever the silences between them: what a program in
+    // another process sent, which no delay of this object's reader can change. Safe from any
+    // thread.
+    QByteArray stream() const;
+    // Serves Qt events of the calling thread until the bytes so far begin with `expected`.
+    // False as soon as they differ from it, or when `timeoutMs` passes first.
+    bool waitForStream(const QByteArray &expected, int timeoutMs);
     // Blocks, without serving events, until the commands so far hold at least `n` bytes: what
     // the program wrote has been read and recorded. False when `timeoutMs` passes first.
     bool waitForBytes(qint64 n, int timeoutMs) const;
     // Serves Qt events of the calling thread (the program under test may run in it)
-    // until at least `n` commands have arrived; false when `timeoutMs` passes first.
+    // until at least `n` commands have arrived; false when `timeoutMs` passes first. Only
+    // for a test that times the commands itself: a late reader takes two commands a few
+    // milliseconds apart as one.
     bool waitForCount(int n, int timeoutMs);
 
     // Milliseconds since the device was opened, on the clock of Received::atMs.
@@ -81,7 +90,7 @@ private:
 
     mutable std::mutex m_mutex;
     QList<Received> m_received;
-    qint64 m_bytesReceived = 0;
+    QByteArray m_stream;
     std::thread m_reader;
 };
 

@@ -306,7 +306,7 @@ void PlaybackTest::unreadableLineEndsTheHandler() {
     const int before = static_cast<int>(rig.sent().size());
     platform::guarded([&form] { form->PlayClick(); });
     // The first line's two commands, however busy the machine, then time for anything more.
-    QVERIFY(rig.device.waitForCount(before + 2, 10000));
+    QVERIFY(rig.waitForSent(before + 2, 10000));
     QTest::qWait(platform::scaled(3000));
     // The first line played; the run stops at the second without its end steps.
     QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000"}));

@@ -341,10 +341,12 @@ void SetupRunTest::mainProgramRunsFromTheInstalledTree() {
     main.setProcessChannelMode(QProcess::ForwardedChannels);
     main.start(command->first(), command->mid(1));
     QVERIFY(main.waitForStarted());
-    const bool greeted = device.waitForCount(6, 30000);
+    // The greeting, then the stand-by light: judged by the bytes the device read, which no
+    // delay of its reader can split or join.
+    const bool greeted = device.waitForStream("228866441220", 30000);
     ::kill(static_cast<pid_t>(main.processId()), SIGTERM);
     QVERIFY(main.waitForFinished(10000));
-    QVERIFY2(greeted, qPrintable(QStringLiteral("%1 commands").arg(device.count())));
+    QVERIFY2(greeted, device.stream().constData());
     QCOMPARE(main.exitCode(), 0);
 }
 

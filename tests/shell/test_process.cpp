@@ -27,17 +27,22 @@ private slots:
     void portWithoutPermissionSaysWhy();
 };
 
+// The greeting and the stand-by light, as the device reads them.
+static const QByteArray startUpBytes = "228866441220";
+
 void ProcessTest::signalEndsTheProgramInOrder_data() {
     QTest::addColumn<int>("signal");
-    QTest::addColumn<int>("after"); // commands the device has received when the signal comes
-    QTest::newRow("SIGTERM when idle") << int(SIGTERM) << 6;
-    QTest::newRow("SIGINT when idle") << int(SIGINT) << 6;
-    QTest::newRow("SIGTERM during the greeting") << int(SIGTERM) << 2;
+    // What the device has read when the signal comes. A program in another process is judged
+    // by the bytes the device read, which no delay of the test's reader can split or join.
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("SIGTERM when idle") << int(SIGTERM) << startUpBytes;
+    QTest::newRow("SIGINT when idle") << int(SIGINT) << startUpBytes;
+    QTest::newRow("SIGTERM during the greeting") << int(SIGTERM) << QByteArray("2288");
 }
 
 void ProcessTest::signalEndsTheProgramInOrder() {
     QFETCH(int, signal);
-    QFETCH(int, after);
+    QFETCH(QByteArray, before);
     TestDrive drive;
     drive.installPictures();
     sim::PtyDevice device;
@@ -48,17 +53,21 @@ void ProcessTest::signalEndsTheProgramInOrder() {
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(ZRTHERAPY_PATH), {});
     QVERIFY(program.waitForStarted());
-    QVERIFY(device.waitForCount(after, 20000));
+    QVERIFY2(device.waitForStream(before, 20000), device.stream().constData());
     QVERIFY(platform::fileExists(marker));
 
+    const QByteArray atSignal = device.stream();
     ::kill(static_cast<pid_t>(program.processId()), signal);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!platform::fileExists(marker));
-    // Nothing reaches the device once the program is leaving.
+    // Nothing reaches the device once the program is leaving: at most the command it was
+    // sending when the signal came, and nothing out of the start-up's order.
     QTest::qWait(300);
-    QVERIFY(device.count() <= after + 1);
+    const QByteArray stream = device.stream();
+    QVERIFY2(startUpBytes.startsWith(stream) && stream.size() <= atSignal.size() + 2,
+             stream.constData());
 }
 
 // The serial port belongs to group dialout, mode 0660, and the user is not a member: the
@@ -127,7 +136,7 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
              qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("log out and in again")), qPrintable(details));
     QVERIFY2(errors.contains(QStringLiteral("sudo usermod -aG dialout $USER")), qPrintable(errors));
-    QCOMPARE(device.count(), 0);
+    QCOMPARE(device.stream(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(ProcessTest)

@@ -136,7 +136,7 @@ void SettingsTest::savingTheLightSettings() {
 
     QCOMPARE(fileBytes(rig, lightFile), stored);
     // What the device has yet to read, however busy the machine; then time for anything more.
-    QVERIFY(rig.device.waitForCount(before + static_cast<int>(sent.size()), 10000));
+    QVERIFY(rig.waitForSent(before + static_cast<int>(sent.size()), 10000));
     QTest::qWait(platform::scaled(300));
     QCOMPARE(rig.sentSince(before), sent);
     QVERIFY(!form->PortOpen->isChecked());

@@ -113,7 +113,7 @@ void StartupTest::firstStartGreetsTheOldFirmware() {
     // Three seconds after the sequence returned: the stand-by light.
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
     QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
-    QVERIFY(rig.device.received().last().atMs - greeting.last().atMs >= platform::scaled(3000));
+    QVERIFY(rig.written.last().atMs - greeting.last().atMs >= platform::scaled(3000));
     QCOMPARE(form.WritedCom->text(), QStringLiteral("20"));
     QVERIFY(showsPicture(form.COMconct, QStringLiteral("4GREEN.jpg")));
     QVERIFY(!form.PortOpen->isChecked());
@@ -171,7 +171,7 @@ void StartupTest::markerAsksWhetherToRunAgain() {
         // Nothing more: the drive as it was, the marker included, and no greeting.
         QCOMPARE(treeState(rig.drive.driveC()), drive);
         QVERIFY(!form.Open->isEnabled());
-        QCOMPARE(rig.device.count(), 0);
+        QCOMPARE(rig.device.bytesReceived(), 0);
     }
 }
 
@@ -182,7 +182,7 @@ void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
     auto form = startedWindow();
     // One hour: the run outlasts the second program, however slowly that one starts.
     openProgram(rig, *form, "[P]\r\nA\t\t10.000\t\tHz\t1\t0\t0\t\r\n[STOP]\r\n");
-    const int before = rig.device.count();
+    const int before = static_cast<int>(rig.sent().size());
 
     // The second program answers every question No and records them.
     const QString record =
@@ -308,10 +308,10 @@ void StartupTest::theOnlyAdapterAnswersToTheDefaultPort() {
     TForm19 form;
     QVERIFY(dialogs.shown().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
-    QByteArrayList sent;
-    for (const auto &received : device.received())
-        sent.append(received.bytes);
-    QCOMPARE(sent, (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
+    // The greeting and the stand-by light, judged as the bytes the device read.
+    const QByteArray greeting = "228866441220";
+    QVERIFY2(device.waitForStream(greeting, 10000), device.stream().constData());
+    QCOMPARE(device.stream(), greeting);
     form.KonecClick();
 }
 
@@ -350,7 +350,7 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     TForm19 form;
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
     QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
-    QVERIFY(rig.device.waitForCount(static_cast<int>(sent.size()), 10000));
+    QVERIFY(rig.waitForSent(static_cast<int>(sent.size()), 10000));
     QTest::qWait(platform::scaled(4000));
     QCOMPARE(rig.sent(), sent);
     QCOMPARE(form.Open->isEnabled(), started);

@@ -28,18 +28,33 @@ struct Rig {
     void put(const QString &windowsPath, const QByteArray &bytes = {}) const {
         drive.put(windowsPath, bytes);
     }
-    // The commands the device has received, in order, once it has read all the program wrote:
-    // a busy machine may let the device read a command well after the program sent it.
+    // The commands the program sent, in order, once the device has read them all: split as
+    // the program wrote them, since a busy machine may let the device read a command well
+    // after the program sent it and take two commands as one. What the device read must be
+    // those bytes exactly; otherwise the result says so and no comparison holds.
     QByteArrayList sent() const {
+        QByteArrayList result;
+        QByteArray stream;
+        for (const Written &write : written) {
+            result.append(write.bytes);
+            stream.append(write.bytes);
+        }
         if (!device.waitForBytes(writtenBytes, 10000))
             qWarning("the device did not read all that was written");
-        QByteArrayList result;
+        if (device.stream() == stream) return result;
+        result.clear();
         for (const auto &received : device.received())
             result.append(received.bytes);
+        result.append("<the device read other bytes than the program wrote>");
         return result;
     }
-    // Commands received after the first `skip` (e.g. after the start-up's).
+    // Commands sent after the first `skip` (e.g. after the start-up's).
     QByteArrayList sentSince(int skip) const { return sent().mid(skip); }
+    // Serves events, so that the program under test runs, until it has sent `n` commands in
+    // all; false when `timeoutMs` passes first.
+    bool waitForSent(int n, int timeoutMs) {
+        return QTest::qWaitFor([&] { return written.size() >= n; }, timeoutMs);
+    }
 
     TestDrive drive;
     sim::PtyDevice device;

@@ -144,7 +144,7 @@ void WishesWindowTest::aPlayedWish() {
     QTest::mouseClick(form->Wishes, Qt::LeftButton);
     form->MemoWish->setPlainText(u"Klid a mir"_s);
     QVERIFY(confirmationShown(*form));
-    const int before = rig.device.count();
+    const int before = static_cast<int>(rig.sent().size());
 
     // Seen on the first frequency the device receives, while the wish plays.
     struct During {
@@ -266,7 +266,7 @@ void WishesWindowTest::savesThatFail() {
     // The wish is told before it plays, and plays all the same (stopped at its first
     // frequency); an earlier wish's file does not stand in for it where it could be removed.
     QVERIFY(confirmationShown(*form));
-    const int before = rig.device.count();
+    const int before = static_cast<int>(rig.sent().size());
     QObject::connect(&rig.device, &sim::PtyDevice::commandReceived, form.get(),
                      [&form](const QByteArray &bytes, double) {
                          if (bytes.toLongLong() >= 1000) form->StopClick();
