@@ -6,6 +6,7 @@
 #include "platform/Recorder.h"
 #include "platform/Signals.h"
 #include "platform/Waits.h"
+#include "shell/Settings.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
     QApplication::setWindowIcon(platform::applicationIcon());
     useDesignFonts();
+    platform::keepDialogSettingsIn(shell::settingsDir);
 
     // Unattended runs (a test as another user, a headless check) read what the program
     // would show from a file instead of from the screen.

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
 namespace platform {
@@ -36,8 +37,11 @@ public:
         box.exec();
     }
     QString openFile(const QString &folder, const QString &filter) override {
+        // Qt's own dialog: a desktop's dialog would record the chosen file in the desktop's
+        // list of recent files, outside drive C.
         const QString chosen =
-            QFileDialog::getOpenFileName(parentWindow(), QString(), hostPath(folder), filter);
+            QFileDialog::getOpenFileName(parentWindow(), QString(), hostPath(folder), filter,
+                                         nullptr, QFileDialog::DontUseNativeDialog);
         return chosen.isEmpty() ? QString() : windowsPath(chosen);
     }
 };
@@ -53,6 +57,12 @@ Dialogs &dialogs() {
 
 void setDialogs(Dialogs *dialogs) {
     installed = dialogs;
+}
+
+void keepDialogSettingsIn(const QString &windowsFolder) {
+    const QString folder = hostPath(windowsFolder);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
 void closeModalDialogs() {

@@ -36,4 +36,9 @@ void setDialogs(Dialogs *dialogs);
 // a message box is still waiting for an answer).
 void closeModalDialogs();
 
+// Qt's file dialog keeps the folders it visited (named after clients, where the data root
+// is kept per client) in the user's configuration; the program keeps everything on drive C,
+// so Qt's own settings go to `windowsFolder` instead.
+void keepDialogSettingsIn(const QString &windowsFolder);
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <cerrno>
 
@@ -114,16 +115,21 @@ void SerialPort::open() {
         throw PortError(
             QStringLiteral("COM%1: no device answers to this number").arg(m_number).toStdString(),
             whyNotOpened(device).toStdString());
+    if (!openDevice(device))
+        failed(QStringLiteral("cannot open %1").arg(device), whyNotOpened(device));
+}
+
+bool SerialPort::openDevice(const QString &device) {
     m_port.setPortName(device);
     m_port.setBaudRate(QSerialPort::Baud9600);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::WriteOnly))
-        failed(QStringLiteral("cannot open %1").arg(device), whyNotOpened(device));
+    if (!m_port.open(QIODevice::WriteOnly)) return false;
     // A pseudo-terminal has no modem lines; failing to set them is not a port error.
     if (!m_port.setDataTerminalReady(false) || !m_port.setRequestToSend(false)) m_port.clearError();
+    return true;
 }
 
 void SerialPort::write(const QByteArray &bytes) {
@@ -161,6 +167,29 @@ void SerialPort::close() {
     // Leaving during the pause unwinds the caller like any wait; the pause is over then.
     const auto over = qScopeGuard([this] { m_settle.stop(); });
     waitTimer(m_settle);
+}
+
+bool SerialPort::sendOnLeaving(const QList<QByteArray> &commands, int gapMs) {
+    m_settle.stop();
+    if (m_port.isOpen()) {
+        if (m_port.bytesToWrite() > 0) m_port.waitForBytesWritten(writeTimeoutMs);
+        m_port.close();
+    }
+    m_port.clearError();
+    const auto closed = qScopeGuard([this] {
+        if (m_port.isOpen()) m_port.close();
+        m_port.clearError();
+    });
+    const QString device = devicePathFor(m_number);
+    if (device.isEmpty() || !openDevice(device)) return false;
+    for (const QByteArray &command : commands) {
+        if (m_port.write(command) != command.size()) return false;
+        while (m_port.bytesToWrite() > 0)
+            if (!m_port.waitForBytesWritten(writeTimeoutMs)) return false;
+        if (writeObserver()) writeObserver()(command);
+        QThread::msleep(static_cast<unsigned long>(scaled(gapMs)));
+    }
+    return true;
 }
 
 bool SerialPort::isOpen() const {

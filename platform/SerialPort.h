@@ -42,6 +42,12 @@ public:
     // is skipped, and leaving during it raises platform::Leaving with the port released.
     void close();
     bool isOpen() const;
+    // The last words to the device on the way out, once the program is leaving: whatever
+    // transaction a handler had open is dropped, then each command goes out followed by a
+    // short pause of `gapMs` (on the time scale) in one transaction of its own. Nothing else
+    // runs meanwhile: the pauses block, since every wait has ended. False when the port
+    // failed; the program ends all the same.
+    bool sendOnLeaving(const QList<QByteArray> &commands, int gapMs);
     // Between the release of the port and the end of its settle pause.
     bool isSettling() const { return m_settle.isActive(); }
 
@@ -51,6 +57,8 @@ public:
     static void observeWrites(std::function<void(const QByteArray &bytes)> observer);
 
 private:
+    // Opens the device with the link's settings; false when it cannot be opened.
+    bool openDevice(const QString &device);
     [[noreturn]] void failed(const QString &what, const QString &details = {});
     // Why the port's device could not be opened and what to do, for a person.
     QString whyNotOpened(const QString &device) const;

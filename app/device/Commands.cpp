@@ -155,6 +155,13 @@ bool isBlending(int colortype, bool zrtrinPower) {
     return colortype == 1 || (colortype == 0 && zrtrinPower);
 }
 
+QStringList endOfRunCodes(bool newFirmware, const QString &standby, bool lightingOn) {
+    if (!newFirmware) return {oldStandbyCode(), oldStandbyCode()};
+    QStringList codes = {endOfRunCode(), endOfRunCode()};
+    if (lightingOn && !standby.isEmpty()) codes << standby << standby;
+    return codes;
+}
+
 QString standbyCode(int rStadby, bool jasLED) {
     if (rStadby < 0 || rStadby > 2) return {};
     return code((jasLED ? 20 : 25) + rStadby);

@@ -62,7 +62,11 @@ QString oldRunCode(bool blending);  // "55" blending, "44" constant light
 QString oldStandbyCode();           // "12"
 
 QString endOfRunCode(); // "13", new firmware
-QString maxCode();      // "98", both firmwares
+// What the end of a run tells the device, in order: the new firmware's end code twice, then
+// its stand-by light twice (`standby`, the code LightByPause chooses; nothing while the
+// lighting is off or the code is empty); the old firmware's stand-by code twice.
+QStringList endOfRunCodes(bool newFirmware, const QString &standby, bool lightingOn);
+QString maxCode(); // "98", both firmwares
 
 // A short English meaning of a command, for logs. The two firmwares reuse some codes ("22" is
 // "lighting on" for the old one and a stand-by light for the new one), hence the flag.

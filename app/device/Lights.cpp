@@ -53,11 +53,27 @@ void TForm19::lightModeTransaction() {
     releasePort();
 }
 
+const char *TForm19::switchName(LightSwitch which, bool duringRun) {
+    switch (which) {
+    case LightSwitch::Brightness:
+        return duringRun ? "JasLED_Pom" : "JasLED";
+    case LightSwitch::Lighting:
+        return duringRun ? "VykonIR_Pom" : "VykonIR";
+    case LightSwitch::SlowChange:
+        break;
+    }
+    return duringRun ? "ZpomalLED_Pom" : "ZpomalLED";
+}
+
 void TForm19::switchLight(LightSwitch which) {
     setVisibleAll(false, JasLED, VykonIR, ZpomalLED);
     const auto showAgain = qScopeGuard([this] { setVisibleAll(true, JasLED, VykonIR, ZpomalLED); });
     // Another operation's transaction is pacing the device: the click changes nothing.
     if (Timer2.isActive() || Timer6.isActive()) return;
+    whenPortFree(switchName(which, false), [this, which] { switchLightNow(which); });
+}
+
+void TForm19::switchLightNow(LightSwitch which) {
     platform::waitUntil([this] {
         return !Timer1.isActive() && !Timer3.isActive() && !Timer4.isActive() && !Timer5.isActive();
     });
@@ -104,6 +120,10 @@ void TForm19::switchLight(LightSwitch which) {
 }
 
 void TForm19::switchLightDuringRun(LightSwitch which) {
+    whenPortFree(switchName(which, true), [this, which] { switchLightDuringRunNow(which); });
+}
+
+void TForm19::switchLightDuringRunNow(LightSwitch which) {
     setVisibleAll(true, StopPrekryv, PausePrekryv);
     setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom, JasLED, VykonIR, ZpomalLED);
     platform::processPendingEvents();

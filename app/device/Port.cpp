@@ -6,10 +6,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Guard.h"
 #include "platform/Waits.h"
 #include "shell/Settings.h"
 
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -48,7 +50,14 @@ void TForm19::claimPort(bool waitWhileBusy) {
         while (PortOpen->isChecked())
             ZapsatCOM();
     PortOpen->setChecked(true);
-    VaComm1.open();
+    // A port that could not be opened is held by nobody: the senders waiting for it, the
+    // port number panel's save among them, must not wait for it for ever.
+    try {
+        VaComm1.open();
+    } catch (...) {
+        PortOpen->setChecked(false);
+        throw;
+    }
 }
 
 // Commands are 8-bit text; a resent label goes out exactly as it shows.
@@ -58,15 +67,44 @@ void TForm19::sendCommand(const QString &command) {
 
 void TForm19::releasePort() {
     // The settle pause inside close() serves the window like a pacing wait: a click or a tick
-    // that arrives during it is handled at once, nested, never queued or lost. PortOpen stays
-    // checked until close() returns, but claimPort() does not wait for it (a nested handler
-    // cannot wait for the one it interrupts); a sender among those handlers is held by the
-    // port object instead, which opens only once the pause is over.
+    // that arrives during it is handled at once, nested. PortOpen stays checked until close()
+    // returns, so a sender among those handlers waits in whenPortFree() until then.
     VaComm1.close();
     PortOpen->setChecked(false);
-    // Another handler, run during one of the waits, may have claimed the port meanwhile.
+    // The senders that came while the port was held go on as soon as this handler lets the
+    // window serve events again: in its next wait, or when it returns.
+    if (!m_waitingSenders.isEmpty())
+        QTimer::singleShot(0, this, [this] { platform::guarded([this] { runWaitingSenders(); }); });
     while (PortOpen->isChecked())
         ZapsatCOM();
+}
+
+void TForm19::whenPortFree(const char *name, std::function<void()> sender) {
+    if (!PortOpen->isChecked() && m_waitingSenders.isEmpty()) {
+        sender();
+        return;
+    }
+    for (const WaitingSender &waiting : std::as_const(m_waitingSenders))
+        if (qstrcmp(waiting.name, name) == 0) return;
+    m_waitingSenders.append({name, std::move(sender)});
+    if (!PortOpen->isChecked())
+        QTimer::singleShot(0, this, [this] { platform::guarded([this] { runWaitingSenders(); }); });
+}
+
+QStringList TForm19::waitingSenders() const {
+    QStringList names;
+    for (const WaitingSender &waiting : m_waitingSenders)
+        names.append(QLatin1String(waiting.name));
+    return names;
+}
+
+// One sender after the other, each whole; a sender that claims the port again before the
+// next one's turn keeps the rest waiting for its release.
+void TForm19::runWaitingSenders() {
+    while (!PortOpen->isChecked() && !m_waitingSenders.isEmpty() && !platform::isLeaving()) {
+        const WaitingSender next = m_waitingSenders.takeFirst();
+        platform::guarded(next.send);
+    }
 }
 
 void TForm19::HandleException(const std::exception &error) {

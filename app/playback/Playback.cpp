@@ -101,6 +101,10 @@ void TForm19::PlayClick() {
     markListEntry();
     // Not while the start-up's light timers still talk to the device.
     if (Timer3.isActive() || Timer5.isActive()) return;
+    whenPortFree("Play", [this] { playSelectedProgram(); });
+}
+
+void TForm19::playSelectedProgram() {
     // Hours of therapy must not be cut short by the desktop suspending or blanking. Held
     // while play-all goes on to the next program; released on every other way out.
     m_stayAwake.acquire(QStringLiteral("A program is playing"));

@@ -90,6 +90,12 @@ bool isZrtrinFile(const QString &soborJm) {
     return soborJm == QLatin1String("Zrtrin") || soborJm == QLatin1String("zrtrin");
 }
 
+QString programFileNotOpenedText(const QString &windowsPath, const QString &reason) {
+    return QStringLiteral("The program file \"%1\" could not be opened: %2\n\nThe program list "
+                          "stays empty. Open a program file with the buttons above the list.")
+        .arg(windowsPath, reason);
+}
+
 QString baseName(const QString &windowsPath) {
     const qsizetype slash = std::max(windowsPath.lastIndexOf(QLatin1Char('\\')),
                                      windowsPath.lastIndexOf(QLatin1Char('/')));

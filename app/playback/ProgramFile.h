@@ -44,6 +44,8 @@ bool isZrtrinHeading(const QString &line);
 bool isZrtrinFile(const QString &soborJm);
 // `SoborJm`: the file name without folder, up to its first '.' (dots in folders don't count).
 QString baseName(const QString &windowsPath);
+// What the user is told when the program file handed back at start-up cannot be opened.
+QString programFileNotOpenedText(const QString &windowsPath, const QString &reason);
 // `Z_ZRT`: the first folder below the drive, prefixed with "C:\", is "C:\ZRTherapy", or that
 // text followed by "\" is `redirectedRoot`. Compared as written, case included.
 bool isInDataRoot(const QString &windowsPath, const QString &redirectedRoot);

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Waits.h"
 #include "playback/ProgramFile.h"
 #include "playback/Timing.h"
@@ -15,6 +16,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+
+#include <cstdio>
 
 namespace {
 
@@ -80,10 +83,36 @@ void TForm19::Open1Click() {
     } catch (const platform::IoError &) {
         // The remembered client is simply not loaded; the program file still reopens.
     }
-    if (platform::fileExists(handBackFile)) {
+    if (platform::fileExists(handBackFile)) reopenHandedBackProgram();
+}
+
+// The program file the outside editor handed back opens without a dialog. One that cannot be
+// read or used is told by its name and the reason, and the start-up goes on with an empty
+// list: a bad file must not leave the window half set up and the device without its light.
+void TForm19::reopenHandedBackProgram() {
+    SouborExport.clear();
+    try {
         SouborExport = platform::readLines(handBackFile).value(0);
-        if (!platform::fileExists(SouborExport)) platform::removeFile(handBackFile);
+        if (!platform::fileExists(SouborExport))
+            throw platform::IoError("the file does not exist (" +
+                                    platform::hostPath(SouborExport).toStdString() + ")");
         OpenClick();
+        if (Zakladmemo->count() == 0) throw platform::IoError("it holds no programs");
+    } catch (const platform::Leaving &) {
+        throw;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "program file not opened: %s: %s\n", qPrintable(SouborExport),
+                     error.what());
+        try {
+            platform::removeFile(handBackFile);
+        } catch (const platform::IoError &) {
+            // Asked again at the next start, and told again.
+        }
+        NacistMemo.clear();
+        SoborJm = QStringLiteral("   ");
+        VyplnZaklMemoClick();
+        platform::dialogs().message(
+            playback::programFileNotOpenedText(SouborExport, QString::fromUtf8(error.what())));
     }
 }
 

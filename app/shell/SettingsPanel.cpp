@@ -60,7 +60,12 @@ void TForm19::SettingClick() {
     loadLightSettings();
 }
 
+// A save tells the device the new light settings, so it waits for the port like any sender.
 void TForm19::SettSaveClick() {
+    whenPortFree("SettSave", [this] { saveSettingsPanel(); });
+}
+
+void TForm19::saveSettingsPanel() {
     // Hidden while saving so that it cannot be pressed twice; back whatever happens.
     SettSave->setVisible(false);
     const auto showAgain = qScopeGuard([this] { SettSave->setVisible(true); });
@@ -138,9 +143,11 @@ void TForm19::VerzeSwKXTClick() {
 }
 
 void TForm19::C_MaxClick() {
-    claimPort();
-    sendCommand(device::maxCode());
-    WritedCom->setText(QStringLiteral("MAX"));
-    TimenZapsatPul();
-    releasePort();
+    whenPortFree("C_Max", [this] {
+        claimPort();
+        sendCommand(device::maxCode());
+        WritedCom->setText(QStringLiteral("MAX"));
+        TimenZapsatPul();
+        releasePort();
+    });
 }

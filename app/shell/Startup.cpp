@@ -4,6 +4,7 @@
 #include "device/Commands.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/Codepage.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -25,6 +26,9 @@
 #include <cstdio>
 
 namespace {
+
+// Between the commands sent on the way out of a run: four of them take under a second.
+constexpr int leavingGapMs = 200;
 
 void setCaption(QWidget *control, const QString &text) {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
@@ -60,16 +64,19 @@ void TForm19::NastavClick() {
     Languagem = i18n::readStartupLanguage();
     if (!installedForThisUser()) return;
     show();
-    // Asked before anything is touched: an instance told not to run again must leave the
-    // drive and the port to the instance that is running (the marker is that one's).
+    resetWindow();
+    readDataPaths();
+    makeDataFolders();
+    // Asked over the window in its colours, once a leftover wish flag is gone: a flag made
+    // while the question is open is the one that shows the wish button. An instance told
+    // not to run again ends here, before the marker, the settings or the port: those belong
+    // to the instance that is running.
     if (platform::fileExists(shell::settingsFile(shell::runningMarker)) &&
         !platform::dialogs().confirm(FATisk(100))) {
         m_terminateRequested = true;
         return;
     }
-    resetWindow();
-    readDataPaths();
-    prepareDriveC();
+    platform::createFlag(shell::settingsFile(shell::runningMarker));
     applyStoredSettings();
     resetRunState();
     greetDevice();
@@ -137,11 +144,10 @@ void TForm19::readDataPaths() {
                                 : shell::dataRoot;
 }
 
-// The folders the program writes to, and the marker that tells a second start this one runs.
-void TForm19::prepareDriveC() {
+// The folders the program writes to.
+void TForm19::makeDataFolders() {
     for (const QString &dir : {shell::dataRoot, shell::defaultDatabase, shell::settingsDir})
         if (!platform::dirExists(dir)) platform::makeDir(dir);
-    platform::createFlag(shell::settingsFile(shell::runningMarker));
 }
 
 // Fonts, captions in the chosen language, the repeat count and the optional controls, as the
@@ -220,11 +226,13 @@ void TForm19::greetDevice() {
 // Three seconds after the greeting: the stand-by light, which ends the start-up.
 void TForm19::TimerColorByStartTimer() {
     TimerColorByStart.stop();
-    claimPort();
-    runLightMode(&TForm19::LightByPause);
-    TimenZapsatPul();
-    releasePort();
-    Staruji = false;
+    whenPortFree("stand-by light", [this] {
+        claimPort();
+        runLightMode(&TForm19::LightByPause);
+        TimenZapsatPul();
+        releasePort();
+        Staruji = false;
+    });
 }
 
 void TForm19::applyFontSizes() {
@@ -345,7 +353,21 @@ void TForm19::FormClose() {
 // What every way out shares, whatever the order it comes in: from here on no wait waits
 // and nothing more is sent; the port is released and the single-instance marker goes.
 void TForm19::leave() {
+    // Left in the middle of a run, the device would go on playing its last frequency in run
+    // light until the next start: it hears the run's end first, quickly, and nothing else of
+    // the run's end happens.
+    const bool cutARun = !platform::isLeaving() && running();
     platform::setLeaving(true);
+    m_waitingSenders.clear();
+    if (cutARun) {
+        QList<QByteArray> codes;
+        for (const QString &code : device::endOfRunCodes(
+                 VerzeSwKXT->isChecked(),
+                 device::standbyCode(R_Stadby->itemIndex(), JasLED_Pc_Swich), VykonIR_Pc_Swich))
+            codes.append(platform::toCodePage(code));
+        if (!VaComm1.sendOnLeaving(codes, leavingGapMs))
+            std::fprintf(stderr, "the device did not hear the end of the run\n");
+    }
     VaComm1.close();
     PortOpen->setChecked(false);
     try {

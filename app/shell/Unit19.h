@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -91,6 +92,14 @@ public:
     void claimPort(bool waitWhileBusy = false);
     void sendCommand(const QString &command);
     void releasePort();
+    // Runs a handler's talk with the device now when no other handler holds the port;
+    // otherwise once that one has released it, after the senders that came before (this one
+    // runs nested in the holder's wait and could not wait for it). A sender already waiting
+    // under the same name is not queued twice: a second click on a waiting Play is the same
+    // request.
+    void whenPortFree(const char *name, std::function<void()> sender);
+    // The senders waiting for the port, in the order they came.
+    QStringList waitingSenders() const;
     void HandleException(const std::exception &error);
     void COM_NrExit();
     void COM_NrKeyDown(int key);
@@ -114,6 +123,7 @@ public:
     // ---- Settings panel (app/shell) ----
     void SettingClick();
     void SettSaveClick();
+    void saveSettingsPanel();
     // Writes what the settings panel (or the port number panel alone) shows; raises
     // platform::IoError.
     void saveSettings(bool fullPanel);
@@ -130,6 +140,7 @@ public:
     void OpenKXClick() { openProgramFile(ProgramSource::Editor); }
     void OpenSBZClick() { openProgramFile(ProgramSource::Collection); }
     void Open1Click();
+    void reopenHandedBackProgram();
     void VyplnZaklMemoClick();
     void ZakladmemoClick();
     void ZakladMemoCliknulClick();
@@ -141,6 +152,7 @@ public:
     void openProtocolEntry();
     void closeProtocolEntry();
     void PlayClick();
+    void playSelectedProgram();
     void PlayVseClick();
     void PauseClick();
     void StopClick();
@@ -224,7 +236,10 @@ protected:
 
 private:
     void switchLight(LightSwitch which);
+    void switchLightNow(LightSwitch which);
     void switchLightDuringRun(LightSwitch which);
+    void switchLightDuringRunNow(LightSwitch which);
+    static const char *switchName(LightSwitch which, bool duringRun);
     void lightTransaction(const QString &code, bool echo);
     void lightModeTransaction();
     void loadLightSettings();
@@ -235,7 +250,7 @@ private:
     bool installedForThisUser();
     void resetWindow();
     void readDataPaths();
-    void prepareDriveC();
+    void makeDataFolders();
     void applyStoredSettings();
     void resetRunState();
     void greetDevice();
@@ -275,6 +290,12 @@ private:
     double m_fit = 1.0;
     bool m_notInstalled = false;
     bool m_checkingPortNumber = false;
+    struct WaitingSender {
+        const char *name;
+        std::function<void()> send;
+    };
+    QList<WaitingSender> m_waitingSenders;
+    void runWaitingSenders();
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it
     bool m_protocolOpen = false;

@@ -86,6 +86,8 @@ void CommandsTest::frequency() {
     QFETCH(qint64, encoded);
     QFETCH(QByteArray, wire);
     QCOMPARE(device::encodeFrequency(value, unit), encoded);
+    // The run encodes by the line's multiplier: the same value, the same rounding.
+    QCOMPARE(device::encodeFrequency(value, qint64(device::unitFactor(unit))), encoded);
     QCOMPARE(device::wireText(device::mainValue(device::encodeFrequency(value, unit))), wire);
 }
 

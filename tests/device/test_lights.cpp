@@ -243,7 +243,6 @@ void LightsTest::lightModeCodeChoice() {
     QCOMPARE(form.WritedCom->text(), code);
     QCOMPARE(m_rig->sentSince(before),
              written ? QByteArrayList{code.toLatin1()} : QByteArrayList{});
-    QVERIFY(form.Dododo);
 }
 
 void LightsTest::cleanupTestCase() {

@@ -45,7 +45,8 @@ void CrashSafetyTest::killedWhileSaving() {
     env.insert(u"ZRT_TIME_SCALE"_s, u"0.001"_s);
 
     QRandomGenerator random(20261215);
-    int kills = 0, midway = 0;
+    int midway = 0;
+    bool sawA = false, sawB = false;
     QByteArray lastProtocol;
     for (int round = 0; round < 110; ++round) {
         QProcess saver;
@@ -62,7 +63,6 @@ void CrashSafetyTest::killedWhileSaving() {
         QTest::qSleep(static_cast<int>(random.bounded(40)));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
         QVERIFY(saver.waitForFinished(5000));
-        ++kills;
 
         const QStringList lines = platform::readLines(client);
         QCOMPARE(lines.size(), 25);
@@ -71,6 +71,7 @@ void CrashSafetyTest::killedWhileSaving() {
         const QString address = lines.at(3);
         QVERIFY2(address == textA || address == textB,
                  qPrintable(u"address of %1 characters"_s.arg(address.size())));
+        (address == textA ? sawA : sawB) = true;
 
         // The protocol only ever grows by whole entries.
         const QByteArray bytes = platform::readBytes(protocol);
@@ -80,8 +81,11 @@ void CrashSafetyTest::killedWhileSaving() {
         if (bytes != lastProtocol && !lastProtocol.isEmpty()) ++midway;
         lastProtocol = bytes;
     }
-    QVERIFY(kills >= 100);
-    qInfo("%d kills; the protocol grew between %d of them", kills, midway);
+    // The kills came while the saver went on saving: both addresses were stored at some
+    // point, and the protocol grew between kills.
+    QVERIFY(sawA && sawB);
+    QVERIFY(midway > 0);
+    qInfo("the protocol grew between %d of the kills", midway);
 }
 
 QTEST_GUILESS_MAIN(CrashSafetyTest)

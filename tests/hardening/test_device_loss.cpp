@@ -66,6 +66,7 @@ void DeviceLossTest::lost() {
     std::unique_ptr<TForm19> form;
     if (phase == "start-up"_L1) {
         // Gone after the first greeting command; the start-up's question is answered No.
+        rig.dialogs.answer(false);
         afterCommand(rig, &context, 1, [&] {
             unplug(rig, loss);
             ticksSinceLoss = 0;

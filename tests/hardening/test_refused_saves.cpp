@@ -106,6 +106,9 @@ void RefusedSavesTest::clientEditor() {
     }
     editor.Bydliste1->setText(u"Nová 2"_s);
     const QString currentBefore = main->PRSAdresaAkt;
+    const bool lastSavedBefore = platform::fileExists(lastSaved);
+    const QString lastSavedPathBefore =
+        lastSavedBefore ? clients::readFirstLine(lastSaved) : QString();
     QVERIFY(database.refuse(full));
 
     QTest::mouseClick(editor.Save, Qt::LeftButton);
@@ -116,8 +119,9 @@ void RefusedSavesTest::clientEditor() {
     QVERIFY(editor.Save->isVisible());
     QCOMPARE(editor.Bydliste1->text(), u"Nová 2"_s);
     QCOMPARE(main->PRSAdresaAkt, currentBefore);
-    QVERIFY(!platform::fileExists(lastSaved) || clients::readFirstLine(lastSaved) != path ||
-            edited);
+    // The client that could not be saved is not remembered as the last one saved.
+    QCOMPARE(platform::fileExists(lastSaved), lastSavedBefore);
+    if (lastSavedBefore) QCOMPARE(clients::readFirstLine(lastSaved), lastSavedPathBefore);
 
     // Room again: the same Save stores what was typed and the main window takes the client.
     database.allow();

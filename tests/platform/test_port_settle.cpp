@@ -7,6 +7,7 @@
 #include "sim/PtyDevice.h"
 #include "tests/support/TestDrive.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -61,11 +62,17 @@ void PortSettleTest::servesEventsWhileSettling() {
     } else {
         QMetaObject::invokeMethod(this, serve, Qt::QueuedConnection);
     }
+    QElapsedTimer closeTook;
     closing = true;
+    closeTook.start();
     port.close();
     closing = false;
 
     QVERIFY(servedWhileClosing > 0);
+    // The whole pause: a busy machine only makes it longer. Waits keep to one schedule, so
+    // the pause may end up to 10 ms early when the wait before it ended late.
+    QVERIFY2(closeTook.elapsed() >= platform::scaled(300) - 11,
+             qPrintable(QString::number(closeTook.elapsed())));
     QVERIFY(!port.isOpen() && !port.isSettling());
 }
 

@@ -53,6 +53,8 @@ private slots:
     void runTimeSwitchPausesAndResumes();
     void listEntryIsMarkedOrFillsTheClient();
     void deviceLostDuringARun();
+    void leavingDuringARunEndsItOnTheDevice_data();
+    void leavingDuringARunEndsItOnTheDevice();
     void unreadableLineEndsTheHandler();
     void protocolThatCannotBeSaved_data();
     void protocolThatCannotBeSaved();
@@ -295,6 +297,39 @@ void PlaybackTest::deviceLostDuringARun() {
     QCOMPARE(platform::readBytes(protocol), QByteArray("old history\r\n"));
     // Promptly: the refresh after 23 ticks finds the device gone, long before the minute is over.
     QVERIFY2(ticks <= 25, qPrintable(QString::number(ticks)));
+}
+
+void PlaybackTest::leavingDuringARunEndsItOnTheDevice_data() {
+    QTest::addColumn<bool>("newFirmware");
+    QTest::addColumn<QByteArrayList>("start");
+    QTest::addColumn<QByteArrayList>("end");
+    QTest::newRow("old firmware") << false << QByteArrayList{"44", "1000"}
+                                  << QByteArrayList{"12", "12"};
+    QTest::newRow("new firmware") << true << QByteArrayList{"30", "30", "1000"}
+                                  << QByteArrayList{"13", "13", "20", "20"};
+}
+
+// Closing the window (or a signal, or the end of the desktop session) in the middle of a run
+// tells the device the end of the run before the program ends.
+void PlaybackTest::leavingDuringARunEndsItOnTheDevice() {
+    QFETCH(bool, newFirmware);
+    QFETCH(QByteArrayList, start);
+    QFETCH(QByteArrayList, end);
+    LINKED_RIG(rig);
+    if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t1\t0\t0\t"}) + "[STOP]\r\n");
+    const int before = static_cast<int>(rig.sent().size());
+    rig.onWrite = [&](const QByteArray &command) {
+        if (command == "1000") QTimer::singleShot(0, form.get(), [&] { form->close(); });
+    };
+    platform::guarded([&form] { form->PlayClick(); });
+    rig.onWrite = nullptr;
+    QVERIFY(platform::isLeaving());
+    QVERIFY(!platform::fileExists(marker));
+    QTest::qWait(platform::scaled(2000));
+    QCOMPARE(rig.sentSince(before), start + end);
+    QVERIFY(rig.dialogs.shown().size() == 1); // the program file's dialog alone
 }
 
 void PlaybackTest::unreadableLineEndsTheHandler() {

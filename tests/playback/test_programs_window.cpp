@@ -186,7 +186,7 @@ void ProgramsWindowTest::whereTheFileComesFrom() {
 void ProgramsWindowTest::handedBackFileOpensAtStartup_data() {
     QTest::addColumn<bool>("fileExists");
     QTest::newRow("named file is opened without a dialog") << true;
-    QTest::newRow("missing file: the dialog instead") << false;
+    QTest::newRow("missing file: told, no dialog") << false;
 }
 
 void ProgramsWindowTest::handedBackFileOpensAtStartup() {
@@ -197,7 +197,14 @@ void ProgramsWindowTest::handedBackFileOpensAtStartup() {
     rig.put(handBack, platform::toCodePage(program + QStringLiteral("\r\n")));
     auto form = startedWindow();
     QVERIFY(!platform::fileExists(handBack));
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), fileExists ? 0 : 1);
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), 0);
+    // A file that is gone is named, with the reason (the table of start-up files has more).
+    const QStringList told = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(told.size(), fileExists ? 0 : 1);
+    if (!fileExists)
+        QVERIFY2(told.first().contains(program) &&
+                     told.first().contains(QStringLiteral("does not exist")),
+                 qPrintable(told.first()));
     QCOMPARE(form->Zakladmemo->count(), fileExists ? 2 : 0);
     QCOMPARE(form->SoborJm, fileExists ? QStringLiteral("KXT_G_Up") : QStringLiteral("   "));
     QVERIFY(form->Open->isEnabled());
@@ -320,6 +327,19 @@ void ProgramsWindowTest::protocolEntries() {
     lines = platform::readLines(protocol);
     QCOMPARE(lines.size(), 13);
     QCOMPARE(lines.at(11), QStringLiteral("0:3:30  Regenerace "));
+
+    // A real run: its entry gives the time of the program played, whatever the run before
+    // left behind.
+    rig.put(QStringLiteral("C:\\ZRTherapy\\short.txt"),
+            "[Kratky]\r\nA\t\t10.000\t\tHz\t0\t0\t2\t\r\n[STOP]\r\n");
+    rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\short.txt"));
+    form->OpenClick();
+    form->Zakladmemo->setCurrentRow(0);
+    form->PRSAdresaProt = protocol;
+    form->PlayClick();
+    lines = platform::readLines(protocol);
+    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines.at(14), QStringLiteral("0:0:2  Kratky "));
 }
 
 // A click on a list entry runs its handler every time, like a list box's click: the program

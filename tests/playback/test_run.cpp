@@ -7,9 +7,52 @@ class RunTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void lineIsASweepOrASingleFrequency_data();
+    void lineIsASweepOrASingleFrequency();
     void sweepIsATriangle_data();
     void sweepIsATriangle();
 };
+
+void RunTest::lineIsASweepOrASingleFrequency_data() {
+    QTest::addColumn<double>("upper"); // Hz
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("infoMez"); // 1 single frequency, 2 sweep
+    QTest::addColumn<qint64>("sunCom");
+    // 10 s is long enough to sweep (three steps, widened to cover the range); 9 s is not.
+    QTest::newRow("10 s sweeps") << 200.0 << 100.0 << 1.0 << 10 << 2 << qint64(5000);
+    QTest::newRow("9 s plays its upper bound") << 200.0 << 100.0 << 1.0 << 9 << 1 << qint64(100);
+    // A range of one step is no sweep; a hundredth more is.
+    QTest::newRow("range of exactly one step") << 101.0 << 100.0 << 1.0 << 60 << 1 << qint64(100);
+    QTest::newRow("range a hundredth wider than a step")
+        << 101.01 << 100.0 << 1.0 << 60 << 2 << qint64(100);
+    // Steps too small to cover the range in the line's time are widened: 30 s give ten steps,
+    // nine of them between the bounds.
+    QTest::newRow("steps widened to the line's time")
+        << 190.0 << 100.0 << 1.0 << 30 << 2 << qint64(1000);
+}
+
+void RunTest::lineIsASweepOrASingleFrequency() {
+    QFETCH(double, upper);
+    QFETCH(double, lower);
+    QFETCH(double, step);
+    QFETCH(int, seconds);
+    QFETCH(int, infoMez);
+    QFETCH(qint64, sunCom);
+    playback::ParsedLine line;
+    line.InfoMEZ = 2;
+    line.HzkHz = 1;
+    line.FrUpF = upper;
+    line.FrDwF = lower;
+    line.SunF = step;
+    line.CasS = seconds;
+    const playback::LinePlan plan = playback::planLine(line, {}, 0);
+    QCOMPARE(plan.InfoMEZ, infoMez);
+    QCOMPARE(plan.FrqCOMHM, qint64(upper * 100 + 0.5));
+    QCOMPARE(plan.FrqCOMDM, qint64(lower * 100 + 0.5));
+    QCOMPARE(plan.SunCOM, sunCom);
+}
 
 void RunTest::sweepIsATriangle_data() {
     QTest::addColumn<qint64>("high");

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -79,6 +80,8 @@ private slots:
     void theOnlyAdapterAnswersToTheDefaultPort();
     void badInputStopsStartupWithoutACrash_data();
     void badInputStopsStartupWithoutACrash();
+    void handedBackProgramThatCannotBeOpened_data();
+    void handedBackProgramThatCannotBeOpened();
     void missingPicturesMeanSetupHasNotRun_data();
     void missingPicturesMeanSetupHasNotRun();
     void fontScaleSizesTheControls_data();
@@ -150,27 +153,38 @@ void StartupTest::markerAsksWhetherToRunAgain_data() {
 void StartupTest::markerAsksWhetherToRunAgain() {
     QFETCH(bool, yes);
     LINKED_RIG(rig);
+    const QString wishFlag = QStringLiteral("C:\\WooKxDaz9\\Wisches.dat");
     rig.put(marker, {});
-    rig.put(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat"), {}); // a start deletes it
+    rig.put(wishFlag, {}); // a leftover: the start deletes it before it asks
     rig.dialogs.answer(yes);
-    const QStringList drive = treeState(rig.drive.driveC());
+    // The wish mode is reached by making the flag while the question is open.
+    QStringList whileAsked;
+    bool flagWhileAsked = true;
+    rig.dialogs.whileShown = [&](const ScriptedDialogs::Shown &) {
+        flagWhileAsked = platform::fileExists(wishFlag);
+        rig.put(wishFlag, {});
+        whileAsked = treeState(rig.drive.driveC());
+    };
 
     TForm19 form;
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
+    QVERIFY(!flagWhileAsked);
     QCOMPARE(form.terminateRequested(), !yes);
     QVERIFY(platform::fileExists(marker));
     if (yes) {
-        // The whole start-up, greeting included.
+        // The whole start-up, greeting included, with the wish button.
         QVERIFY(form.Open->isEnabled());
-        QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\Wisches.dat")));
+        QVERIFY(form.Wishes->isVisibleTo(&form) && form.Wishes->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!form.Staruji, 10000);
         QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
         form.KonecClick();
         QVERIFY(!platform::fileExists(marker));
     } else {
-        // Nothing more: the drive as it was, the marker included, and no greeting.
-        QCOMPARE(treeState(rig.drive.driveC()), drive);
+        // Nothing after the question: the drive as it was then, the marker the running
+        // instance's, no greeting.
+        QCOMPARE(treeState(rig.drive.driveC()), whileAsked);
         QVERIFY(!form.Open->isEnabled());
+        QTest::qWait(platform::scaled(4000));
         QCOMPARE(rig.device.bytesReceived(), 0);
     }
 }
@@ -359,6 +373,49 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
         QCOMPARE(form.Languagem, 0);
         form.KonecClick();
     }
+}
+
+void StartupTest::handedBackProgramThatCannotBeOpened_data() {
+    QTest::addColumn<QByteArray>("path");     // as the hand-back file names it
+    QTest::addColumn<QByteArray>("contents"); // of the program file, if it is made
+    QTest::addColumn<QString>("reason");      // a part of the message
+    QByteArray noise(4096, '\0');
+    QRandomGenerator bytes(20261216);
+    for (char &byte : noise)
+        byte = static_cast<char>(bytes.bounded(256));
+    QByteArray garbage;
+    while (garbage.size() < 10 * 1024 * 1024)
+        garbage += noise;
+    QTest::newRow("random bytes") << QByteArray("C:\\ZRTherapy\\noise.txt") << noise << "";
+    QTest::newRow("10 MB of garbage") << QByteArray("C:\\ZRTherapy\\big.txt") << garbage << "";
+    QTest::newRow("a path that climbs")
+        << QByteArray("C:\\ZRTherapy\\..\\..\\..\\etc\\passwd") << QByteArray() << "";
+}
+
+// The program file the outside editor handed back is unusable: the start-up still ends as
+// usual (the stand-by light, the controls enabled, an empty list), and the user is told
+// which file and why.
+void StartupTest::handedBackProgramThatCannotBeOpened() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    LINKED_RIG(rig);
+    const QString program = QString::fromLatin1(path);
+    if (!contents.isEmpty()) rig.put(program, contents);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt"), path + "\r\n");
+
+    auto form = startedWindow();
+    QVERIFY(!form->Staruji);
+    QCOMPARE(rig.sent(), (QByteArrayList{"22", "88", "66", "44", "12", "20"}));
+    QVERIFY(form->Open->isEnabled() && form->JasLED->isEnabled() && form->Konec->isEnabled());
+    QCOMPARE(form->Zakladmemo->count(), 0);
+    const QStringList told = rig.dialogs.texts(ScriptedDialogs::Message);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(program) && told.first().contains(reason),
+             qPrintable(told.first()));
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile), QStringList());
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt")));
+    form->KonecClick();
 }
 
 void StartupTest::missingPicturesMeanSetupHasNotRun_data() {

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <functional>
+
 struct Rig {
     Rig() {
         drive.installPictures();
@@ -19,6 +21,7 @@ struct Rig {
         platform::SerialPort::observeWrites([this](const QByteArray &bytes) {
             written.append({bytes, clock.nsecsElapsed() / 1e6});
             writtenBytes += bytes.size();
+            if (onWrite) onWrite(bytes);
         });
     }
     ~Rig() { platform::SerialPort::observeWrites({}); }
@@ -68,6 +71,8 @@ struct Rig {
     };
     QList<Written> written;
     qint64 writtenBytes = 0;
+    // Called in the program's thread as it writes, before its pacing wait begins.
+    std::function<void(const QByteArray &)> onWrite;
     QElapsedTimer clock;
 };
 

@@ -1,10 +1,23 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QTest>
+
 ScriptedDialogs::ScriptedDialogs() {
     platform::setDialogs(this);
 }
+// A scripted answer left over, or a question the test did not expect, means the program asked
+// something else than the test thought: the test fails, whatever it checked.
 ScriptedDialogs::~ScriptedDialogs() {
     platform::setDialogs(nullptr);
+    if (!m_answers.isEmpty() || !m_files.isEmpty() || m_unanswered > 0) {
+        const QString what =
+            QStringLiteral("dialogs: %1 answer(s) and %2 file(s) left unused, %3 question(s) "
+                           "asked without an answer")
+                .arg(m_answers.size())
+                .arg(m_files.size())
+                .arg(m_unanswered);
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+    }
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const {
@@ -16,10 +29,12 @@ QStringList ScriptedDialogs::texts(Kind kind) const {
 
 void ScriptedDialogs::showMessage(const QString &text, const QString &details) {
     m_shown.append({Message, text, details});
+    if (whileShown) whileShown(m_shown.constLast());
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &details) {
     m_shown.append({Confirm, text, details});
+    if (whileShown) whileShown(m_shown.constLast());
     if (m_answers.isEmpty()) {
         ++m_unanswered;
         return false;

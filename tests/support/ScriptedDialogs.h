@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the program's dialogs from a script and records what was shown, in order.
 // Installed for its lifetime.
 class ScriptedDialogs : public platform::Dialogs {
@@ -26,6 +28,10 @@ public:
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts(Kind kind) const;
+    // Runs while a dialog is shown, before it is answered: what the user or another program
+    // does while the box is open.
+    std::function<void(const Shown &)> whileShown;
+
     // Questions asked with no answer queued (answered No).
     int unanswered() const { return m_unanswered; }
 

@@ -122,6 +122,7 @@ void WishesWindowTest::memories() {
     QVERIFY(form->MemoWish->toPlainText().isEmpty());
 
     // "Store" twice asks whether to delete them all: No keeps them, Yes deletes all six.
+    rig.dialogs.answer(false);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     QTest::mouseClick(form->MemoryDel, Qt::LeftButton);
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm),

@@ -1,0 +1,72 @@
+// Qt's own file dialog, as the program opens it: what it keeps of the folders it visited stays
+// on drive C, so a client's name never lands in the user's configuration.
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "tests/support/TestDrive.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Every entry below `root`, with its size: a new or grown file shows.
+QStringList listing(const QString &root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.append(path + QLatin1Char(' ') + QString::number(QFileInfo(path).size()));
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class FileDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keepsWhatItVisitedOnDriveC();
+};
+
+void FileDialogTest::keepsWhatItVisitedOnDriveC() {
+    TestDrive drive;
+    // The user's home and the XDG folders, all below one folder of the test's own.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char *variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') +
+                                            QString::fromLatin1(variable).toLower()));
+    // A client's data folder, named after the client, is where the dialog opens.
+    const QString clientFolder = QStringLiteral("C:\\ZRTherapy\\Šťastná Růžena  1980");
+    drive.put(clientFolder + QStringLiteral("\\program.txt"), "[P]\r\n[STOP]\r\n");
+    const QStringList before = listing(home.path());
+
+    platform::keepDialogSettingsIn(QStringLiteral("C:\\WooKxDaz9"));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        dialog->selectFile(QStringLiteral("program.txt"));
+        QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
+    });
+    const QString chosen = platform::dialogs().openFile(clientFolder, QStringLiteral("*.txt"));
+    QVERIFY(shown);
+    QCOMPARE(chosen, clientFolder + QStringLiteral("\\program.txt"));
+
+    QCOMPARE(listing(home.path()), before);
+    const QString kept = drive.host(QStringLiteral("C:\\WooKxDaz9\\QtProject.conf"));
+    QVERIFY(QFileInfo::exists(kept));
+    QVERIFY(QString::fromUtf8(platform::readBytes(QStringLiteral("C:\\WooKxDaz9\\QtProject.conf")))
+                .contains(QStringLiteral("lastVisited")));
+}
+
+QTEST_MAIN(FileDialogTest)
+#include "test_file_dialog.moc"
