@@ -27,6 +27,8 @@ void start(TForm19 &form, const QString &sender) {
         QTest::mouseClick(form.VykonIR, Qt::LeftButton);
     else if (sender == QLatin1String("JasLED"))
         QTest::mouseClick(form.JasLED, Qt::LeftButton);
+    else if (sender == QLatin1String("ZpomalLED"))
+        QTest::mouseClick(form.ZpomalLED, Qt::LeftButton);
     else if (sender == QLatin1String("VykonIR_Pom"))
         QTest::mouseClick(form.VykonIR_Pom, Qt::LeftButton);
     else if (sender == QLatin1String("stand-by light"))
@@ -63,6 +65,11 @@ void PortTurnsTest::secondSenderWaitsForThePort_data() {
     const QByteArrayList run2 = {"44", "2000", "12", "12"};
     QTest::newRow("switch, then Play")
         << false << "VykonIR" << 1 << "Play" << QByteArrayList{"33"} + run1;
+    QTest::newRow("brightness, then Play")
+        << false << "JasLED" << 1 << "Play" << QByteArrayList{"77"} + run1;
+    // The run goes on at the first release; the switch's second transaction follows the run.
+    QTest::newRow("slow change, then Play") << false << "ZpomalLED" << 1 << "Play"
+                                            << QByteArrayList{"99"} + run1 + QByteArrayList{"99"};
     QTest::newRow("switch, then play-all")
         << false << "VykonIR" << 1 << "PlayVse" << QByteArrayList{"33"} + run1 + run2;
     QTest::newRow("stand-by light, then Play")
@@ -125,6 +132,8 @@ void PortTurnsTest::secondSenderWaitsForThePort() {
 
     QVERIFY(QTest::qWaitFor(
         [&] {
+            // A port error ends the program: the dialogs tell below.
+            if (platform::isLeaving()) return true;
             return secondStarted && !form->PortOpen->isChecked() &&
                    form->waitingSenders().isEmpty() && form->Konec->isEnabled() &&
                    !form->TimerStrtVse.isActive() && !form->playopakTl;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -16,6 +17,11 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -508,6 +514,57 @@ private slots:
         QCOMPARE(contentOf(QStringLiteral("C:\\Target\\prog")), QByteArray("program"));
         QVERIFY(QFileInfo(drive->host(QStringLiteral("C:\\Target\\prog"))).isExecutable());
     }
+
+#ifdef Q_OS_LINUX
+    // Every save writes a file beside the target and renames it over the target, which is
+    // never opened for writing: a kill at any moment leaves the old content or the new one.
+    // Watched by the kernel rather than by killing at random, which would seldom land
+    // between a truncation and the end of the write.
+    void savesNeverWriteIntoTheTarget_data() {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("writeBytes") << 0;
+        QTest::newRow("writeLines") << 1;
+        QTest::newRow("copyFile") << 2;
+    }
+    void savesNeverWriteIntoTheTarget() {
+        QFETCH(int, writer);
+        const QString target = QStringLiteral("C:\\ZRTherapy\\QDBZ5\\Novak Jan  1980.txt");
+        drive->put(target, "the old content\r\n");
+        drive->put(QStringLiteral("C:\\ZRTherapy\\source.txt"), "the new content\r\n");
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        const QByteArray folder =
+            QFile::encodeName(drive->host(QStringLiteral("C:\\ZRTherapy\\QDBZ5")));
+        QVERIFY(::inotify_add_watch(watch, folder.constData(),
+                                    IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO) >= 0);
+        if (writer == 0)
+            platform::writeBytes(target, "the new content\r\n");
+        else if (writer == 1)
+            platform::writeLines(target, {QStringLiteral("the new content")});
+        else
+            platform::copyFile(QStringLiteral("C:\\ZRTherapy\\source.txt"), target);
+        QCOMPARE(contentOf(target), QByteArray("the new content\r\n"));
+
+        QStringList seen; // what happened to the target's name
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(watch, buffer, sizeof buffer);
+            if (got <= 0) break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 &&
+                    QFile::decodeName(event->name) == QLatin1String("Novak Jan  1980.txt")) {
+                    if (event->mask & IN_MOVED_TO) seen.append(QStringLiteral("renamed over"));
+                    if (event->mask & (IN_MODIFY | IN_CLOSE_WRITE))
+                        seen.append(QStringLiteral("written into"));
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        QCOMPARE(seen, QStringList{QStringLiteral("renamed over")});
+    }
+#endif
 
     void existenceAndFolders() {
         drive->put(QStringLiteral("C:\\Data\\File.txt"), "x");

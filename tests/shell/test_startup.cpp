@@ -329,50 +329,36 @@ void StartupTest::theOnlyAdapterAnswersToTheDefaultPort() {
     form.KonecClick();
 }
 
+// A settings file that cannot be parsed counts as absent: its default applies, nothing is
+// told, and the start-up runs to its end.
 void StartupTest::badInputStopsStartupWithoutACrash_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("content"); // empty: the file is removed
-    QTest::addColumn<bool>("reported");
-    QTest::addColumn<QByteArrayList>("sent");
-    QTest::addColumn<bool>("started");
-    // A settings file that cannot be parsed counts as absent: its default applies.
-    const QByteArrayList greeted = {"22", "88", "66", "44", "12", "20"};
+    QTest::addColumn<QByteArray>("content");
     QTest::newRow("port number not a number")
-        << "C:\\WooKxDaz9\\COM_Nr.dat" << QByteArray("abc\r\n") << false << greeted << true;
-    QTest::newRow("language file too short")
-        << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x01") << false << greeted << true;
+        << "C:\\WooKxDaz9\\COM_Nr.dat" << QByteArray("abc\r\n");
+    QTest::newRow("language file too short") << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x01");
     QTest::newRow("light settings not numbers")
-        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("x\r\n") << false << greeted << true;
-    QTest::newRow("light settings empty")
-        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("\r\n") << false << greeted << true;
-    QTest::newRow("font scale empty")
-        << "C:\\WooKxDaz9\\datFontScale.dat" << QByteArray("") << false << greeted << true;
+        << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("x\r\n");
+    QTest::newRow("light settings empty") << "C:\\WooKxDaz9\\KXT_Sett.dat" << QByteArray("\r\n");
+    QTest::newRow("font scale empty") << "C:\\WooKxDaz9\\datFontScale.dat" << QByteArray("");
 }
 
 void StartupTest::badInputStopsStartupWithoutACrash() {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
-    QFETCH(bool, reported);
-    QFETCH(QByteArrayList, sent);
-    QFETCH(bool, started);
     LINKED_RIG(rig);
-    if (content.isEmpty() && !file.endsWith(QLatin1String(".dat")))
-        QVERIFY(QFile::remove(rig.drive.host(file)));
-    else
-        rig.put(file, content);
+    rig.put(file, content);
 
     TForm19 form;
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Error).size(), reported ? 1 : 0);
-    QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
-    QVERIFY(rig.waitForSent(static_cast<int>(sent.size()), 10000));
+    QVERIFY(rig.dialogs.shown().isEmpty());
+    const QByteArrayList greeted = {"22", "88", "66", "44", "12", "20"};
+    QVERIFY(rig.waitForSent(static_cast<int>(greeted.size()), 10000));
     QTest::qWait(platform::scaled(4000));
-    QCOMPARE(rig.sent(), sent);
-    QCOMPARE(form.Open->isEnabled(), started);
-    if (started) {
-        QCOMPARE(form.VaComm1.portNumber(), 3);
-        QCOMPARE(form.Languagem, 0);
-        form.KonecClick();
-    }
+    QCOMPARE(rig.sent(), greeted);
+    QVERIFY(form.Open->isEnabled());
+    QCOMPARE(form.VaComm1.portNumber(), 3);
+    QCOMPARE(form.Languagem, 0);
+    form.KonecClick();
 }
 
 void StartupTest::handedBackProgramThatCannotBeOpened_data() {
