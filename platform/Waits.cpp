@@ -16,13 +16,7 @@ namespace platform {
 namespace {
 bool leavingFlag = false;
 
-// The pacing clock. Waits and close pauses that follow each other closely form one schedule:
-// each one ends a nominal interval after the previous one's nominal end, so the few
-// milliseconds of work between them (a write, a picture, a display update) do not add up over
-// a run. A longer gap (a pause of the run, an idle window) starts a new schedule.
-constexpr qint64 chainGapNs = 10'000'000;
 constexpr const char *nominalProperty = "pacingIntervalMs";
-qint64 chainEndNs = -1;
 
 qint64 nowNs() {
     static QElapsedTimer clock;
@@ -30,13 +24,10 @@ qint64 nowNs() {
     return clock.nsecsElapsed();
 }
 
-// Starts the next interval of the schedule and returns how long it still has to run, in ns.
+// The one schedule of the program's waits, on the steady clock.
 qint64 nextInterval(int scaledMs) {
-    const qint64 now = nowNs();
-    const bool continues = chainEndNs >= 0 && now - chainEndNs < chainGapNs;
-    const qint64 start = continues ? chainEndNs : now;
-    chainEndNs = start + qint64(scaledMs) * 1'000'000;
-    return std::max<qint64>(0, chainEndNs - now);
+    static PacingSchedule schedule;
+    return schedule.next(nowNs(), scaledMs);
 }
 
 double readScale() {
@@ -48,6 +39,13 @@ double readScale() {
     return value;
 }
 } // namespace
+
+qint64 PacingSchedule::next(qint64 nowNs, int intervalMs) {
+    const bool continues = m_chainEndNs >= 0 && nowNs - m_chainEndNs < chainGapNs;
+    const qint64 start = continues ? m_chainEndNs : nowNs;
+    m_chainEndNs = start + qint64(intervalMs) * 1'000'000;
+    return std::max<qint64>(0, m_chainEndNs - nowNs);
+}
 
 double timeScale() {
     static const double scale = readScale();

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtGlobal>
+
 #include <functional>
 
 class QTimer;
@@ -14,6 +16,23 @@ double timeScale();
 
 // A nominal interval in milliseconds after the time scale (at least 1 ms).
 int scaled(int milliseconds);
+
+// The schedule the pacing waits keep, on a clock given to it. Waits and close pauses that
+// follow each other closely form one schedule: each ends a nominal interval after the
+// previous one's nominal end, so the few milliseconds of work between them (a write, a
+// picture, a display update) do not add up over a run. A longer gap (a pause of the run, an
+// idle window) starts a new schedule.
+class PacingSchedule {
+public:
+    // The gap after the end of a wait that still continues its schedule.
+    static constexpr qint64 chainGapNs = 10'000'000;
+    // Starts the next interval of `intervalMs` at `nowNs`; returns how long it still has to
+    // run, in ns (0 when the schedule is already past its end).
+    qint64 next(qint64 nowNs, int intervalMs);
+
+private:
+    qint64 m_chainEndNs = -1;
+};
 
 // Makes `timer` a one-shot precise timer with the scaled interval. `running` starts it.
 void setUpTimer(QTimer &timer, int nominalMilliseconds, bool running = false);

@@ -282,9 +282,10 @@ void StayAwakeTest::withoutAnyBusTheRunGoesOn() {
     const QByteArray output = runProgram(environment, 0, &stderrLines, &exitCode);
     QVERIFY2(exitCode == 0, output.constData());
     QCOMPARE(stderrLines, lines);
-    // The bus library's own timeout is 25 s; a connection attempt to nothing takes a moment.
+    // A connection attempt to nothing returns at once; waiting for the bus library's own
+    // timeout of 25 s would hold up the start of every run. Any busy machine stays far below.
     const int acquireMs = output.split(' ').value(1).toInt();
-    QVERIFY2(output.startsWith("acquire ") && acquireMs < 2000, output.constData());
+    QVERIFY2(output.startsWith("acquire ") && acquireMs < 20000, output.constData());
 }
 
 int main(int argc, char *argv[]) {

@@ -1,5 +1,6 @@
 // Pacing waits keep a schedule: work between waits that follow each other does not add up,
-// a real gap starts a new schedule, and once the program is leaving no wait waits.
+// a real gap starts a new schedule (both on a clock the test gives), a wait waits at least its
+// interval, and once the program is leaving no wait waits.
 #include "platform/Errors.h"
 #include "platform/Waits.h"
 
@@ -11,25 +12,33 @@
 class WaitsTest : public QObject {
     Q_OBJECT
 private slots:
-    void workBetweenWaitsDoesNotAddUp();
+    void scheduleOnAGivenClock_data();
+    void scheduleOnAGivenClock();
     void aLongGapStartsANewSchedule();
     void leavingEndsEveryWait();
 };
 
-void WaitsTest::workBetweenWaitsDoesNotAddUp() {
-    QTimer timer;
-    platform::setUpTimer(timer, 400); // 20 ms at the tests' time scale
-    const int interval = platform::scaled(400);
-    QElapsedTimer clock;
-    clock.start();
-    for (int k = 0; k < 20; ++k) {
-        platform::waitTimer(timer);
-        QThread::msleep(3); // a write, a picture, a display update
-    }
-    // Without the schedule the 3 ms of work after each wait would add 60 ms.
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 20 * interval && elapsed < 20 * interval + 30,
-             qPrintable(QString::number(elapsed)));
+void WaitsTest::scheduleOnAGivenClock_data() {
+    // Waits of 20 ms, each asked for at the moment given (ms on the clock); what is left of
+    // each when it starts.
+    QTest::addColumn<QList<double>>("askedAt");
+    QTest::addColumn<QList<double>>("left");
+    QTest::newRow("work between waits does not add up")
+        << QList<double>{0, 23, 43, 63} << QList<double>{20, 17, 17, 17};
+    QTest::newRow("a wait that ended late is made up")
+        << QList<double>{0, 28, 45} << QList<double>{20, 12, 15};
+    QTest::newRow("a gap of 10 ms or more starts a new schedule")
+        << QList<double>{0, 30, 70} << QList<double>{20, 20, 20};
+}
+
+void WaitsTest::scheduleOnAGivenClock() {
+    QFETCH(QList<double>, askedAt);
+    QFETCH(QList<double>, left);
+    platform::PacingSchedule schedule;
+    QList<double> actual;
+    for (const double at : askedAt)
+        actual.append(schedule.next(qint64(at * 1e6), 20) / 1e6);
+    QCOMPARE(actual, left);
 }
 
 void WaitsTest::aLongGapStartsANewSchedule() {
