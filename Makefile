@@ -19,8 +19,8 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite, then again built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (which compiles while the first run's tests wait).
-test: build
+# (which is configured while the first build compiles, and compiles while its tests wait).
+test: deps $(BUILD)/build.ninja
 	scripts/test-suite.sh $(BUILD) $(SANITIZED) $(JOBS) $(CMAKE_FLAGS)
 
 test-sanitized: deps

@@ -3,8 +3,9 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer, where every report is an error.
 #
 # Most of the suite's time is spent waiting on the time scale, not computing, so the
-# sanitized build compiles while the normal suite runs; the normal suite's output is shown
-# once it ends. The tests hold on a busy machine: none of them times the machine.
+# sanitized build is configured while the normal build compiles and compiles while the normal
+# suite runs, which yields the processor to it (nice); the normal suite's output is shown once
+# it ends. The tests hold on a busy machine: none of them times the machine.
 #
 # Usage: test-suite.sh [--sanitized-only] <normal build dir> <sanitized build dir> <jobs>
 #                      [cmake flags...]
@@ -25,22 +26,35 @@ shift 3
 test_jobs=$((jobs * 2))
 sanitized_test_jobs=$((jobs * 3))
 
-build_sanitized() {
-    cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON "$@" &&
-        cmake --build "$sanitized" -j "$jobs"
+configure_sanitized() {
+    cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKXT_SANITIZE=ON "$@"
 }
 
 if $sanitized_only; then
-    build_sanitized "$@" || exit
+    configure_sanitized "$@" && cmake --build "$sanitized" -j "$jobs" || exit
 else
+    # Configuring is mostly small compiler checks, one after the other: beside the normal
+    # build it costs that build little and the sanitized one its half minute.
+    mkdir -p "$sanitized"
+    configure_sanitized "$@" >"$sanitized/configure.log" 2>&1 &
+    configuring=$!
+    cmake --build "$build" -j "$jobs" || { wait "$configuring"; exit 1; }
+
     log=$build/Testing/suite.log
     mkdir -p "$build/Testing"
     echo "== the suite on $build, while $sanitized builds (its output follows the build)"
-    (cd "$build" && exec ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
+    (cd "$build" && exec nice -n 10 ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
     suite=$!
 
-    build_sanitized "$@"
-    built=$?
+    wait "$configuring"
+    configured=$?
+    cat "$sanitized/configure.log"
+    if [ "$configured" -eq 0 ]; then
+        cmake --build "$sanitized" -j "$jobs"
+        built=$?
+    else
+        built=$configured
+    fi
 
     wait "$suite"
     normal=$?
