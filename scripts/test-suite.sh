@@ -4,8 +4,8 @@
 #
 # Most of the suite's time is spent waiting on the time scale, not computing, so the
 # sanitized build is configured while the normal build compiles and compiles while the normal
-# suite runs, which yields the processor to it (nice); the normal suite's output is shown once
-# it ends. The tests hold on a busy machine: none of them times the machine.
+# suite runs; the normal suite's output is shown once it ends. (Measured: a normal suite that
+# yields the processor to the build, under nice, takes twice as long and the build no less.) The tests hold on a busy machine: none of them times the machine.
 #
 # Usage: test-suite.sh [--sanitized-only] <normal build dir> <sanitized build dir> <jobs>
 #                      [cmake flags...]
@@ -43,7 +43,7 @@ else
     log=$build/Testing/suite.log
     mkdir -p "$build/Testing"
     echo "== the suite on $build, while $sanitized builds (its output follows the build)"
-    (cd "$build" && exec nice -n 10 ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
+    (cd "$build" && exec ctest --output-on-failure -j "$test_jobs") >"$log" 2>&1 &
     suite=$!
 
     wait "$configuring"
