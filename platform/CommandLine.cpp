@@ -107,6 +107,18 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         return {CommandLineAnswer::Refused,
                 refusal(terms, QStringLiteral("unexpected argument '%1'")
                                    .arg(parser.positionalArguments().constFirst()))};
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display Qt aborts the program with advice to reinstall it; the person (or the
+    // service) that started it needs to hear what is missing instead.
+    if (terms.guiOptions && !parser.isSet(QStringLiteral("platform")) &&
+        !parser.isSet(QStringLiteral("display")) &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return {CommandLineAnswer::NoDisplay,
+                QStringLiteral("%1: no desktop to show its window on (neither DISPLAY nor "
+                               "WAYLAND_DISPLAY is set); start it from a desktop session")
+                    .arg(terms.program)};
+#endif
     return {};
 }
 
@@ -122,6 +134,9 @@ int answerCommandLine(const CommandLineAnswer &answer) {
     case CommandLineAnswer::Refused:
         std::fprintf(stderr, "%s\n", answer.text.toLocal8Bit().constData());
         return 2;
+    case CommandLineAnswer::NoDisplay:
+        std::fprintf(stderr, "%s\n", answer.text.toLocal8Bit().constData());
+        return 1;
     }
     return -1;
 }

@@ -23,10 +23,11 @@ struct CommandLineTerms {
 
 struct CommandLineAnswer {
     enum Kind {
-        Run,     // the program goes on: its own options are in the parser
-        Help,    // `text` for standard output, exit 0
-        Version, // `text` for standard output, exit 0
-        Refused, // `text`, one line, for standard error, exit 2
+        Run,       // the program goes on: its own options are in the parser
+        Help,      // `text` for standard output, exit 0
+        Version,   // `text` for standard output, exit 0
+        Refused,   // `text`, one line, for standard error, exit 2
+        NoDisplay, // `text`, one line, for standard error, exit 1: no desktop to show a window on
     } kind = Run;
     QString text;
 };

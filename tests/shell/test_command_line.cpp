@@ -120,6 +120,14 @@ void CommandLineTest::answersBeforeAnythingElse_data() {
     QTest::newRow("ZRTherapy -platform without its value")
         << QStringLiteral(ZRTHERAPY_PATH) << QStringList{"-platform"} << 2 << QString()
         << QStringLiteral("ZRTherapy: missing value after '-platform'; try --help\n");
+    // Without a display a window cannot open: one line and exit 1, nothing touched.
+    for (const auto &[name, path] :
+         {std::pair{"ZRTherapy", ZRTHERAPY_PATH}, std::pair{"Setup", SETUP_PATH}})
+        QTest::addRow("%s without a display", name)
+            << QString::fromUtf8(path) << QStringList() << 1 << QString()
+            << QStringLiteral("%1: no desktop to show its window on (neither DISPLAY nor "
+                              "WAYLAND_DISPLAY is set); start it from a desktop session\n")
+                   .arg(QLatin1String(name));
     // The device's own options stay; only Qt's GUI options are not its business.
     QTest::newRow("DeviceSim --port and --version")
         << QStringLiteral(DEVICESIM_PATH) << QStringList{"--port", "5", "--version"} << 0
