@@ -3,6 +3,7 @@
 #include "platform/AppIcon.h"
 #include "platform/CommandLine.h"
 #include "platform/Dialogs.h"
+#include "platform/Palette.h"
 #include "platform/Recorder.h"
 #include "platform/Signals.h"
 #include "platform/Waits.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[]) {
     // Docks and task switchers match the window to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
     QApplication::setWindowIcon(platform::applicationIcon());
+    platform::useDesignPalette();
     useDesignFonts();
     platform::keepDialogSettingsIn(shell::settingsDir);
 

@@ -4,6 +4,7 @@
 
 #include "platform/AppIcon.h"
 #include "platform/CommandLine.h"
+#include "platform/Palette.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char *argv[]) {
     // Its message boxes belong to the installer's menu entry, with its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator-setup"));
     QApplication::setWindowIcon(platform::applicationIcon());
+    platform::useDesignPalette();
 
     TForm1::Opener shellOpen = [](const QString &target) { platform::shellOpen(target); };
     std::unique_ptr<platform::Recorder> recorder;
