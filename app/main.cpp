@@ -32,7 +32,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     // Also the window class under X11, which the menu entry names as its StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("KXT GENER"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KXT Generator"));
+    platform::setDialogTitle(QStringLiteral("KXT Generator"));
     // Docks and task switchers match the window to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
     QApplication::setWindowIcon(platform::applicationIcon());

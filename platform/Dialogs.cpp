@@ -13,6 +13,16 @@ namespace platform {
 
 namespace {
 
+QString &titleOfDialogs() {
+    static QString title;
+    return title;
+}
+
+// The program's name as its message boxes show it: the one set, else the display name.
+QString dialogTitle() {
+    return titleOfDialogs().isEmpty() ? QApplication::applicationDisplayName() : titleOfDialogs();
+}
+
 QWidget *parentWindow() {
     return QApplication::activeWindow();
 }
@@ -20,20 +30,19 @@ QWidget *parentWindow() {
 class WidgetDialogs final : public Dialogs {
 public:
     void showMessage(const QString &text, const QString &details) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok, parentWindow());
+        QMessageBox box(QMessageBox::NoIcon, dialogTitle(), text, QMessageBox::Ok, parentWindow());
         box.setDetailedText(details);
         box.exec();
     }
     bool askYesNo(const QString &text, const QString &details) override {
-        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+        QMessageBox box(QMessageBox::Question, dialogTitle(), text,
                         QMessageBox::Yes | QMessageBox::No, parentWindow());
         box.setDetailedText(details);
         return box.exec() == QMessageBox::Yes;
     }
     void error(const QString &text) override {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok, parentWindow());
+        QMessageBox box(QMessageBox::Critical, dialogTitle(), text, QMessageBox::Ok,
+                        parentWindow());
         box.exec();
     }
     QString openFile(const QString &folder, const QString &filter) override {
@@ -57,6 +66,10 @@ Dialogs &dialogs() {
 
 void setDialogs(Dialogs *dialogs) {
     installed = dialogs;
+}
+
+void setDialogTitle(const QString &title) {
+    titleOfDialogs() = title;
 }
 
 void keepDialogSettingsIn(const QString &windowsFolder) {

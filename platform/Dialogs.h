@@ -36,6 +36,11 @@ void setDialogs(Dialogs *dialogs);
 // a message box is still waiting for an answer).
 void closeModalDialogs();
 
+// The title of the program's message boxes. Not the application's display name: Qt appends
+// that to every window's own title (" — KXT Generator"), and the windows' titles are the
+// design's.
+void setDialogTitle(const QString &title);
+
 // Qt's file dialog keeps the folders it visited (named after clients, where the data root
 // is kept per client) in the user's configuration; the program keeps everything on drive C,
 // so Qt's own settings go to `windowsFolder` instead.

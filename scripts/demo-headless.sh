@@ -20,6 +20,8 @@ trap 'kill -TERM "$app" 2>/dev/null || true' EXIT
 wait_for 6 150
 sleep 2
 window=$(xdotool search --sync --name "KXT Generator" | head -n 1)
+# The title as the window system has it, for the demo's check.
+xdotool getwindowname "$window" >"$build/demo/title.txt"
 # Without a window manager the window has no frame: these are the list's first entry and the
 # Play button at the window's design size.
 xdotool mousemove --window "$window" 451 35 click 1

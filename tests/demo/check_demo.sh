@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-rm -f "$build/demo/screenshot.png"
+rm -f "$build/demo/screenshot.png" "$build/demo/title.txt"
 env -u DISPLAY -u WAYLAND_DISPLAY -u ZRT_TIME_SCALE "$source_dir/scripts/demo.sh" "$build"
 
 # The installer ran to its end (an installation or an upgrade) and installed our program.
@@ -13,6 +13,16 @@ grep -qxE 'message: (Instaltion completed\.|Upgrade ready\.)' "$build/demo/setup
     { echo "the installer did not finish:"; cat "$build/demo/setup.log"; exit 1; }
 cmp -s "$build/bin/ZRTherapy" "$build/demo/drive_c/WinZRT/KXT GENER.exe" ||
     { echo "C:\\WinZRT\\KXT GENER.exe is not the built program"; exit 1; }
+
+# The window's title is the design's, with nothing appended by Qt (" — KXT Generator").
+title=$(cat "$build/demo/title.txt")
+case "$title" in
+"KXT Generator 1.6.04 "*[a-z]) ;;
+*) echo "window title: '$title'"; exit 1 ;;
+esac
+case "$title" in
+*" — "*) echo "window title with something appended: '$title'"; exit 1 ;;
+esac
 
 shot=$build/demo/screenshot.png
 [ -s "$shot" ] || { echo "no screenshot"; exit 1; }
