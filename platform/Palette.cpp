@@ -20,7 +20,9 @@ double relativeLuminance(const QColor &colour) {
 } // namespace
 
 QPalette designPalette() {
-    const QColor window(117, 184, 251); // the main window's design colour
+    // Dialogs and message boxes have the design's face colour; the main window, the editor and
+    // the language chooser paint their own colours over it.
+    const QColor window(240, 240, 240);
     const QColor text(Qt::black);
     const QColor base(Qt::white);
     const QColor button(240, 240, 240);

@@ -2,10 +2,10 @@
 #include <QColor>
 #include <QPalette>
 
-// The windows' own colours. The design draws dark text on light-blue windows, white fields and
-// light-grey buttons; under a dark desktop theme Qt would draw near-white labels on that blue
-// and dark radio indicators. Every window of a program takes this palette instead, so it reads
-// the same under every desktop theme.
+// The windows' own colours. The design draws dark text on light windows (the main window
+// paints its own blue), white fields and light-grey buttons; under a dark desktop theme Qt would
+// draw near-white labels on that blue and dark radio indicators. Every window of a program takes
+// this palette instead, so it reads the same under every desktop theme.
 namespace platform {
 
 QPalette designPalette();

@@ -26,7 +26,7 @@ void TForm9::FormCreate() {
         move(screen->availableGeometry().center() - rect().center());
     const QColor colour =
         platform::fileExists(shell::settingsFile(shell::darkColoursFlag))
-            ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
+            ? QColor(0x80, 0x80, 0x80) // the desktop's grey text colour of the design
             : QColor(0x8A, 0xC5, 0xFF);
     for (QWidget *widget : std::initializer_list<QWidget *>{this, Language}) {
         QPalette palette = widget->palette();
