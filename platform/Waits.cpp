@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -17,6 +18,11 @@ namespace {
 bool leavingFlag = false;
 
 constexpr const char *nominalProperty = "pacingIntervalMs";
+
+std::function<void(int)> &waitObserver() {
+    static std::function<void(int)> observer;
+    return observer;
+}
 
 qint64 nowNs() {
     static QElapsedTimer clock;
@@ -83,11 +89,17 @@ void waitUntil(const std::function<bool()> &done) {
     }
 }
 
+void observeWaits(std::function<void(int intervalMs)> observer) {
+    waitObserver() = std::move(observer);
+}
+
 void waitTimer(QTimer &timer) {
     if (leavingFlag) throw Leaving();
     // Each start is on schedule: the interval is what remains of the nominal one.
     const QVariant nominal = timer.property(nominalProperty);
-    const qint64 remaining = nextInterval(nominal.isValid() ? nominal.toInt() : timer.interval());
+    const int intervalMs = nominal.isValid() ? nominal.toInt() : timer.interval();
+    if (waitObserver()) waitObserver()(intervalMs);
+    const qint64 remaining = nextInterval(intervalMs);
     timer.start(static_cast<int>((remaining + 500'000) / 1'000'000));
     waitUntil([&timer] { return !timer.isActive(); });
 }

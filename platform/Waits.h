@@ -49,6 +49,11 @@ void waitUntil(const std::function<bool()> &done);
 // Starts the one-shot `timer` and waits until it is no longer active.
 void waitTimer(QTimer &timer);
 
+// Called with the nominal interval (after the time scale) of every waitTimer() as it starts:
+// which waits the program asked for and how long, whenever the clock lets them end. An empty
+// function ends the observing.
+void observeWaits(std::function<void(int intervalMs)> observer);
+
 // Serves what is pending now and returns.
 void processPendingEvents();
 

@@ -73,8 +73,7 @@ void TForm19::releasePort() {
     PortOpen->setChecked(false);
     // The senders that came while the port was held go on as soon as this handler lets the
     // window serve events again: in its next wait, or when it returns.
-    if (!m_waitingSenders.isEmpty())
-        QTimer::singleShot(0, this, [this] { platform::guarded([this] { runWaitingSenders(); }); });
+    if (!m_waitingSenders.isEmpty()) runWaitingSendersSoon();
     while (PortOpen->isChecked())
         ZapsatCOM();
 }
@@ -87,8 +86,12 @@ void TForm19::whenPortFree(const char *name, std::function<void()> sender) {
     for (const WaitingSender &waiting : std::as_const(m_waitingSenders))
         if (qstrcmp(waiting.name, name) == 0) return;
     m_waitingSenders.append({name, std::move(sender)});
-    if (!PortOpen->isChecked())
-        QTimer::singleShot(0, this, [this] { platform::guarded([this] { runWaitingSenders(); }); });
+    if (!PortOpen->isChecked()) runWaitingSendersSoon();
+}
+
+// From the window system's queue: at the first moment the window serves events again.
+void TForm19::runWaitingSendersSoon() {
+    QTimer::singleShot(0, this, [this] { platform::guarded([this] { runWaitingSenders(); }); });
 }
 
 QStringList TForm19::waitingSenders() const {

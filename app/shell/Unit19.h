@@ -296,6 +296,7 @@ private:
     };
     QList<WaitingSender> m_waitingSenders;
     void runWaitingSenders();
+    void runWaitingSendersSoon();
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it
     bool m_protocolOpen = false;

@@ -7,7 +7,7 @@
 #include "sim/PtyDevice.h"
 #include "tests/support/TestDrive.h"
 
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -62,17 +62,16 @@ void PortSettleTest::servesEventsWhileSettling() {
     } else {
         QMetaObject::invokeMethod(this, serve, Qt::QueuedConnection);
     }
-    QElapsedTimer closeTook;
+    // The waits close() asks for: the settle pause, 300 ms on the time scale, and nothing else.
+    QList<int> waits;
+    platform::observeWaits([&waits](int intervalMs) { waits.append(intervalMs); });
+    const auto unobserve = qScopeGuard([] { platform::observeWaits({}); });
     closing = true;
-    closeTook.start();
     port.close();
     closing = false;
 
     QVERIFY(servedWhileClosing > 0);
-    // The whole pause: a busy machine only makes it longer. Waits keep to one schedule, so
-    // the pause may end up to 10 ms early when the wait before it ended late.
-    QVERIFY2(closeTook.elapsed() >= platform::scaled(300) - 11,
-             qPrintable(QString::number(closeTook.elapsed())));
+    QCOMPARE(waits, QList<int>{platform::scaled(300)});
     QVERIFY(!port.isOpen() && !port.isSettling());
 }
 

@@ -282,10 +282,9 @@ void StayAwakeTest::withoutAnyBusTheRunGoesOn() {
     const QByteArray output = runProgram(environment, 0, &stderrLines, &exitCode);
     QVERIFY2(exitCode == 0, output.constData());
     QCOMPARE(stderrLines, lines);
-    // A connection attempt to nothing returns at once; waiting for the bus library's own
-    // timeout of 25 s would hold up the start of every run. Any busy machine stays far below.
-    const int acquireMs = output.split(' ').value(1).toInt();
-    QVERIFY2(output.startsWith("acquire ") && acquireMs < 20000, output.constData());
+    // A connection attempt to nothing returns at once: one that waited for the bus library's
+    // own timeout of 25 s would not let the program end within runProgram()'s 20 s.
+    QVERIFY2(output.startsWith("acquire "), output.constData());
 }
 
 int main(int argc, char *argv[]) {
