@@ -29,11 +29,15 @@ test-sanitized: deps
 demo: build
 	scripts/demo.sh $(BUILD)
 
-# Pictures of the main window in build/screenshots/: under Xvfb on a 1920 x 1080 screen, on
-# 1280 x 1024 at scale factor 2 (scale2/), and under a headless Wayland compositor (wayland/).
+# Pictures of the windows in build/screenshots/, on a desktop with a window manager: a light
+# 1920 x 1080 one, dark/ a dark one, and on 1280 x 1024 at scale factors 1.5 (scale1.5/) and
+# 2 (scale2/); then under a headless Wayland compositor (wayland/).
 screenshots: build
-	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bin/kxt_screens $(BUILD)/screenshots $(BUILD)/medium/PicWzrt
-	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1280x1024x24" \
+	scripts/on-desktop.sh 1920x1080 light $(BUILD)/bin/kxt_screens $(BUILD)/screenshots $(BUILD)/medium/PicWzrt
+	scripts/on-desktop.sh 1920x1080 dark $(BUILD)/bin/kxt_screens $(BUILD)/screenshots/dark $(BUILD)/medium/PicWzrt
+	QT_SCALE_FACTOR=1.5 scripts/on-desktop.sh 1280x1024 light \
+		$(BUILD)/bin/kxt_screens $(BUILD)/screenshots/scale1.5 $(BUILD)/medium/PicWzrt
+	QT_SCALE_FACTOR=2 scripts/on-desktop.sh 1280x1024 dark \
 		$(BUILD)/bin/kxt_screens $(BUILD)/screenshots/scale2 $(BUILD)/medium/PicWzrt
 	scripts/on-wayland.sh $(BUILD)/bin/kxt_screens $(BUILD)/screenshots/wayland $(BUILD)/medium/PicWzrt
 

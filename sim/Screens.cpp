@@ -1,5 +1,5 @@
 // Pictures of the main window for review: the screen it opened on, the window as it opened
-// (its design size, unless the screen is smaller) and at 1600 x 900, in English and in Russian,
+// (its design size, unless the screen is smaller) and at 1600 x 900, in the five languages,
 // with the settings panel open, against a virtual device on a temporary drive.
 // Usage: kxt_screens <folder> <pictures folder>
 #include "clients/Unit2.h"
@@ -7,6 +7,7 @@
 #include "i18n/Unit9.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Palette.h"
 #include "platform/Waits.h"
 #include "shell/Unit19.h"
 #include "sim/PtyDevice.h"
@@ -39,6 +40,7 @@ bool save(QWidget &window, const QString &path) {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    platform::useDesignPalette();
     useDesignFonts();
     if (argc != 3) {
         std::fprintf(stderr, "usage: kxt_screens <folder> <pictures folder>\n");
@@ -60,7 +62,8 @@ int main(int argc, char *argv[]) {
     device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
 
     bool ok = true;
-    for (const auto &[language, tag] : {std::pair{1, "en"}, std::pair{4, "ru"}}) {
+    for (const auto &[language, tag] : {std::pair{0, "cs"}, std::pair{1, "en"}, std::pair{2, "de"},
+                                        std::pair{3, "sv"}, std::pair{4, "ru"}}) {
         i18n::writeLanguage(language);
         auto form = std::make_unique<TForm19>();
         TForm9 chooser;

@@ -1,5 +1,7 @@
 #include "clients/Unit2.h"
 
+#include "shell/DesignScale.h"
+
 #include "clients/ClientChecks.h"
 #include "clients/ClientFields.h"
 #include "clients/ClientFolders.h"
@@ -38,6 +40,7 @@ struct FieldRule {
 
 TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
     setupUi(this);
+    shell::shrinkDesign(this, shell::designFit());
     platform::setUpTimer(TimerSoubor, 200);
     platform::setUpTimer(Timer1, 100);
     onClick(Novy, &TForm2::NovyClick);

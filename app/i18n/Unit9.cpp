@@ -1,5 +1,7 @@
 #include "i18n/Unit9.h"
 
+#include "shell/DesignScale.h"
+
 #include "i18n/Language.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -16,6 +18,7 @@
 // A window of its own even when it has an owner.
 TForm9::TForm9(QWidget *parent) : QWidget(parent, Qt::Window) {
     setupUi(this);
+    shell::shrinkDesign(this, shell::designFit());
     connect(OK, &QPushButton::clicked, this, [this] { platform::guarded([this] { OKClick(); }); });
     connect(X, &QPushButton::clicked, this, [this] { platform::guarded([this] { XClick(); }); });
     platform::guarded([this] { FormCreate(); });

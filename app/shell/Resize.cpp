@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include <QMoveEvent>
 #include <QResizeEvent>
 
 namespace {
@@ -41,12 +42,10 @@ std::array<std::pair<Member, QWidget *>, 17> controlsOf(TForm19 &f) {
 void TForm19::FormResize() {
     // The rules are stated on the outer size, frame and title bar included, in design units: a
     // design shrunk to fit the screen (fitToScreen) follows its size as the full one would.
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame = frameMargins();
+    m_layoutFrame = frame;
     const QSize size =
-        shell::outerSize(shell::toDesign(QRect(QPoint(), this->size()), m_fit).size(), frame);
+        shell::toDesign(QRect(QPoint(), shell::outerSize(this->size(), frame)), m_fit).size();
 
     shell::Geometry shown;
     const auto controls = controlsOf(*this);
@@ -60,7 +59,22 @@ void TForm19::FormResize() {
         if (next.*member != shown.*member) control->setGeometry(next.*member);
 }
 
+QMargins TForm19::frameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 void TForm19::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     platform::guarded([this] { FormResize(); });
+}
+
+// A window manager adds its frame after the window is first shown and sized, and moves the
+// window into it without resizing it: the first layout, made without a frame, is made again
+// with it, so the bottom row sits where the same outer size puts it after any resize.
+void TForm19::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if (frameMargins() != m_layoutFrame) platform::guarded([this] { FormResize(); });
 }

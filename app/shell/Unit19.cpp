@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Guard.h"
 #include "platform/Waits.h"
+#include "shell/DesignScale.h"
 #include "shell/Layout.h"
 #include "shell/Settings.h"
 
@@ -52,22 +53,6 @@ namespace {
 // borders of the usual size, so that the frame fits as well.
 constexpr QMargins assumedFrame(4, 36, 4, 4);
 
-bool placedByALayout(const QWidget *control) {
-    const QWidget *parent = control->parentWidget();
-    return parent && parent->layout() && parent->layout()->indexOf(control) >= 0;
-}
-
-// A font's own size, when it sets one rather than inheriting it, at `fit` times.
-void shrinkOwnFontSize(QWidget *control, double fit) {
-    QFont font = control->font();
-    if (!control->testAttribute(Qt::WA_SetFont) || !(font.resolveMask() & QFont::SizeResolved))
-        return;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * fit);
-    else
-        font.setPixelSize(std::max(1, shell::toWindow(font.pixelSize(), fit)));
-    control->setFont(font);
-}
 } // namespace
 
 // The design is 1030 x 617 pixels of the window's own. On a small screen, or under a large
@@ -78,24 +63,9 @@ void TForm19::fitToScreen() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     m_fit = shell::fitFactor(size(), assumedFrame, screen->availableGeometry().size());
-    if (m_fit >= 1.0) return;
-    for (QWidget *control : findChildren<QWidget *>()) {
-        if (!placedByALayout(control))
-            control->setGeometry(shell::toWindow(control->geometry(), m_fit));
-        shrinkOwnFontSize(control, m_fit);
-        if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->setIconSize(shell::toWindow(QRect(QPoint(), button->iconSize()), m_fit).size());
-    }
-    for (QLayout *arrangement : findChildren<QLayout *>()) {
-        const QMargins margins = arrangement->contentsMargins();
-        arrangement->setContentsMargins(
-            shell::toWindow(margins.left(), m_fit), shell::toWindow(margins.top(), m_fit),
-            shell::toWindow(margins.right(), m_fit), shell::toWindow(margins.bottom(), m_fit));
-        if (arrangement->spacing() > 0)
-            arrangement->setSpacing(shell::toWindow(arrangement->spacing(), m_fit));
-    }
-    shrinkOwnFontSize(this, m_fit);
-    resize(shell::toWindow(QRect(QPoint(), size()), m_fit).size());
+    // The other windows, the message boxes and the dialogs follow the same factor.
+    shell::setDesignFit(m_fit);
+    shell::shrinkDesign(this, m_fit);
 }
 
 void TForm19::centreOnDesktop() {
@@ -207,8 +177,8 @@ void TForm19::connectHandlers() {
     onClick(KlientOpen, &TForm19::KlientOpenClick);
     onClick(Novy, &TForm19::NovyClick);
     onClick(DeleteJm, &TForm19::DeleteJmClick);
-    // Six table columns side by side in the program memo.
-    MemoPlayShow->setTabStopDistance(66);
+    // Six table columns side by side in the program memo, as wide as the design's type.
+    MemoPlayShow->setTabStopDistance(66 * m_fit);
     // Program files can list thousands of programs; rows of one height keep the list fast.
     Zakladmemo->setUniformItemSizes(true);
     // A list entry reacts to every click, as a list box's click does: a move of the selection
