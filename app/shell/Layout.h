@@ -41,6 +41,12 @@ Geometry designGeometry();
 // The height of `ZrtrinPowerPcPanel` depends on whether the wish memo is shown.
 Geometry resized(const Geometry &current, int outerWidth, int outerHeight, bool memoWishVisible);
 
+// The frame of the design's window: its client area of 1030 x 617 is a window of 1046 x 656.
+// The rules are stated on that outer size; window managers draw frames of every thickness, or
+// none the program can see (Wayland), so every layout adds this one to the client size, and a
+// client area of a given size gets the same layout on every desktop.
+inline constexpr QMargins designFrame(8, 31, 8, 8);
+
 // The outer size of a window from its client size and its frame (title bar in the top margin).
 QSize outerSize(QSize clientSize, QMargins frame);
 

@@ -1,16 +1,26 @@
 #include "shell/RadioGroup.h"
 
+#include "shell/DesignScale.h"
+#include "shell/Layout.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
+
+namespace {
+// The side margins of the choices, as designed; less when the group is too narrow.
+constexpr int sideMargin = 6;
+} // namespace
 
 RadioGroup::RadioGroup(QWidget *parent)
     : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this)) {
     m_group->setExclusive(true);
-    m_layout->setContentsMargins(6, 4, 6, 4);
+    m_layout->setContentsMargins(sideMargin, 4, sideMargin, 4);
     m_layout->setSpacing(2);
     connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         // Unchecking the old button comes first; react once the new one is checked.
@@ -89,6 +99,20 @@ void RadioGroup::arrange() {
         m_layout->removeWidget(b);
         m_layout->addWidget(b, i % rows, i / rows);
     }
+}
+
+// A group shrunk with its window keeps the radio indicators whole: the side margins give way
+// first, down to none, when the columns would otherwise be narrower than an indicator.
+void RadioGroup::resizeEvent(QResizeEvent *event) {
+    QGroupBox::resizeEvent(event);
+    const int columns = std::max(1, std::min(m_columns, count()));
+    const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
+    const int spare = contentsRect().width() - columns * indicator -
+                      (columns - 1) * std::max(0, m_layout->horizontalSpacing());
+    const int side = std::clamp(spare / 2, 0, shell::toWindow(sideMargin, shell::designFit()));
+    const QMargins margins = m_layout->contentsMargins();
+    if (margins.left() != side || margins.right() != side)
+        m_layout->setContentsMargins(side, margins.top(), side, margins.bottom());
 }
 
 void RadioGroup::selectionMayHaveChanged() {

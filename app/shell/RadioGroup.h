@@ -40,6 +40,9 @@ signals:
     // Emitted whenever the selection changes, by the user or by setItemIndex/setItems.
     void itemIndexChanged(int index);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rebuild();
     void arrange();

@@ -8,7 +8,6 @@
 #include <array>
 #include <utility>
 
-#include <QMoveEvent>
 #include <QResizeEvent>
 
 namespace {
@@ -42,10 +41,8 @@ std::array<std::pair<Member, QWidget *>, 17> controlsOf(TForm19 &f) {
 void TForm19::FormResize() {
     // The rules are stated on the outer size, frame and title bar included, in design units: a
     // design shrunk to fit the screen (fitToScreen) follows its size as the full one would.
-    const QMargins frame = frameMargins();
-    m_layoutFrame = frame;
-    const QSize size =
-        shell::toDesign(QRect(QPoint(), shell::outerSize(this->size(), frame)), m_fit).size();
+    const QSize size = shell::outerSize(
+        shell::toDesign(QRect(QPoint(), this->size()), m_fit).size(), shell::designFrame);
 
     shell::Geometry shown;
     const auto controls = controlsOf(*this);
@@ -59,22 +56,7 @@ void TForm19::FormResize() {
         if (next.*member != shown.*member) control->setGeometry(next.*member);
 }
 
-QMargins TForm19::frameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 void TForm19::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     platform::guarded([this] { FormResize(); });
-}
-
-// A window manager adds its frame after the window is first shown and sized, and moves the
-// window into it without resizing it: the first layout, made without a frame, is made again
-// with it, so the bottom row sits where the same outer size puts it after any resize.
-void TForm19::moveEvent(QMoveEvent *event) {
-    QWidget::moveEvent(event);
-    if (frameMargins() != m_layoutFrame) platform::guarded([this] { FormResize(); });
 }

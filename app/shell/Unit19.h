@@ -10,7 +10,6 @@
 #include "playback/Run.h"
 
 #include <QHash>
-#include <QMargins>
 #include <QPixmap>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -233,9 +232,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    // The window manager's frame around the client area (none before it is known).
-    QMargins frameMargins() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -292,8 +288,6 @@ private:
     bool m_terminateRequested = false;
     // How much the design was shrunk to fit the screen (1: not at all); see fitToScreen().
     double m_fit = 1.0;
-    // The window frame the last layout was computed with.
-    QMargins m_layoutFrame;
     bool m_notInstalled = false;
     bool m_checkingPortNumber = false;
     struct WaitingSender {

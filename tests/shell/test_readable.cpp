@@ -6,6 +6,7 @@
 #include "clients/Unit2.h"
 #include "platform/Palette.h"
 #include "shell/Unit19.h"
+#include "tests/support/Looks.h"
 #include "tests/support/Playing.h"
 
 #include <QAbstractButton>
@@ -25,51 +26,6 @@ QPalette darkDesktop() {
     dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
     dark.setColor(QPalette::Base, QColor(45, 45, 45));
     return dark;
-}
-
-// What is drawn behind a widget: the nearest one that fills its background, else its window.
-QColor backgroundOf(const QWidget *widget, QPalette::ColorGroup group) {
-    for (const QWidget *w = widget; w; w = w->parentWidget())
-        if (w->autoFillBackground() || w->isWindow())
-            return w->palette().color(group, QPalette::Window);
-    return {};
-}
-
-// Every visible text of `window` whose contrast with what is behind it is below 4.5:1.
-QStringList hardToRead(const QWidget *window) {
-    QStringList found;
-    for (const QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(window)) continue;
-        const QPalette::ColorGroup group =
-            widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
-        const QPalette &palette = widget->palette();
-        QColor text, behind;
-        if (const auto *field = qobject_cast<const QLineEdit *>(widget)) {
-            if (field->text().isEmpty()) continue;
-            text = palette.color(group, QPalette::Text);
-            behind = palette.color(group, QPalette::Base);
-        } else if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
-            if (button->text().isEmpty()) continue;
-            text = palette.color(group, QPalette::ButtonText);
-            behind = palette.color(group, QPalette::Button);
-        } else if (const auto *choice = qobject_cast<const QAbstractButton *>(widget)) {
-            if (choice->text().isEmpty()) continue;
-            text = palette.color(group, QPalette::WindowText);
-            behind = backgroundOf(widget, group);
-        } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            if (label->text().isEmpty()) continue;
-            text = palette.color(group, QPalette::WindowText);
-            behind = backgroundOf(widget, group);
-        } else {
-            continue;
-        }
-        const double contrast = platform::contrastRatio(text, behind);
-        if (contrast < 4.5)
-            found.append(QStringLiteral("%1 (%2 on %3, %4:1)")
-                             .arg(widget->objectName(), text.name(), behind.name())
-                             .arg(contrast, 0, 'f', 1));
-    }
-    return found;
 }
 
 } // namespace

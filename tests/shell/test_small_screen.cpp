@@ -51,7 +51,7 @@ void SmallScreenTest::theShrunkWindowFollowsItsSize() {
     const auto form = startedWindow();
     const double fit = double(form->width()) / 1030;
     QVERIFY(fit < 0.7);
-    const QSize frame = form->frameGeometry().size() - form->size();
+    const QSize frame(16, 39); // the design's window frame
     form->resize(shell::toWindow(QRect(QPoint(), QSize(1046, 656) - frame), fit).size());
     QCoreApplication::processEvents();
     const auto near = [fit](int shown, int design) {

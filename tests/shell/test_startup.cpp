@@ -524,8 +524,8 @@ void StartupTest::windowFollowsItsSize() {
     LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     TForm19 form;
-    // The rules work on the outer size, frame included.
-    const QSize frame = form.frameGeometry().size() - form.size();
+    // The rules work on the outer size of the design's window: 1046 x 656 for 1030 x 617.
+    const QSize frame(16, 39);
     form.resize(QSize(1046, 656) - frame);
     QCoreApplication::processEvents();
     QCOMPARE(form.MemoPlayShow->pos(), QPoint(582, 264));
