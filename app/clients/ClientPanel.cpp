@@ -75,6 +75,9 @@ void TForm19::DeleteJmClick() {
 
 void TForm19::NovyClick() {
     if (!m_clientEditor) return;
+    // Placed before it is shown: a window manager places a window as it maps it, and may
+    // not move it afterwards.
+    m_clientEditor->centreOnScreen();
     m_clientEditor->show();
     m_clientEditor->raise();
     m_clientEditor->activateWindow();

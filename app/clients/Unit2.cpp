@@ -154,6 +154,10 @@ void TForm2::LanguageClick() {
         Jmeno->setFocus();
         Save->setEnabled(false);
     }
+    centreOnScreen();
+}
+
+void TForm2::centreOnScreen() {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }

@@ -26,6 +26,8 @@ public:
     void KonecClick();
     // Prepares the window each time the main window opens it.
     void LanguageClick();
+    // Places the window in the middle of the screen.
+    void centreOnScreen();
     // The short paced wait (longer on a slow computer).
     void TimerSouborAllClick();
 

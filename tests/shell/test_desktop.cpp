@@ -26,12 +26,13 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
 // Framed by the window manager (an offscreen window never is).
 bool framed(const QWidget *window) {
-    return window->frameGeometry().size() != window->size();
+    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
 }
 
 // Everything wrong with how `window` looks, one line each. The settings panel opens over the
@@ -54,9 +55,16 @@ bool inspectModal(const std::function<void()> &show, const std::function<void(QW
         const auto close = qScopeGuard([modal] {
             if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
         });
-        if (!QTest::qWaitForWindowExposed(modal) ||
-            !QTest::qWaitFor([modal] { return framed(modal); }, 5000))
+        if (!QTest::qWaitForWindowExposed(modal)) {
+            qWarning("%s was not shown", modal->metaObject()->className());
             return;
+        }
+        if (!QTest::qWaitFor([modal] { return framed(modal); }, 5000)) {
+            qWarning("%s was not framed: %d,%d %dx%d", modal->metaObject()->className(),
+                     modal->frameGeometry().x(), modal->frameGeometry().y(),
+                     modal->frameGeometry().width(), modal->frameGeometry().height());
+            return;
+        }
         looked = true;
         look(modal);
     });

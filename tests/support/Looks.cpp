@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -157,11 +158,15 @@ QStringList hardToRead(const QWidget *window) {
 QStringList layoutFaults(const QWidget *window, const QStringList &overlays) {
     QStringList found;
     const QString where = nameOf(window) + QLatin1Char(' ');
+    // The frame as the window system reports it now (a widget's own idea of it can lag).
+    const QRect framed =
+        window->windowHandle()
+            ? window->geometry().marginsAdded(window->windowHandle()->frameMargins())
+            : window->frameGeometry();
     if (const QScreen *screen = window->screen();
-        screen && !screen->availableGeometry().contains(window->frameGeometry()))
-        found.append(where +
-                     QStringLiteral("leaves the screen: %1 on %2")
-                         .arg(text(window->frameGeometry()), text(screen->availableGeometry())));
+        screen && !screen->availableGeometry().contains(framed))
+        found.append(where + QStringLiteral("leaves the screen: %1 on %2")
+                                 .arg(text(framed), text(screen->availableGeometry())));
     QList<const QWidget *> shown;
     for (const QWidget *widget : window->findChildren<QWidget *>())
         if (widget->isVisibleTo(window) && !widget->size().isEmpty() && !widget->isWindow())
