@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -90,6 +91,19 @@ void TForm19::setWindowPictures() {
                                                           {ZrtrinPowerPc, "ZrtrinPowerPc"}};
     for (const auto &[label, name] : pictures)
         label->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name))));
+    // Each light choice of the settings panel is a picture of its mode and its level; its
+    // number stays the choice's name for screen readers.
+    for (const auto &[group, mode] : {std::pair<RadioGroup *, const char *>{R_Night, "Night"},
+                                      std::pair<RadioGroup *, const char *>{R_Stadby, "StandBy"},
+                                      std::pair<RadioGroup *, const char *>{R_Power, "Power"}})
+        for (int i = 0; i < group->count(); ++i) {
+            QRadioButton *choice = group->button(i);
+            choice->setAccessibleName(choice->text());
+            choice->setText({});
+            choice->setIcon(QIcon(
+                QStringLiteral(":/pictures/Light%1%2.png").arg(QLatin1String(mode)).arg(i + 1)));
+            choice->setIconSize(QSize(30, 16));
+        }
     // A small icon beside the light-mode choices keeps its shape.
     Image1->setScaledContents(false);
     Image1->setAlignment(Qt::AlignCenter);

@@ -503,4 +503,71 @@ QImage banner() {
     return canvas.finish(QImage::Format_RGB32);
 }
 
+namespace {
+
+// The sign of a light mode in a 16 x 16 square at the left, drawn 15/16 of its size.
+void lightSign(QPainter &p, LightMode mode) {
+    p.save();
+    p.scale(15.0 / 16, 15.0 / 16);
+    const QPointF c(8, 8.5);
+    switch (mode) {
+    case LightMode::Night: {
+        // A crescent: a disc with a second, offset disc taken away.
+        QPainterPath moon = circle(c, 6.2).subtracted(circle(c + QPointF(3.4, -2.4), 5.4));
+        p.setPen(QPen(QColor(40, 52, 120), 0.8));
+        p.setBrush(QColor(92, 112, 214));
+        p.drawPath(moon);
+        break;
+    }
+    case LightMode::StandBy: {
+        // A lamp resting: a soft disc with a faint glow.
+        QRadialGradient glow(c, 7.8);
+        glow.setColorAt(0.5, QColor(255, 200, 90, 110));
+        glow.setColorAt(1.0, QColor(255, 200, 90, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(c, 7.8, 7.8);
+        p.setPen(QPen(QColor(170, 110, 20), 0.8));
+        p.setBrush(QColor(250, 196, 90));
+        p.drawEllipse(c, 4.2, 4.2);
+        break;
+    }
+    case LightMode::Power: {
+        // A lamp in full light: a bright disc with rays.
+        p.setPen(QPen(QColor(235, 120, 0), 1.5, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * std::numbers::pi / 4.0;
+            const QPointF dir(std::cos(a), std::sin(a));
+            p.drawLine(c + dir * 5.3, c + dir * 7.6);
+        }
+        p.setPen(QPen(QColor(205, 100, 0), 0.8));
+        p.setBrush(QColor(255, 176, 0));
+        p.drawEllipse(c, 4.0, 4.0);
+        break;
+    }
+    }
+    p.restore();
+}
+
+} // namespace
+
+QImage lightChoice(LightMode mode, int level, int levels) {
+    Canvas canvas(lightChoiceWidth, lightChoiceHeight, 8);
+    QPainter &p = canvas.painter();
+    lightSign(p, mode);
+    // The meter: bars rising from left to right in the room right of the sign.
+    const double left = 16.0, right = lightChoiceWidth - 0.3, bottom = 15.0, top = 2.0;
+    const double pitch = (right - left) / levels;
+    const double bar = std::max(1.2, pitch * 0.7);
+    const QColor lit = mode == LightMode::Night ? QColor(70, 90, 200) : QColor(230, 130, 0);
+    for (int i = 0; i < levels; ++i) {
+        const double height = (bottom - top) * (i + 1) / levels;
+        const QRectF shape(left + i * pitch, bottom - height, bar, height);
+        p.setPen(QPen(QColor(90, 90, 90), 0.6));
+        p.setBrush(i < level ? lit : QColor(255, 255, 255));
+        p.drawRect(shape);
+    }
+    return canvas.finish();
+}
+
 } // namespace picgen

@@ -36,4 +36,12 @@ QImage colourWheel(); // slow colour change
 QImage colourMix();   // light mode during a run
 QImage banner();      // the panel shown during a run of a Zrtrin program (419 x 98)
 
+// The light modes of the settings panel: night, stand-by (no run) and a run with constant light.
+enum class LightMode { Night, StandBy, Power };
+constexpr int lightChoiceWidth = 30;
+constexpr int lightChoiceHeight = 16;
+// Choice `level` (1 to `levels`) of a light mode: the mode's sign (a moon, a resting lamp, a
+// lamp in full light) beside a meter of `levels` rising bars, the first `level` of them lit.
+QImage lightChoice(LightMode mode, int level, int levels);
+
 } // namespace picgen

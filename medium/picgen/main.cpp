@@ -58,5 +58,15 @@ int main(int argc, char *argv[]) {
     ok &= save(picgen::colourWheel(), window, QStringLiteral("ZpomalLED_Pc.png"));
     ok &= save(picgen::banner(), window, QStringLiteral("ZrtrinPowerPc.png"));
     ok &= save(picgen::colourMix(), window, QStringLiteral("Image1.png"));
+    const std::pair<picgen::LightMode, const char *> modes[] = {
+        {picgen::LightMode::Night, "Night"},
+        {picgen::LightMode::StandBy, "StandBy"},
+        {picgen::LightMode::Power, "Power"}};
+    for (const auto &[mode, name] : modes) {
+        const int levels = mode == picgen::LightMode::Power ? 6 : 3;
+        for (int level = 1; level <= levels; ++level)
+            ok &= save(picgen::lightChoice(mode, level, levels), window,
+                       QStringLiteral("Light%1%2.png").arg(QLatin1String(name)).arg(level));
+    }
     return ok ? 0 : 1;
 }

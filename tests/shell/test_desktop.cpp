@@ -137,6 +137,13 @@ void DesktopTest::windowsLookRight() {
     QStringList faults = faultsOf(form.get());
     form->SettingClick();
     faults += faultsOf(form.get());
+    // The light choices are pictures, named by their numbers.
+    for (const RadioGroup *group : {form->R_Night, form->R_Stadby, form->R_Power})
+        for (int i = 0; i < group->count(); ++i) {
+            const QRadioButton *choice = group->button(i);
+            QVERIFY(!choice->icon().pixmap(choice->iconSize()).isNull());
+            QCOMPARE(choice->accessibleName(), QString::number(i + 1));
+        }
     form->CloseSettClick();
     form->Jmeno->setText(QStringLiteral("Maximiliane"));
     form->Prijmeni->setText(QStringLiteral("Nováková"));

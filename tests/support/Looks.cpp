@@ -92,7 +92,8 @@ QString captionFault(const QWidget *widget) {
                          style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
                                                   : QStyle::PM_IndicatorHeight,
                                             nullptr, widget));
-        const QSize needed = static_cast<const QAbstractButton *>(widget)->text().isEmpty()
+        const auto *choice = static_cast<const QAbstractButton *>(widget);
+        const QSize needed = choice->text().isEmpty() && choice->icon().isNull()
                                  ? mark
                                  : QSize(widget->sizeHint().width(), mark.height());
         if (needed.width() > widget->width() || needed.height() > widget->height())
