@@ -61,10 +61,22 @@ int main(int argc, char *argv[]) {
     sim::PtyDevice device;
     device.linkAs(root.path() + QStringLiteral("/dosdevices/com3"));
 
+    // A program file of the medium, handed over as the program editor hands one back, so that
+    // the window shows a program list and a program's table.
+    const QString programs = pictures.filePath(QStringLiteral("../Data/PowerEN.txt"));
+    const bool withPrograms = QFile::exists(programs);
+    if (withPrograms) {
+        QDir().mkpath(drive + QStringLiteral("/DI_Zuru Data/Program"));
+        QFile::copy(programs, drive + QStringLiteral("/DI_Zuru Data/Program/PowerEN.txt"));
+    }
+
     bool ok = true;
     for (const auto &[language, tag] : {std::pair{0, "cs"}, std::pair{1, "en"}, std::pair{2, "de"},
                                         std::pair{3, "sv"}, std::pair{4, "ru"}}) {
         i18n::writeLanguage(language);
+        if (withPrograms)
+            platform::writeBytes(QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt"),
+                                 "C:\\DI_Zuru Data\\Program\\PowerEN.txt\r\n");
         auto form = std::make_unique<TForm19>();
         TForm9 chooser;
         TForm2 editor(form.get());
@@ -72,6 +84,7 @@ int main(int argc, char *argv[]) {
         form->setClientEditor(&editor);
         while (form->Staruji)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (form->Zakladmemo->count() > 0) form->Zakladmemo->setCurrentRow(0);
         const QString prefix = out + QStringLiteral("/main-") + QLatin1String(tag);
         // The whole screen as the window opened on it: where it sits and that it fits. Not every
         // window system lets a program read the screen (Wayland does not).
