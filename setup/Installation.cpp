@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shortcut.h"
+#include "platform/Translations.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -136,7 +137,7 @@ void Installation::readLanguage() {
     else if (platform::fileExists(languageFile))
         Languagem = languageIn(languageFile);
     else
-        Languagem = 0;
+        Languagem = platform::desktopLanguage(); // a medium without a language file
 }
 
 bool Installation::isMedium() const {

@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Guard.h"
+#include "platform/Translations.h"
 #include "platform/Waits.h"
 #include "shell/Settings.h"
 #include "shell/Unit19.h"
@@ -135,7 +136,7 @@ void TForm2::LanguageClick() {
         Languagem = *stored;
         TimerSouborAllClick();
     } else {
-        Languagem = 0;
+        Languagem = platform::desktopLanguage();
     }
     setIdentityEnabled(true);
     Editedit = false;

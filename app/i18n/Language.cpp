@@ -1,13 +1,12 @@
 #include "i18n/Language.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Translations.h"
 #include "shell/Settings.h"
 
 #include <QtEndian>
 
 namespace i18n {
-
-namespace {}
 
 int languageFromBytes(const QByteArray &bytes) {
     if (bytes.size() < 4) throw platform::IoError("the language file is shorter than four bytes");
@@ -20,8 +19,9 @@ int readStartupLanguage() {
     if (const auto index =
             shell::readSetting(own, [&own] { return languageFromBytes(platform::readBytes(own)); }))
         return *index;
+    // A first start, before any language was chosen, speaks the desktop's language.
     return shell::readSetting(companion, [&companion] { return platform::readFirstInt(companion); })
-        .value_or(0);
+        .value_or(platform::desktopLanguage());
 }
 
 void writeLanguage(int index) {

@@ -10,7 +10,7 @@ int languageFromBytes(const QByteArray &bytes);
 
 // The main window's language at start-up: C:\WooKxDaz9\dLangv.dat (binary), else the
 // companion editor's C:\DI_Zuru\dLangv.dat read as text (its first whole number), else
-// 0 (Czech).
+// the desktop's language (English when it is none of the five).
 int readStartupLanguage();
 
 // Writes C:\WooKxDaz9\dLangv.dat as exactly four bytes: the index, little-endian.

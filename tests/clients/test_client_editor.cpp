@@ -317,7 +317,9 @@ void ClientEditorTest::captionsFollowTheLanguageFile_data() {
     QTest::addColumn<QByteArray>("settingsFile"); // empty: none
     QTest::addColumn<QByteArray>("editorFile");   // the companion editor's text file
     QTest::addColumn<int>("language");
-    QTest::newRow("fallback only: Czech") << QByteArray() << QByteArray("1\r\n") << 0;
+    // The companion editor's file is the main window's fallback, not the editor's: without a
+    // file of its own the editor speaks the desktop's language (the tests' C locale: English).
+    QTest::newRow("no file of its own: the desktop's") << QByteArray() << QByteArray("0\r\n") << 1;
     QTest::newRow("German") << QByteArray("\x02\0\0\0", 4) << QByteArray() << 2;
     QTest::newRow("Russian") << QByteArray("\x04\0\0\0", 4) << QByteArray("1\r\n") << 4;
 }
@@ -380,7 +382,8 @@ void ClientEditorTest::unsafeNamesAreRefused() {
     QCOMPARE(e.allFiles(), files);
     QCOMPARE(e.field(field)->text(), typed);
     QCOMPARE(e.messages().size(), 1);
-    QVERIFY2(e.messages().first().startsWith(u"Klienta nelze uložit"_s),
+    // In the desktop's language (no language file): English under the tests' C locale.
+    QVERIFY2(e.messages().first().startsWith(u"The client cannot be saved"_s),
              qPrintable(e.messages().first()));
     QVERIFY(e.editor->isVisible());
     QVERIFY(e.editor->Save->isVisible());

@@ -75,7 +75,7 @@ void DeviceLossTest::lost() {
         // A closed terminal fails the greeting's next write; a removed link the next opening of
         // the port, for the stand-by light that ends the start-up.
         QVERIFY(QTest::qWaitFor([] { return platform::isLeaving(); }, 5000));
-        QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+        QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 1)});
         QVERIFY(rig.dialogs.texts(ScriptedDialogs::Message).isEmpty());
     } else {
         form = startedWindow();
@@ -100,7 +100,7 @@ void DeviceLossTest::lost() {
             });
             form->Play->click();
         }
-        QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
+        QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 1)});
         QVERIFY(rig.dialogs.texts(ScriptedDialogs::Confirm).isEmpty());
     }
     QVERIFY(ticksSinceLoss >= 0);

@@ -188,7 +188,7 @@ void RefusedSavesTest::portNumberPanel() {
     rig.dialogs.answer(true);
     TForm19 form;
     QVERIFY(form.PanelSettigCOM->isVisible());
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 1)});
     form.COM_Nr->setText(u"3"_s);
     QVERIFY(settings.refuse(full));
 

@@ -291,7 +291,7 @@ void PlaybackTest::deviceLostDuringARun() {
     int ticks = 0;
     QObject::connect(form->CasWrite, &QLineEdit::textChanged, form.get(), [&ticks] { ++ticks; });
     form->Play->click();
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 1)});
     QVERIFY(platform::isLeaving());
     QVERIFY(!platform::fileExists(marker));
     QCOMPARE(platform::readBytes(protocol), QByteArray("old history\r\n"));

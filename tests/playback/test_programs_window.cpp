@@ -316,7 +316,7 @@ void ProgramsWindowTest::protocolEntries() {
     QStringList lines = platform::readLines(protocol);
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(0), QStringLiteral("Jan Novák "));
-    QCOMPARE(lines.at(1), i18n::FATisk(150, 0) + QStringLiteral("88.88.8888"));
+    QCOMPARE(lines.at(1), i18n::FATisk(150, 1) + QStringLiteral("88.88.8888"));
     QCOMPARE(lines.at(6), QString(43, QLatin1Char('_')));
     QVERIFY(lines.at(7).startsWith(QLatin1String("KXT Virir:  ")));
     QCOMPARE(lines.at(8), QStringLiteral("0:3:30  Regenerace "));

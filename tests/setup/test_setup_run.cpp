@@ -616,14 +616,20 @@ void SetupRunTest::installsOntoAFreshDriveFromAnyFolder() {
 
 void SetupRunTest::refusesAFolderThatIsNoMedium_data() {
     QTest::addColumn<int>("installedLanguage"); // -1: none installed
+    QTest::addColumn<QString>("desktopLocale");
     QTest::addColumn<int>("language");
-    QTest::newRow("nothing installed: Czech") << -1 << 0;
-    QTest::newRow("the installed language") << 2 << 2;
+    QTest::newRow("nothing installed: the desktop's") << -1 << "C.UTF-8" << 1;
+    QTest::newRow("nothing installed, a German desktop") << -1 << "de_DE.UTF-8" << 2;
+    QTest::newRow("nothing installed, a desktop in none of the five") << -1 << "fr_FR.UTF-8" << 1;
+    QTest::newRow("the installed language") << 2 << "ru_RU.UTF-8" << 2;
 }
 
 void SetupRunTest::refusesAFolderThatIsNoMedium() {
     QFETCH(int, installedLanguage);
+    QFETCH(QString, desktopLocale);
     QFETCH(int, language);
+    m_environment.insert(QStringLiteral("LC_ALL"), desktopLocale);
+    m_environment.insert(QStringLiteral("LANG"), desktopLocale);
     // Setup alone in a folder of its own, started there.
     const QTemporaryDir elsewhere;
     const QString folder = QFileInfo(elsewhere.path()).canonicalFilePath();

@@ -67,6 +67,7 @@ class CommandLineTest : public QObject {
 private slots:
     void answersBeforeAnythingElse_data();
     void answersBeforeAnythingElse();
+    void missingInstallationIsExplainedAndEnds_data();
     void missingInstallationIsExplainedAndEnds();
 };
 
@@ -177,13 +178,28 @@ void CommandLineTest::answersBeforeAnythingElse() {
 
 // The program on a drive Setup has never seen: one message in words a user understands, the
 // missing pictures in its details, and an end with a failure, the drive left as it was.
+void CommandLineTest::missingInstallationIsExplainedAndEnds_data() {
+    // Before any language was chosen, the desktop's language; English for one of none of five.
+    QTest::addColumn<QString>("desktopLocale");
+    QTest::addColumn<int>("language");
+    QTest::newRow("German desktop") << "de_DE.UTF-8" << 2;
+    QTest::newRow("Czech desktop") << "cs_CZ.UTF-8" << 0;
+    QTest::newRow("Russian desktop") << "ru_RU.UTF-8" << 4;
+    QTest::newRow("French desktop: English") << "fr_FR.UTF-8" << 1;
+    QTest::newRow("no language at all (C): English") << "C.UTF-8" << 1;
+}
+
 void CommandLineTest::missingInstallationIsExplainedAndEnds() {
+    QFETCH(QString, desktopLocale);
+    QFETCH(int, language);
     TestDrive drive;
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QString record = home.filePath(QStringLiteral("record.txt"));
     QProcessEnvironment environment = withoutDisplay(home.path());
     environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
+    environment.insert(QStringLiteral("LC_ALL"), desktopLocale);
+    environment.insert(QStringLiteral("LANG"), desktopLocale);
 
     // The platform comes as a Qt option: without it there is no display to start on.
     const Ended ended =
@@ -195,7 +211,7 @@ void CommandLineTest::missingInstallationIsExplainedAndEnds() {
     const QStringList shown =
         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0], QStringLiteral("message: ") + i18n::notInstalledText(0));
+    QCOMPARE(shown[0], QStringLiteral("message: ") + i18n::notInstalledText(language));
     QVERIFY2(shown[1].startsWith(QStringLiteral("details: ") +
                                  drive.host(QStringLiteral("C:\\WooKxDaz9\\PicWzrt\\1RED.jpg"))),
              qPrintable(shown[1]));

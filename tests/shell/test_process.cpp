@@ -126,7 +126,7 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(errors));
     const QStringList shown =
         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(shown.value(0), QStringLiteral("confirm: ") + i18n::FATisk(905, 0));
+    QCOMPARE(shown.value(0), QStringLiteral("confirm: ") + i18n::FATisk(905, 1));
     const QString details = shown.value(1);
     QVERIFY2(
         details.startsWith(QStringLiteral("details: Permission denied: ") + device.slavePath()),

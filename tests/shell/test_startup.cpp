@@ -167,7 +167,7 @@ void StartupTest::markerAsksWhetherToRunAgain() {
     };
 
     TForm19 form;
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(100, 1)});
     QVERIFY(!flagWhileAsked);
     QCOMPARE(form.terminateRequested(), !yes);
     QVERIFY(platform::fileExists(marker));
@@ -229,7 +229,7 @@ void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
     QFile file(record);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("confirm: ") + i18n::FATisk(100, 0) + QLatin1Char('\n'));
+             QStringLiteral("confirm: ") + i18n::FATisk(100, 1) + QLatin1Char('\n'));
     QVERIFY(!driveBefore.isEmpty());
     QCOMPARE(driveAfter, driveBefore);
 
@@ -263,7 +263,7 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
     rig.dialogs.answer(yes);
 
     TForm19 form;
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 1)});
     // The catalogue's text stays exact; the box's details say what is wrong and what to do.
     const QString details = rig.dialogs.shown().first().details;
     QVERIFY2(
@@ -297,7 +297,7 @@ void StartupTest::deviceLostAfterStartupEndsTheProgram() {
         form.TimenZapsatPul();
         form.releasePort();
     });
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message), QStringList{i18n::FATisk(902, 1)});
     QVERIFY(platform::isLeaving());
     QVERIFY(!platform::fileExists(marker));
 }
@@ -357,7 +357,7 @@ void StartupTest::badInputStopsStartupWithoutACrash() {
     QCOMPARE(rig.sent(), greeted);
     QVERIFY(form.Open->isEnabled());
     QCOMPARE(form.VaComm1.portNumber(), 3);
-    QCOMPARE(form.Languagem, 0);
+    QCOMPARE(form.Languagem, 1); // the desktop's, English under the C locale
     form.KonecClick();
 }
 
@@ -410,16 +410,17 @@ void StartupTest::missingPicturesMeanSetupHasNotRun_data() {
     QTest::addColumn<int>("languagem");
     QTest::addColumn<QStringList>("missing");
     const QStringList lamps = {"1RED.jpg", "2ORANGE.jpg", "3YELLOW.jpg", "4GREEN.jpg"};
-    QTest::newRow("never installed") << QStringList() << QByteArray() << 0 << lamps;
+    // Without a language file, the desktop's language: English under the tests' C locale.
+    QTest::newRow("never installed") << QStringList() << QByteArray() << 1 << lamps;
     QTest::newRow("never installed, Swedish")
         << QStringList() << QByteArray("\x03\0\0\0", 4) << 3 << lamps;
     QTest::newRow("no such language: English")
         << QStringList() << QByteArray("\x07\0\0\0", 4) << 1 << lamps;
     // One lamp gone is an installation to repeat as well, even one start-up does not show.
     QTest::newRow("red lamp gone")
-        << QStringList{"1RED.jpg"} << QByteArray() << 0 << QStringList{"1RED.jpg"};
+        << QStringList{"1RED.jpg"} << QByteArray() << 1 << QStringList{"1RED.jpg"};
     QTest::newRow("orange and yellow gone")
-        << QStringList{"2ORANGE.jpg", "3YELLOW.jpg"} << QByteArray() << 0
+        << QStringList{"2ORANGE.jpg", "3YELLOW.jpg"} << QByteArray() << 1
         << QStringList{"2ORANGE.jpg", "3YELLOW.jpg"};
 }
 
@@ -496,7 +497,7 @@ void StartupTest::captionsComeFromTheLanguageFile_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("language");
-    QTest::newRow("none: Czech") << QString() << QByteArray() << 0;
+    QTest::newRow("none: the desktop's, English under C") << QString() << QByteArray() << 1;
     QTest::newRow("Swedish") << "C:\\WooKxDaz9\\dLangv.dat" << QByteArray("\x03\0\0\0", 4) << 3;
     QTest::newRow("companion file as text")
         << "C:\\DI_Zuru\\dLangv.dat" << QByteArray(" 2\r\n") << 2;
@@ -575,7 +576,7 @@ void StartupTest::portNumberIsCheckedOnEnterAndOnLeaving() {
     }
 
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Message),
-             rejected ? QStringList{i18n::FATisk(122, 0)} : QStringList{});
+             rejected ? QStringList{i18n::FATisk(122, 1)} : QStringList{});
     QCOMPARE(form.COM_Nr->text(), rejected ? QString() : text);
     QCOMPARE(form.C_Max->isVisibleTo(&form), service);
 }
