@@ -163,8 +163,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${kxt_packaging_source}/postinst ${kxt_packaging_source}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The window system's platform plugin is loaded, not linked: name it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The window system's platform plugin and the translations of Qt's own texts (buttons, the
+# file dialog) are loaded, not linked: name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 # A Wayland-only session needs Qt's Wayland plugin to show the window at all; PDFs and web
 # pages open through the desktop's opener.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")

@@ -2,9 +2,14 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -13,6 +18,9 @@
 #include <QSpacerItem>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -90,10 +98,75 @@ public:
     QString openFile(const QString &folder, const QString &filter) override {
         // Qt's own dialog: a desktop's dialog would record the chosen file in the desktop's
         // list of recent files, outside drive C.
-        const QString chosen =
-            QFileDialog::getOpenFileName(parentWindow(), QString(), hostPath(folder), filter,
-                                         nullptr, QFileDialog::DontUseNativeDialog);
+        QFileDialog dialog(parentWindow(), QString(), hostPath(folder), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setViewMode(QFileDialog::Detail);
+        // Drive C, where everything of the program lies, and the folder it opened in.
+        dialog.setSidebarUrls({QUrl::fromLocalFile(hostPath(QStringLiteral("C:\\"))),
+                               QUrl::fromLocalFile(hostPath(folder))});
+        // The buttons in the program's language (a desktop theme gives them in the desktop's).
+        dialog.setLabelText(QFileDialog::Accept, QFileDialog::tr("&Open"));
+        dialog.setLabelText(QFileDialog::Reject,
+                            QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        fitColumns(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        const QString chosen = dialog.selectedFiles().constFirst();
         return chosen.isEmpty() ? QString() : windowsPath(chosen);
+    }
+
+    // Wide enough for a file's name, size, type and date to read whole in the detail view: its
+    // columns are as wide as a long name and a full date, not Qt's defaults.
+    static void fitColumns(QFileDialog &dialog) {
+        auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!files) return;
+        const QFontMetrics metrics(files->font());
+        const QString date = QLocale().toString(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
+                                                QLocale::ShortFormat);
+        const int padding = 4 * metrics.averageCharWidth();
+        const int widths[] = {metrics.averageCharWidth() * 40,
+                              metrics.horizontalAdvance(QStringLiteral("1 023 bytes")) + padding,
+                              metrics.horizontalAdvance(QStringLiteral("txt File")) + padding,
+                              metrics.horizontalAdvance(date) + padding};
+        QHeaderView *header = files->header();
+        header->setStretchLastSection(false);
+        int total = 0;
+        for (int column = 0; column < int(std::size(widths)); ++column) {
+            header->resizeSection(column, widths[column]);
+            total += widths[column];
+        }
+        const QRect screen =
+            dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        auto *places = dialog.findChild<QWidget *>(QStringLiteral("sidebar"));
+        const int sidebar = places ? std::max(places->sizeHint().width(), 150) : 150;
+        const int width = sidebar + total + files->verticalScrollBar()->sizeHint().width() + 60;
+        dialog.resize(std::min(width, screen.width() * 9 / 10),
+                      std::min(metrics.lineSpacing() * 30, screen.height() * 8 / 10));
+        // As a folder's entries arrive (their sizes, types and dates come a little later), they
+        // set their columns' widths, and the dialog grows to show them, as far as the screen
+        // allows.
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        if (!model) return;
+        auto *settle = new QTimer(&dialog);
+        settle->setSingleShot(true);
+        settle->setInterval(50);
+        QObject::connect(settle, &QTimer::timeout, &dialog, [&dialog, files, header, screen] {
+            int needed = 0;
+            for (int column = 0; column < 4; ++column) {
+                if (column > 0) files->resizeColumnToContents(column);
+                needed += header->sectionSize(column);
+            }
+            const int missing = needed - files->viewport()->width();
+            if (missing > 0)
+                dialog.resize(std::min(dialog.width() + missing, screen.width() * 9 / 10),
+                              dialog.height());
+        });
+        const auto again = [settle] { settle->start(); };
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, settle, again);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, settle, again);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, settle, again);
+        settle->start();
     }
 };
 

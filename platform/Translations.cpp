@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -16,10 +17,47 @@ constexpr std::array<const char *, languageCount> localeNames = {"cs", "en", "de
 
 int g_textLanguage = english;
 
-// The Qt translation in force, replaced when the language changes.
-std::unique_ptr<QTranslator> &qtTexts() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+// Qt's texts that a window of ours shows but Qt's own translation lacks for a language (the
+// Swedish one is an old one, without the newer buttons and parts of the file dialog): ours,
+// asked only after Qt's.
+struct QtText {
+    const char *context;
+    const char *source;
+    std::array<const char *, languageCount> translations; // nullptr: Qt's own has it
+};
+constexpr QtText missingQtTexts[] = {
+    {"QPlatformTheme", "&Yes", {nullptr, nullptr, nullptr, "&Ja", nullptr}},
+    {"QPlatformTheme", "&No", {nullptr, nullptr, nullptr, "&Nej", nullptr}},
+    {"QPlatformTheme", "Cancel", {nullptr, nullptr, nullptr, "Avbryt", nullptr}},
+    {"QPlatformTheme", "Open", {nullptr, nullptr, nullptr, "Öppna", nullptr}},
+    {"QFileDialog", "Look in:", {nullptr, nullptr, nullptr, "Sök i:", nullptr}},
+    {"QFileDialog", "Sidebar", {nullptr, nullptr, nullptr, "Sidopanel", nullptr}},
+    {"QFileDialog", "Recent Places", {nullptr, nullptr, nullptr, "Senaste platser", nullptr}},
+    {"QFileSystemModel", "Computer", {nullptr, nullptr, "Computer", "Dator", nullptr}},
+    {"QFileSystemModel", "%1 bytes", {nullptr, nullptr, "%1 Bytes", "%1 byte", "%1 байт"}},
+};
+
+class MissingQtTexts final : public QTranslator {
+public:
+    explicit MissingQtTexts(int language) : m_language(language) {}
+    QString translate(const char *context, const char *source, const char *, int) const override {
+        for (const QtText &text : missingQtTexts)
+            if (qstrcmp(text.context, context) == 0 && qstrcmp(text.source, source) == 0 &&
+                text.translations[m_language])
+                return QString::fromUtf8(text.translations[m_language]);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    int m_language;
+};
+
+// The translations in force, replaced when the language changes: ours first, so that Qt's,
+// installed after them, is asked first.
+std::vector<std::unique_ptr<QTranslator>> &qtTexts() {
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
 }
 
 } // namespace
@@ -39,17 +77,18 @@ QString localeNameOf(int language) {
 
 void useLanguage(int language) {
     g_textLanguage = language >= 0 && language < languageCount ? language : english;
-    if (auto &old = qtTexts()) {
+    for (const auto &old : qtTexts())
         QCoreApplication::removeTranslator(old.get());
-        old.reset();
-    }
+    qtTexts().clear();
     if (g_textLanguage == english || !QCoreApplication::instance()) return;
+    auto ours = std::make_unique<MissingQtTexts>(g_textLanguage);
+    if (QCoreApplication::installTranslator(ours.get())) qtTexts().push_back(std::move(ours));
     auto translator = std::make_unique<QTranslator>();
     // qt_<language> gathers the translations of all of Qt's modules that exist for it.
     if (translator->load(QStringLiteral("qt_") + localeNameOf(g_textLanguage),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(translator.get()))
-        qtTexts() = std::move(translator);
+        qtTexts().push_back(std::move(translator));
 }
 
 int textLanguage() {

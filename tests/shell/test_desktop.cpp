@@ -10,7 +10,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Palette.h"
+#include "platform/Paths.h"
 #include "platform/SerialPort.h"
+#include "platform/Translations.h"
 #include "shell/DesignScale.h"
 #include "shell/Layout.h"
 #include "shell/Settings.h"
@@ -20,12 +22,22 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QStyle>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
+#include <QUrl>
 #include <QWindow>
 
 namespace {
@@ -35,11 +47,109 @@ bool framed(const QWidget *window) {
     return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
 }
 
+// What a person reads in a window: its title, captions, labels, field hints and the headers of
+// its lists. Not the program's data (program lists, tables).
+QStringList readableTexts(const QWidget *window) {
+    QStringList texts{window->windowTitle()};
+    const auto add = [&texts](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            texts.append(line.trimmed());
+    };
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window)) continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            add(label->textFormat() == Qt::RichText
+                    ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                    : label->text());
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            add(button->text());
+        else if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+            add(field->placeholderText());
+        else if (const auto *header = qobject_cast<const QHeaderView *>(widget)) {
+            for (int i = 0; header->model() && i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    add(header->model()->headerData(i, header->orientation()).toString());
+        }
+    }
+    return texts;
+}
+
+// Every text the catalogues give `language`: what a window may show in it, even where it is
+// the same as the English one ("OK", "VOV").
+QSet<QString> catalogueTexts(int language) {
+    QSet<QString> texts;
+    const auto add = [&texts](const QString &text) {
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            texts.insert(line.trimmed());
+    };
+    for (int id : i18n::ids())
+        add(i18n::FATisk(id, language));
+    for (int id : i18n::editor::ids())
+        add(i18n::editor::FATisk(id, language));
+    return texts;
+}
+
+// The texts the English windows showed, to tell English in another language's window.
+QSet<QString> &shownInEnglish() {
+    static QSet<QString> texts;
+    return texts;
+}
+
+// Texts of `window` in English in a window of `language`, which its catalogue does not have.
+QStringList englishIn(const QWidget *window, int language) {
+    QStringList found;
+    const QStringList texts = readableTexts(window);
+    if (language == platform::english) {
+        for (const QString &text : texts)
+            shownInEnglish().insert(text);
+        return found;
+    }
+    // The design's own texts, the same in every language: names (of the program and of the
+    // programs it hands over to, of the languages in the chooser, the chooser's title in each
+    // language's own word) and the captions the design
+    // leaves untranslated. German writes "Name" as English does.
+    static const QSet<QString> everyLanguage = {
+        QStringLiteral("COM"),
+        QStringLiteral("COM:"),
+        QStringLiteral("DI Zuru"),
+        QStringLiteral("ZU Darorov"),
+        QStringLiteral("VOV"),
+        QStringLiteral("Zenith Resonance"),
+        QStringLiteral("Firmware KXT >  1. 1. 2022"),
+        QStringLiteral("Repeat All"),
+        QStringLiteral("Stop"),
+        QStringLiteral("Edit"),
+        QStringLiteral("OK"),
+        QStringLiteral("KXT Generator"),
+        QStringLiteral("Česky"),
+        QStringLiteral("English"),
+        QStringLiteral("Deutsche"),
+        QStringLiteral("Svenska"),
+        QStringLiteral("Русский"),
+        QStringLiteral("Jazyk · Language · Sprache · Språk · Язык")};
+    QSet<QString> own = catalogueTexts(language) + everyLanguage;
+    if (language == 2) own.insert(QStringLiteral("Name"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (const QString &text : texts)
+        if (shownInEnglish().contains(text) && !own.contains(text) &&
+            !text.startsWith(QLatin1String("KXT Generator ")) && word.match(text).hasMatch())
+            found.append(QStringLiteral("%1 shows English: \"%2\"")
+                             .arg(window->objectName().isEmpty()
+                                      ? QString::fromLatin1(window->metaObject()->className())
+                                      : window->objectName(),
+                                  text));
+    return found;
+}
+
+// The language of the window being looked at.
+int g_language = platform::english;
+
 // Everything wrong with how `window` looks, one line each. The settings panel opens over the
 // main window.
 QStringList faultsOf(const QWidget *window) {
     return layoutFaults(window, {QStringLiteral("PanelSettig"), QStringLiteral("PanelSettigCOM")}) +
-           hardToRead(window);
+           hardToRead(window) + englishIn(window, g_language);
 }
 
 // Runs `look` on the modal window that `show` opens, once it is framed and shown, then
@@ -92,25 +202,32 @@ void DesktopTest::initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X desktop with a window manager (scripts/on-desktop.sh)");
     desktopPointSize = QApplication::font().pointSizeF();
+    platform::setDialogTitle(QStringLiteral("KXT Generator"));
     platform::useDesignPalette();
     useDesignFonts();
 }
 
 void DesktopTest::windowsLookRight_data() {
+    // English first: what it shows is what no other language may show, unless its own
+    // catalogue has the same text.
     QTest::addColumn<int>("language");
     const char *const names[] = {"Czech", "English", "German", "Swedish", "Russian"};
-    for (int language = 0; language < 5; ++language)
+    for (int language : {1, 0, 2, 3, 4})
         QTest::newRow(names[language]) << language;
 }
 
 void DesktopTest::windowsLookRight() {
     QFETCH(int, language);
+    g_language = language;
     LINKED_RIG(rig);
     i18n::writeLanguage(language);
     // Every control the settings can show: the light modes, wishes, repeat, the database.
     for (const QString &flag : {QStringLiteral("KXT_Color.dat"), shell::wishesFlag,
                                 shell::repeatAllFlag, shell::databaseButtonFlag})
         rig.put(QStringLiteral("C:\\WooKxDaz9\\") + flag);
+    // A program file with a name of some length, for the file dialog to list.
+    rig.put(QStringLiteral("C:\\ZRTherapy\\Relaxation and sleep, evening.txt"),
+            QByteArray(12345, 'x'));
     const auto form = startedWindow();
     TForm2 editor(form.get());
     TForm9 chooser;
@@ -196,7 +313,53 @@ void DesktopTest::windowsLookRight() {
             platform::dialogs().openFile(QStringLiteral("C:\\ZRTherapy"),
                                          QStringLiteral("Text (*.txt)"));
         },
-        [&](QWidget *dialog) { faults += faultsOf(dialog); }));
+        [&](QWidget *shown) {
+            faults += faultsOf(shown);
+            auto *dialog = qobject_cast<QFileDialog *>(shown);
+            QVERIFY(dialog);
+            // Drive C and the folder it opened in, a click away.
+            QVERIFY(dialog->sidebarUrls().contains(
+                QUrl::fromLocalFile(platform::hostPath(QStringLiteral("C:\\")))));
+            QVERIFY(dialog->sidebarUrls().contains(
+                QUrl::fromLocalFile(platform::hostPath(QStringLiteral("C:\\ZRTherapy")))));
+            // A file's name, size, type and date read whole, with no scrolling sideways.
+            auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(files && files->isVisible());
+            QTRY_VERIFY(files->model()->rowCount(files->rootIndex()) > 0);
+            const QFontMetrics metrics(files->font());
+            const auto cut = [&] {
+                QStringList found;
+                const QModelIndex root = files->rootIndex();
+                int total = 0;
+                for (int column = 0; column < 4; ++column) {
+                    for (int row = 0; row < files->model()->rowCount(root); ++row) {
+                        const QString text =
+                            files->model()->index(row, column, root).data().toString();
+                        // The text, the margins a list draws beside it, and the icon.
+                        const int margins = 2 * (files->style()->pixelMetric(
+                                                     QStyle::PM_FocusFrameHMargin, nullptr, files) +
+                                                 1);
+                        const int needed = metrics.horizontalAdvance(text) + margins +
+                                           (column == 0 ? files->iconSize().width() + margins : 0);
+                        if (files->header()->sectionSize(column) < needed)
+                            found.append(
+                                QStringLiteral("file dialog column %1 (%3 px for %4) cuts \"%2\"")
+                                    .arg(column)
+                                    .arg(text)
+                                    .arg(files->header()->sectionSize(column))
+                                    .arg(needed));
+                    }
+                    total += files->header()->sectionSize(column);
+                }
+                if (total > files->viewport()->width())
+                    found.append(QStringLiteral("file dialog columns %1 px in %2")
+                                     .arg(total)
+                                     .arg(files->viewport()->width()));
+                return found;
+            };
+            // The widths follow once the folder is read.
+            if (!QTest::qWaitFor([&] { return cut().isEmpty(); }, 3000)) faults += cut();
+        }));
 
     form->KonecClick();
     for (const QString &fault : faults)
