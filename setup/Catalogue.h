@@ -13,7 +13,8 @@ QString FATisk(int id, int languagem);
 // its numbered texts stay as the users know them.
 enum class SetupText {
     NotAMedium,       // started from a folder that is not an installation medium
-    NoSettingsFolder, // the settings folder on drive C cannot be made
+    NoSettingsFolder, // a folder the installation needs (the settings folder, the desktop) cannot
+                      // be made
     Incomplete,       // files or folders could not be written to drive C (given as the folder)
 };
 

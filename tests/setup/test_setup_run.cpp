@@ -118,6 +118,8 @@ private slots:
     void mediumCleanUp();
     void installedPackagesProgramIsLinked();
     void missingMediumFilesAreSkipped();
+    void aNewAccountGetsItsDesktopFolder_data();
+    void aNewAccountGetsItsDesktopFolder();
     void stopsWithTheWindowOpen_data();
     void stopsWithTheWindowOpen();
     void oldVersionsAreRemoved();
@@ -446,11 +448,36 @@ void SetupRunTest::missingMediumFilesAreSkipped() {
     QVERIFY(onDesktop.contains(QStringLiteral("KXT Virir.pdf")));
 }
 
+// A new account that never had a desktop session has no desktop folder yet: Setup makes the
+// one the desktop's settings name (else ~/Desktop) and installs everything.
+void SetupRunTest::aNewAccountGetsItsDesktopFolder_data() {
+    QTest::addColumn<bool>("userDirs"); // the desktop's user-dirs settings name the folder
+    QTest::newRow("named by the user-dirs settings") << true;
+    QTest::newRow("no settings: ~/Desktop") << false;
+}
+
+void SetupRunTest::aNewAccountGetsItsDesktopFolder() {
+    QFETCH(bool, userDirs);
+    QVERIFY(QDir(desktop()).removeRecursively());
+    if (!userDirs) {
+        QVERIFY(QFile::remove(m_home->filePath(QStringLiteral(".config/user-dirs.dirs"))));
+        QVERIFY(QDir(m_home->filePath(QStringLiteral("Desktop"))).removeRecursively());
+    }
+    const QString folder = userDirs ? desktop() : m_home->filePath(QStringLiteral("Desktop"));
+    QVERIFY(!QFileInfo::exists(folder));
+
+    QCOMPARE(install(), completed(QStringLiteral("Instaltion completed."), 1));
+    QVERIFY(QFileInfo(folder).isDir());
+    const QStringList placed = entries(folder);
+    QVERIFY2(placed.contains(QStringLiteral("KXT GENER.desktop")), qPrintable(placed.join(u',')));
+    QVERIFY(placed.contains(QStringLiteral("KXT Virir.pdf")));
+}
+
 void SetupRunTest::stopsWithTheWindowOpen_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("picturesInstalled"); // the steps before the failing one ran
-    QTest::newRow("no desktop folder") << "desktop" << setup::noDesktopText << true;
+    QTest::newRow("a desktop folder that cannot be made") << "desktop" << QString() << true;
     QTest::newRow("short language file on the medium")
         << "medium language"
         << "dLangv.dat: the language file is shorter than four bytes" << false;
@@ -464,7 +491,10 @@ void SetupRunTest::stopsWithTheWindowOpen() {
     QFETCH(QString, error);
     QFETCH(bool, picturesInstalled);
     if (fault == QLatin1String("desktop")) {
+        // A file where the desktop folder should be.
         QVERIFY(QDir(desktop()).removeRecursively());
+        write(desktop(), "not a folder");
+        error = setup::setupText(setup::SetupText::NoSettingsFolder, 1, desktop());
     } else if (fault == QLatin1String("medium language")) {
         copyMedium();
         write(onMedium(QStringLiteral("dLangv.dat")), QByteArray(3, '\x01'));
