@@ -171,21 +171,25 @@ void TForm19::playLine() {
         // The countdown wraps like the 32-bit counter it is, even for absurdly long lines.
         CasCelkp = static_cast<qint32>(quint32(CasCelk) - quint32(CasPLAY / 1000 + 1));
         CasWrite->setText(playback::countdownText(CasCelkFIX, CasCelkp));
-        if (m_plan.InfoMEZ == 1 && MezeCount == 22) {
-            // A single frequency is sent again every 23 ticks.
+        // The tick's own command, as the run plan has it: the frequency again, the sweep's
+        // next step, or nothing.
+        switch (playback::tickAction(m_plan, CasPLAY / 1000)) {
+        case playback::TickAction::Refresh:
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
             platform::processPendingEvents();
             MezeCount = 0;
-        } else if (m_plan.InfoMEZ == 2 && MezeCount == 2) {
-            // A sweep moves one step every three ticks.
+            break;
+        case playback::TickAction::SweepStep:
             FrqCOM = QString::number(
                 playback::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
             platform::processPendingEvents();
             MezeCount = 0;
-        } else {
+            break;
+        case playback::TickAction::Wait:
             ++MezeCount;
             TimenZapsat1();
+            break;
         }
         platform::waitUntil([this] { return !paused(); });
         if (runStopped()) {

@@ -48,6 +48,59 @@ qint64 sweepStep(qint64 &current, qint64 &step, qint64 high, qint64 low) {
     return current;
 }
 
+TickAction tickAction(const LinePlan &plan, qint64 tick) {
+    if (plan.InfoMEZ == 2) return (tick + 1) % 3 == 0 ? TickAction::SweepStep : TickAction::Wait;
+    return (tick + 1) % 23 == 0 ? TickAction::Refresh : TickAction::Wait;
+}
+
+RunPlan planRun(const QStringList &program, const RunSettings &settings) {
+    RunPlan plan;
+    const auto send = [&](qint64 tick, int line, const QString &code) {
+        const QByteArray command = code.toLatin1();
+        plan.commands.append(
+            {tick, line, command, device::codeMeaning(command, settings.newFirmware)});
+    };
+    // The run's light mode: the new firmware's code only while the lighting is on.
+    const auto runLight = [&] {
+        if (!settings.newFirmware || (settings.lightingOn && !settings.runLight.isEmpty()))
+            send(0, 0, settings.runLight);
+    };
+    runLight();
+    if (settings.newFirmware) runLight();
+
+    ParsedLine record;
+    LinePlan current;
+    qint64 tick = 0;
+    for (int line = 1; line < program.size(); ++line) {
+        parseLine(program.at(line), record);
+        const qint64 generated = settings.generated ? settings.generated(line) : 0;
+        current = planLine(record, current, generated);
+        send(tick, line, QString::number(current.FrqCOMHM));
+        qint64 sweeping = current.FrqCOMHM;
+        const qint64 ticks = durationMs(record) / 1000;
+        for (qint64 t = 0; t < ticks; ++t) {
+            switch (tickAction(current, t)) {
+            case TickAction::Refresh:
+                send(tick + t, line, QString::number(current.FrqCOMHM));
+                break;
+            case TickAction::SweepStep:
+                send(tick + t, line,
+                     QString::number(
+                         sweepStep(sweeping, current.SunCOM, current.FrqCOMHM, current.FrqCOMDM)));
+                break;
+            case TickAction::Wait:
+                break;
+            }
+        }
+        tick += ticks;
+    }
+    plan.ticks = tick;
+    for (const QString &code :
+         device::endOfRunCodes(settings.newFirmware, settings.standby, settings.lightingOn))
+        send(tick, 0, code);
+    return plan;
+}
+
 playback::ProtocolClient clientFromEntry(const QString &entry) {
     const QStringList fields = entry.section(QLatin1Char('='), 1).split(QLatin1Char(';'));
     const QStringList date = fields.value(3).split(QLatin1Char('.'));

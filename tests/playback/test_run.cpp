@@ -11,6 +11,8 @@ private slots:
     void lineIsASweepOrASingleFrequency();
     void sweepIsATriangle_data();
     void sweepIsATriangle();
+    void planOfARun_data();
+    void planOfARun();
 };
 
 void RunTest::lineIsASweepOrASingleFrequency_data() {
@@ -83,6 +85,71 @@ void RunTest::sweepIsATriangle() {
     while (actual.size() < sent.size())
         actual.append(playback::sweepStep(current, step, high, low));
     QCOMPARE(actual, sent);
+}
+
+// The commands of a whole run as the window plays them (the same sequences its tests see on
+// the device), each at its tick: "tick line command".
+void RunTest::planOfARun_data() {
+    QTest::addColumn<bool>("newFirmware");
+    QTest::addColumn<QString>("runLight");
+    QTest::addColumn<bool>("lightingOn");
+    QTest::addColumn<qint64>("generated"); // 0: the lines' own frequencies
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("plan");
+    QTest::addColumn<qint64>("ticks");
+    QTest::newRow("old firmware: a frequency again every 23 ticks")
+        << false << "44" << true << qint64(0) << QStringList{"A\t\t10.000\t\tHz\t0\t0\t50\t"}
+        << QStringList{"0 0 44", "0 1 1000", "22 1 1000", "45 1 1000", "50 0 12", "50 0 12"}
+        << qint64(50);
+    QTest::newRow("a sweep steps every three ticks and turns at 1 Hz")
+        << false << "55" << true << qint64(0)
+        << QStringList{"S\t0.500\t2.000\t0.500\tHz\t0\t0\t18\t"}
+        << QStringList{"0 0 55",   "0 1 200",  "2 1 150",  "5 1 100", "8 1 150",
+                       "11 1 200", "14 1 150", "17 1 100", "18 0 12", "18 0 12"}
+        << qint64(18);
+    QTest::newRow("lines follow each other; a line of 0 s still sends")
+        << false << "44" << true << qint64(0)
+        << QStringList{"A\t\t7.830\t\tHz\t0\t0\t0\t", "B\t\t10.000\t\tHz\t0\t0\t24\t"}
+        << QStringList{"0 0 44", "0 1 783", "0 2 1000", "22 2 1000", "24 0 12", "24 0 12"}
+        << qint64(24);
+    QTest::newRow("new firmware: the run light twice, the end and stand-by codes twice")
+        << true << "30" << true << qint64(0) << QStringList{"A\t\t10.000\t\tHz\t0\t0\t3\t"}
+        << QStringList{"0 0 30", "0 0 30", "0 1 1000", "3 0 13", "3 0 13", "3 0 20", "3 0 20"}
+        << qint64(3);
+    QTest::newRow("new firmware in night mode: no light codes")
+        << true << "30" << false << qint64(0) << QStringList{"A\t\t10.000\t\tHz\t0\t0\t3\t"}
+        << QStringList{"0 1 1000", "3 0 13", "3 0 13"} << qint64(3);
+    QTest::newRow("generator mode: its frequency, never a sweep")
+        << false << "44" << true << qint64(12345)
+        << QStringList{"S\t100.000\t200.000\t1.000\tHz\t0\t0\t12\t"}
+        << QStringList{"0 0 44", "0 1 12345", "12 0 12", "12 0 12"} << qint64(12);
+}
+
+void RunTest::planOfARun() {
+    QFETCH(bool, newFirmware);
+    QFETCH(QString, runLight);
+    QFETCH(bool, lightingOn);
+    QFETCH(qint64, generated);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, plan);
+    QFETCH(qint64, ticks);
+    playback::RunSettings settings;
+    settings.newFirmware = newFirmware;
+    settings.runLight = runLight;
+    settings.standby = QStringLiteral("20");
+    settings.lightingOn = lightingOn;
+    if (generated) settings.generated = [generated](int) { return generated; };
+    const playback::RunPlan run = playback::planRun(QStringList{"[P]"} + lines, settings);
+    QStringList actual;
+    for (const playback::PlannedCommand &command : run.commands) {
+        actual.append(QStringLiteral("%1 %2 %3")
+                          .arg(command.tick)
+                          .arg(command.line)
+                          .arg(QString::fromLatin1(command.command)));
+        QVERIFY(!command.meaning.isEmpty());
+    }
+    QCOMPARE(actual, plan);
+    QCOMPARE(run.ticks, ticks);
 }
 
 QTEST_GUILESS_MAIN(RunTest)
