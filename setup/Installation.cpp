@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shortcut.h"
+#include "platform/Texts.h"
+#include "platform/Translations.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -52,9 +54,11 @@ void removeShortcut(const QString &path) {
 int languageIn(const QString &path) {
     const QByteArray bytes = platform::readBytes(path);
     if (bytes.size() < 4)
-        throw platform::IoError(QStringLiteral("%1: the language file is shorter than four bytes")
-                                    .arg(path)
-                                    .toStdString());
+        // Told before the installer knows its language.
+        throw platform::IoError(
+            platform::text(platform::TextId::LanguageFileTooShort, platform::desktopLanguage())
+                .arg(path)
+                .toStdString());
     return qFromLittleEndian<qint32>(bytes.constData());
 }
 
@@ -65,7 +69,7 @@ Installation::Installation(SetupHost host) : m_host(std::move(host)) {}
 // One level, only where it is missing.
 void Installation::makeDir(const QString &path) {
     if (platform::dirExists(path) || platform::makeDir(path) || platform::dirExists(path)) return;
-    m_failures.append(QStringLiteral("Cannot create the folder %1").arg(path));
+    m_failures.append(platform::text(platform::TextId::CannotCreateFolder).arg(path));
 }
 
 void Installation::copy(const QString &from, const QString &to, Copier how) {
