@@ -141,6 +141,7 @@ void Installation::readLanguage() {
         Languagem = languageIn(languageFile);
     else
         Languagem = 0;
+    platform::useLanguage(Languagem);
 }
 
 bool Installation::isMedium() const {

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Guard.h"
 #include "platform/Paths.h"
+#include "platform/Translations.h"
 #include "platform/Waits.h"
 #include "shell/Controls.h"
 #include "shell/Layout.h"
@@ -62,6 +63,7 @@ QStringList missingLamps() {
 // and the stand-by light three seconds later (TimerColorByStartTimer).
 void TForm19::NastavClick() {
     Languagem = i18n::readStartupLanguage();
+    platform::useLanguage(Languagem);
     if (!installedForThisUser()) return;
     show();
     resetWindow();

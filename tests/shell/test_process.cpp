@@ -93,6 +93,7 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
 
     TestDrive drive;
     drive.installPictures();
+    drive.putLanguage(1); // the details are read in English
     const QString root = QFileInfo(drive.driveC()).absolutePath();
     const QString home = root + QStringLiteral("/home");
     const QString record = root + QStringLiteral("/dialogs.txt");
@@ -126,7 +127,7 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(errors));
     const QStringList shown =
         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(shown.value(0), QStringLiteral("confirm: ") + i18n::FATisk(905, 0));
+    QCOMPARE(shown.value(0), QStringLiteral("confirm: ") + i18n::FATisk(905, 1));
     const QString details = shown.value(1);
     QVERIFY2(
         details.startsWith(QStringLiteral("details: Permission denied: ") + device.slavePath()),

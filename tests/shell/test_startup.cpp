@@ -259,11 +259,12 @@ void StartupTest::noDeviceAtStartOffersThePortNumber() {
     QFETCH(bool, yes);
     LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7\r\n");
+    rig.drive.putLanguage(1); // the details are read in English
     unplug(rig.drive, 7);
     rig.dialogs.answer(yes);
 
     TForm19 form;
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 0)});
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 1)});
     // The catalogue's text stays exact; the box's details say what is wrong and what to do.
     const QString details = rig.dialogs.shown().first().details;
     QVERIFY2(
