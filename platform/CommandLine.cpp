@@ -1,5 +1,8 @@
 #include "platform/CommandLine.h"
 
+#include "platform/Texts.h"
+#include "platform/Translations.h"
+
 #include <QCommandLineParser>
 
 #include <cstdio>
@@ -115,9 +118,8 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return {CommandLineAnswer::NoDisplay,
-                QStringLiteral("%1: no desktop to show its window on (neither DISPLAY nor "
-                               "WAYLAND_DISPLAY is set); start it from a desktop session")
-                    .arg(terms.program)};
+                // Before any language file is read: the desktop's language is what is known.
+                text(TextId::NoDisplay, desktopLanguage()).arg(terms.program)};
 #endif
     return {};
 }

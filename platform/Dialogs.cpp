@@ -66,8 +66,11 @@ void fitToTitleAndDetails(QMessageBox &box, const QString &details) {
         layout.setPlainText(details);
         layout.setTextWidth(textWidth + 2 * layout.documentMargin());
         const int paneWidth = textWidth + margins + pane->verticalScrollBar()->sizeHint().width();
-        pane->setMinimumSize(
-            paneWidth, std::min(int(layout.size().height()) + margins, screen.height() * 3 / 5));
+        // Fixed, as Qt fixes the pane's own height: a pane only at least as tall as the text
+        // is taller than the box makes room for, and its last lines are cut off.
+        pane->setMinimumWidth(paneWidth);
+        pane->setFixedHeight(
+            std::min(int(layout.size().height()) + margins, screen.height() * 3 / 5));
         width = std::max(width, paneWidth + 40);
     }
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))

@@ -2,6 +2,7 @@
 #include "platform/Codepage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,8 @@ namespace {
     throw IoError(text.toStdString());
 }
 
-[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason) {
-    fail(QStringLiteral("%1 %2: %3").arg(what, path, reason));
+[[noreturn]] void fail(TextId what, const QString &path, const QString &reason) {
+    fail(text(what).arg(path, reason));
 }
 
 // Writes through a file beside the target that is renamed over it; `fill` writes the
@@ -36,8 +37,7 @@ template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
     // content whole.
     file.setDirectWriteFallback(false);
 #endif
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Cannot write"), path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) fail(TextId::CannotWrite, path, file.errorString());
     fill(file);
     // commit() does not look at its own final flush: on a full disk it renames a short (often
     // empty) file over the target and still reports success. What is still buffered goes
@@ -45,20 +45,19 @@ template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
     if (!file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        fail(QStringLiteral("Cannot write"), path, reason);
+        fail(TextId::CannotWrite, path, reason);
     }
     const qint64 size = file.size();
-    if (!file.commit()) fail(QStringLiteral("Cannot write"), path, file.errorString());
+    if (!file.commit()) fail(TextId::CannotWrite, path, file.errorString());
     if (QFileInfo(target).size() != size)
-        fail(QStringLiteral("Cannot write"), path,
-             QStringLiteral("the file was not written whole"));
+        fail(TextId::CannotWrite, path, text(TextId::NotWrittenWhole));
 }
 
 void writeAll(QSaveFile &file, const QByteArray &bytes, const QString &path) {
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        fail(QStringLiteral("Cannot write"), path, reason);
+        fail(TextId::CannotWrite, path, reason);
     }
 }
 
@@ -110,15 +109,14 @@ void removeFile(const QString &path) {
     const QFileInfo info(host);
     if (!info.exists() && !info.isSymLink()) return;
     QFile file(host);
-    if (!file.remove()) fail(QStringLiteral("Cannot delete"), path, file.errorString());
+    if (!file.remove()) fail(TextId::CannotDelete, path, file.errorString());
 }
 
 void copyFile(const QString &from, const QString &to) {
     const QString source = hostPath(from);
-    if (QFileInfo(source).isDir())
-        fail(QStringLiteral("Cannot read"), from, QStringLiteral("Is a folder"));
+    if (QFileInfo(source).isDir()) fail(TextId::CannotRead, from, text(TextId::IsAFolder));
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read"), from, in.errorString());
+    if (!in.open(QIODevice::ReadOnly)) fail(TextId::CannotRead, from, in.errorString());
     writeAtomically(to, [&](QSaveFile &out) {
         // In pieces: the installer copies programs and manuals, not only small text files.
         constexpr qint64 chunk = 1 << 20;
@@ -127,7 +125,7 @@ void copyFile(const QString &from, const QString &to) {
             if (piece.isEmpty() && in.error() != QFileDevice::NoError) {
                 const QString reason = in.errorString();
                 out.cancelWriting();
-                fail(QStringLiteral("Cannot read"), from, reason);
+                fail(TextId::CannotRead, from, reason);
             }
             writeAll(out, piece, to);
         }
@@ -154,33 +152,28 @@ void installProgram(const QString &from, const QString &to) {
         return;
     }
     const QString program = source.canonicalFilePath();
-    if (program.isEmpty())
-        fail(QStringLiteral("Cannot read"), from, QStringLiteral("The link leads nowhere"));
+    if (program.isEmpty()) fail(TextId::CannotRead, from, text(TextId::LinkLeadsNowhere));
     // Made beside the target and renamed over it, so the old program stays until the new
     // link is whole.
     const QString fresh = target + QLatin1String(".link");
     QFile::remove(fresh);
-    if (!QFile::link(program, fresh))
-        fail(QStringLiteral("Cannot write"), to, QStringLiteral("Cannot make a link"));
+    if (!QFile::link(program, fresh)) fail(TextId::CannotWrite, to, text(TextId::CannotMakeLink));
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) !=
         0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(fresh);
-        fail(QStringLiteral("Cannot write"), to, reason);
+        fail(TextId::CannotWrite, to, reason);
     }
 #endif
 }
 
 QByteArray readBytes(const QString &path) {
     const QString host = hostPath(path);
-    if (QFileInfo(host).isDir())
-        fail(QStringLiteral("Cannot read"), path, QStringLiteral("Is a folder"));
+    if (QFileInfo(host).isDir()) fail(TextId::CannotRead, path, text(TextId::IsAFolder));
     QFile file(host);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot read"), path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) fail(TextId::CannotRead, path, file.errorString());
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Cannot read"), path, file.errorString());
+    if (file.error() != QFileDevice::NoError) fail(TextId::CannotRead, path, file.errorString());
     return bytes;
 }
 
@@ -231,9 +224,7 @@ int readFirstInt(const QString &path) {
 }
 
 QString failedSaveText(const std::exception &error) {
-    return QStringLiteral("%1\n\nNothing was saved; the file keeps what it held before. Free some "
-                          "disk space or make the folder writable, then try again.")
-        .arg(QString::fromUtf8(error.what()));
+    return text(TextId::NothingSaved).arg(QString::fromUtf8(error.what()));
 }
 
 int parseInt(const QString &text, const QString &what) {

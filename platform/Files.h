@@ -56,7 +56,7 @@ void createFlag(const QString &path);
 int readFirstInt(const QString &path);
 
 // What a person is told when a save failed: the file and the reason from `error`, that the
-// old content is kept, and what to do (English: the catalogues have no text for it).
+// old content is kept, and what to do, in the language of the added texts.
 QString failedSaveText(const std::exception &error);
 
 // Parses a whole line as a decimal integer (blanks around it allowed); raises IoError

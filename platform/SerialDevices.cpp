@@ -1,4 +1,5 @@
 #include "platform/SerialDevices.h"
+#include "platform/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -399,12 +400,12 @@ QString adapterLabel(const SerialAdapter &adapter) {
 
 QString adaptersLine(const PortFacts &facts) {
     if (facts.adapters.isEmpty())
-        return facts.brlttyUsbId.isEmpty() ? QStringLiteral("No USB serial adapter is plugged in.")
-                                           : QStringLiteral("No USB serial port is available.");
+        return facts.brlttyUsbId.isEmpty() ? text(TextId::NoAdapterPluggedIn)
+                                           : text(TextId::NoUsbSerialPort);
     QStringList labels;
     for (const SerialAdapter &adapter : facts.adapters)
         labels.append(adapterLabel(adapter));
-    return QStringLiteral("Serial adapters seen: %1.").arg(labels.join(QStringLiteral(", ")));
+    return text(TextId::AdaptersSeen).arg(labels.join(QStringLiteral(", ")));
 }
 
 QString pinHint(const PortFacts &facts) {
@@ -417,90 +418,70 @@ QString pinHint(const PortFacts &facts) {
                                          : QFileInfo(first.devicePath).absolutePath() +
                                                QStringLiteral("/serial/by-path/") + first.byPath;
     }
-    return QStringLiteral(" To tie COM%1 to one device, link it: ln -sf %2 %3/com%1")
-        .arg(facts.comNumber)
-        .arg(example, facts.dosdevices);
+    return QLatin1Char(' ') +
+           text(TextId::PinHint).arg(facts.comNumber).arg(example, facts.dosdevices);
 }
 
 QString missingText(const PortFacts &facts) {
     QString cause;
     if (facts.devicePath.isEmpty())
-        cause = QStringLiteral("No serial device answers to COM%1.").arg(facts.comNumber);
+        cause = text(TextId::NoDeviceForCom).arg(facts.comNumber);
     else if (!facts.linkTarget.isEmpty())
-        cause = QStringLiteral("No such device: %1 (a link to %2, which does not exist).")
-                    .arg(facts.devicePath, facts.linkTarget);
+        cause = text(TextId::NoSuchDeviceLink).arg(facts.devicePath, facts.linkTarget);
     else
-        cause = QStringLiteral("No such device: %1.").arg(facts.devicePath);
-    return cause +
-           QStringLiteral("\nPlug in the device's USB serial adapter and check the cable. "
-                          "The first USB serial adapter answers to COM3, the next to "
-                          "COM4, and so on.") +
-           pinHint(facts);
+        cause = text(TextId::NoSuchDevice).arg(facts.devicePath);
+    return cause + QLatin1Char('\n') + text(TextId::PlugInAdapter) + pinHint(facts);
 }
 
 QString deniedText(const PortFacts &facts) {
     QString owner;
-    if (!facts.group.isEmpty()) owner += QStringLiteral(" belongs to group %1").arg(facts.group);
+    if (!facts.group.isEmpty())
+        owner += QLatin1Char(' ') + text(TextId::BelongsToGroup).arg(facts.group);
     if (!facts.modeText.isEmpty())
-        owner += (owner.isEmpty() ? QStringLiteral(" has mode %1") : QStringLiteral(", mode %1"))
+        owner += (owner.isEmpty() ? QLatin1Char(' ') + text(TextId::HasMode)
+                                  : QStringLiteral(", ") + text(TextId::AlsoMode))
                      .arg(facts.modeText);
-    QString text = QStringLiteral("Permission denied: %1%2.").arg(facts.devicePath, owner);
+    QString said = text(TextId::PermissionDenied).arg(facts.devicePath, owner);
     // Adding the user to root's group would be the wrong fix; say nothing about groups then.
     const bool groupGrants = !facts.group.isEmpty() && facts.group != QLatin1String("root");
     if (groupGrants && facts.listedInGroup && !facts.sessionHasGroup)
-        text += QStringLiteral("\nYou were added to group %1 after this login session began: "
-                               "log out and in again.")
-                    .arg(facts.group);
+        said += QLatin1Char('\n') + text(TextId::AddedToGroupLater).arg(facts.group);
     else if (groupGrants && !facts.sessionHasGroup)
-        text += QStringLiteral("\nJoin the group: sudo usermod -aG %1 $USER, then log out and in "
-                               "again.")
-                    .arg(facts.group);
+        said += QLatin1Char('\n') + text(TextId::JoinGroup).arg(facts.group);
     else if (groupGrants)
-        text += QStringLiteral("\nThis session is in group %1, but the device's mode does not let "
-                               "the group write to it.")
-                    .arg(facts.group);
-    text += QStringLiteral("\nThe KXT Generator package's udev rule gives the logged-in user "
-                           "access to the adapter without any group: if it is missing, reinstall "
-                           "the package, then unplug and replug the adapter.");
-    return text;
+        said += QLatin1Char('\n') + text(TextId::GroupCannotWrite).arg(facts.group);
+    said += QLatin1Char('\n') + text(TextId::UdevRuleGrants);
+    return said;
 }
 
 QString busyText(const PortFacts &facts) {
     QString holder;
     if (facts.holderPid > 0)
-        holder = facts.holderName.isEmpty()
-                     ? QStringLiteral(" (process %1)").arg(facts.holderPid)
-                     : QStringLiteral(" (%1, process %2)")
-                           .arg(facts.holderName, QString::number(facts.holderPid));
-    return QStringLiteral("Another program holds %1%2.\nClose it and try again. Just after an "
-                          "adapter is plugged in, ModemManager may probe it for a few seconds: "
-                          "wait a moment and try again.")
-        .arg(facts.devicePath, holder);
+        holder =
+            QLatin1Char(' ') + (facts.holderName.isEmpty()
+                                    ? text(TextId::HeldByProcess).arg(facts.holderPid)
+                                    : text(TextId::HeldByNamedProcess)
+                                          .arg(facts.holderName, QString::number(facts.holderPid)));
+    return text(TextId::PortBusy).arg(facts.devicePath, holder);
 }
 
 } // namespace
 
 QString explainPortFailure(const PortFacts &facts) {
-    QString text;
+    QString said;
     if (facts.missing && !facts.brlttyUsbId.isEmpty())
-        text = QStringLiteral(
-                   "The USB serial adapter (%1) is claimed by brltty, the braille display "
-                   "service, so no serial port appears for it.\nIf you use no braille display, "
-                   "remove brltty (sudo apt remove brltty) or disable it (sudo systemctl mask "
-                   "brltty-udev.service), then unplug and replug the adapter.")
-                   .arg(facts.brlttyUsbId);
+        said = text(TextId::ClaimedByBrltty).arg(facts.brlttyUsbId);
     else if (facts.missing)
-        text = missingText(facts);
+        said = missingText(facts);
     else if (facts.denied)
-        text = deniedText(facts);
+        said = deniedText(facts);
     else if (facts.busy)
-        text = busyText(facts);
+        said = busyText(facts);
     else
-        text =
-            QStringLiteral("%1 could not be opened: %2.")
-                .arg(facts.devicePath, facts.systemError.isEmpty() ? QStringLiteral("unknown error")
-                                                                   : facts.systemError);
-    return text + QLatin1Char('\n') + adaptersLine(facts);
+        said = text(TextId::CouldNotOpenDevice)
+                   .arg(facts.devicePath, facts.systemError.isEmpty() ? text(TextId::UnknownError)
+                                                                      : facts.systemError);
+    return said + QLatin1Char('\n') + adaptersLine(facts);
 }
 
 } // namespace platform

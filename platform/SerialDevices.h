@@ -63,9 +63,9 @@ struct PortFacts {
 // and ENXIO mean missing.
 PortFacts gatherPortFacts(const QString &devicePath, const QString &root, int openErrno);
 
-// The cause and its fix in a few lines of English, then the adapters seen. The first cause
-// that applies: an adapter claimed by brltty (when the device is missing), missing, denied,
-// busy, else the system's error text.
+// The cause and its fix in a few lines, in the language of the added texts, then the adapters
+// seen. The first cause that applies: an adapter claimed by brltty (when the device is
+// missing), missing, denied, busy, else the system's error text.
 QString explainPortFailure(const PortFacts &facts);
 
 } // namespace platform

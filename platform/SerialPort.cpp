@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/SerialDevices.h"
+#include "platform/Texts.h"
 #include "platform/Waits.h"
 
 #include <QDir>
@@ -201,10 +202,7 @@ void SerialPort::onError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError && m_port.isOpen()) {
         m_pendingError =
             QStringLiteral("COM%1: device lost (%2)").arg(m_number).arg(m_port.errorString());
-        m_pendingDetails =
-            QStringLiteral("The device went away while the program was sending to it: "
-                           "the cable was unplugged or the adapter lost power. "
-                           "Plug it in again and start the program anew.");
+        m_pendingDetails = text(TextId::DeviceWentAway);
         m_port.close();
     }
 }

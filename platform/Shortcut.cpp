@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Texts.h"
 
 #include <QFile>
 #include <QStringList>
@@ -120,9 +121,7 @@ std::optional<Shortcut> parseShortcut(const QByteArray &bytes) {
 
 Shortcut readShortcut(const QString &path) {
     const std::optional<Shortcut> shortcut = parseShortcut(readBytes(path));
-    if (!shortcut)
-        throw IoError(
-            QStringLiteral("%1: not a shortcut this system can follow").arg(path).toStdString());
+    if (!shortcut) throw IoError(text(TextId::NotAShortcut).arg(path).toStdString());
     return *shortcut;
 }
 
@@ -171,7 +170,7 @@ void placeShortcut(const QString &shortcut, const QString &desktopPath) {
                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                    QFileDevice::ExeOther))
-        throw IoError(QStringLiteral("Cannot make %1 executable").arg(launcher).toStdString());
+        throw IoError(text(TextId::CannotMakeExecutable).arg(launcher).toStdString());
     if (endsWithShortcutSuffix(desktopPath)) removeFile(desktopPath);
 #endif
 }

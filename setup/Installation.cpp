@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shortcut.h"
+#include "platform/Texts.h"
 #include "platform/Translations.h"
 
 #include <QByteArray>
@@ -53,9 +54,11 @@ void removeShortcut(const QString &path) {
 int languageIn(const QString &path) {
     const QByteArray bytes = platform::readBytes(path);
     if (bytes.size() < 4)
-        throw platform::IoError(QStringLiteral("%1: the language file is shorter than four bytes")
-                                    .arg(path)
-                                    .toStdString());
+        // Told before the installer knows its language.
+        throw platform::IoError(
+            platform::text(platform::TextId::LanguageFileTooShort, platform::desktopLanguage())
+                .arg(path)
+                .toStdString());
     return qFromLittleEndian<qint32>(bytes.constData());
 }
 
@@ -66,7 +69,7 @@ Installation::Installation(SetupHost host) : m_host(std::move(host)) {}
 // One level, only where it is missing.
 void Installation::makeDir(const QString &path) {
     if (platform::dirExists(path) || platform::makeDir(path) || platform::dirExists(path)) return;
-    m_failures.append(QStringLiteral("Cannot create the folder %1").arg(path));
+    m_failures.append(platform::text(platform::TextId::CannotCreateFolder).arg(path));
 }
 
 void Installation::copy(const QString &from, const QString &to, Copier how) {
@@ -138,6 +141,7 @@ void Installation::readLanguage() {
         Languagem = languageIn(languageFile);
     else
         Languagem = platform::desktopLanguage(); // a medium without a language file
+    platform::useLanguage(Languagem);
 }
 
 bool Installation::isMedium() const {

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "playback/Run.h"
 #include "playback/Timing.h"
@@ -107,7 +108,7 @@ void TForm19::PlayClick() {
 void TForm19::playSelectedProgram() {
     // Hours of therapy must not be cut short by the desktop suspending or blanking. Held
     // while play-all goes on to the next program; released on every other way out.
-    m_stayAwake.acquire(QStringLiteral("A program is playing"));
+    m_stayAwake.acquire(platform::text(platform::TextId::ProgramPlaying));
     const auto awake = qScopeGuard([this] {
         if (!TimerStrtVse.isActive()) m_stayAwake.release();
     });

@@ -2,6 +2,7 @@
 
 #include "device/Commands.h"
 #include "platform/Errors.h"
+#include "platform/Texts.h"
 #include "playback/Timing.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ const QString kStop = QStringLiteral("[STOP]");
 
 [[noreturn]] void notANumber(QStringView text) {
     throw platform::IoError(
-        QStringLiteral("\"%1\" is not a whole number").arg(text.toString()).toStdString());
+        platform::text(platform::TextId::NotAWholeNumber).arg(text.toString()).toStdString());
 }
 
 bool isBlank(QChar c) {
@@ -91,9 +92,7 @@ bool isZrtrinFile(const QString &soborJm) {
 }
 
 QString programFileNotOpenedText(const QString &windowsPath, const QString &reason) {
-    return QStringLiteral("The program file \"%1\" could not be opened: %2\n\nThe program list "
-                          "stays empty. Open a program file with the buttons above the list.")
-        .arg(windowsPath, reason);
+    return platform::text(platform::TextId::ProgramFileNotOpened).arg(windowsPath, reason);
 }
 
 QString baseName(const QString &windowsPath) {

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "playback/ProgramFile.h"
 #include "playback/Timing.h"
@@ -94,10 +95,13 @@ void TForm19::reopenHandedBackProgram() {
     try {
         SouborExport = platform::readLines(handBackFile).value(0);
         if (!platform::fileExists(SouborExport))
-            throw platform::IoError("the file does not exist (" +
-                                    platform::hostPath(SouborExport).toStdString() + ")");
+            throw platform::IoError(platform::text(platform::TextId::FileDoesNotExist)
+                                        .arg(platform::hostPath(SouborExport))
+                                        .toStdString());
         OpenClick();
-        if (Zakladmemo->count() == 0) throw platform::IoError("it holds no programs");
+        if (Zakladmemo->count() == 0)
+            throw platform::IoError(
+                platform::text(platform::TextId::HoldsNoPrograms).toStdString());
     } catch (const platform::Leaving &) {
         throw;
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #include "playback/Timing.h"
 
 #include "platform/Files.h"
+#include "platform/Texts.h"
 #include "playback/ProgramFile.h"
 
 #include <QTime>
@@ -108,7 +109,7 @@ QString protocolProgramLine(qint32 seconds, const QString &headingRow) {
 }
 
 QString protocolNotRecordedText(const QString &protocol, const std::exception &error) {
-    return QStringLiteral("This run is not recorded in the protocol %1.\n\n").arg(protocol) +
+    return platform::text(platform::TextId::RunNotRecorded).arg(protocol) + QStringLiteral("\n\n") +
            platform::failedSaveText(error);
 }
 

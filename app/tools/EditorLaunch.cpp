@@ -1,6 +1,7 @@
 #include "tools/EditorLaunch.h"
 
 #include "platform/Files.h"
+#include "platform/Texts.h"
 #include "shell/Settings.h"
 
 namespace tools {
@@ -19,8 +20,7 @@ QString handOverCopy(bool fromDataRoot) {
 }
 
 QString handOverFailedText(const std::exception &error) {
-    return QStringLiteral("The program editor was not started: what it needs could not be "
-                          "handed over to it.\n\n") +
+    return platform::text(platform::TextId::EditorNotStarted) + QStringLiteral("\n\n") +
            platform::failedSaveText(error);
 }
 

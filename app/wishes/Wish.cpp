@@ -1,5 +1,6 @@
 #include "wishes/Wish.h"
 
+#include "platform/Texts.h"
 #include "shell/Settings.h"
 
 namespace wishes {
@@ -23,10 +24,7 @@ QString playedWishFile() {
 }
 
 QString playedWishNotSavedText(const std::exception &error) {
-    return QStringLiteral("The wish is played all the same, but its text could not be kept.\n\n"
-                          "%1\n\nFree some disk space or make the folder writable; the next "
-                          "wish is kept again then.")
-        .arg(QString::fromUtf8(error.what()));
+    return platform::text(platform::TextId::WishNotKept).arg(QString::fromUtf8(error.what()));
 }
 
 bool canConfirm(const ClientShown &client, const QString &wishText) {

@@ -90,6 +90,7 @@ void RefusedSavesTest::clientEditor() {
     const QString path = clients::clientFilePath(databaseFolder, namesOf(client).AdresaAkt);
     if (edited) storeClient(path, client, namesOf(client));
     const QByteArray before = contentOf(rig.drive, path);
+    rig.drive.putLanguage(1); // the reason is read in English
     auto main = startedWindow();
     TForm2 editor(main.get());
     main->setClientEditor(&editor);
@@ -148,6 +149,7 @@ void RefusedSavesTest::settingsPanel() {
     rig.put(u"C:\\WooKxDaz9\\KXT_Color.dat"_s);
     const QByteArray before = "0\r\n2\r\n1\r\n\r\n\r\n\r\n\r\n";
     rig.put(lightSettings, before);
+    rig.drive.putLanguage(1); // the reason is read in English
     auto main = startedWindow();
     main->SettingClick();
     QVERIFY(main->PanelSettig->isVisible());
@@ -185,6 +187,7 @@ void RefusedSavesTest::portNumberPanel() {
     QVERIFY(settings.disk->isMounted());
     rig.drive.installPictures();
     rig.put(portNumber, "7\r\n");
+    rig.drive.putLanguage(1); // the reason is read in English
     rig.dialogs.answer(true);
     TForm19 form;
     QVERIFY(form.PanelSettigCOM->isVisible());

@@ -396,6 +396,7 @@ void PlaybackTest::protocolThatCannotBeSaved() {
         QVERIFY(disk->isMounted());
         rig.drive.installPictures(); // the settings folder had them before it was mounted over
     }
+    rig.drive.putLanguage(1); // the reason is read in English
     auto form = startedWindow();
     rig.put(protocol, history);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));

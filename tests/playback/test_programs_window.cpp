@@ -195,6 +195,7 @@ void ProgramsWindowTest::handedBackFileOpensAtStartup() {
     const QString program = QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
     if (fileExists) rig.put(program, twoPrograms);
     rig.put(handBack, platform::toCodePage(program + QStringLiteral("\r\n")));
+    rig.drive.putLanguage(1); // the reason is read in English
     auto form = startedWindow();
     QVERIFY(!platform::fileExists(handBack));
     QCOMPARE(rig.dialogs.texts(ScriptedDialogs::OpenFile).size(), 0);

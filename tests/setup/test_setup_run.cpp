@@ -700,23 +700,29 @@ void SetupRunTest::stopsWhenTheSettingsFolderCannotBeMade() {
 void SetupRunTest::driveThatRefusesTheFiles_data() {
     QTest::addColumn<QString>("folder"); // below drive C; empty: drive C itself
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("failed"); // what the listed files begin with
+    QTest::addColumn<int>("language");   // installed before; -1: none, the medium's English
+    QTest::addColumn<QString>("failed"); // what the first listed file says, in that language
     QTest::addColumn<QString>("reason");
-    QTest::newRow("drive C full") << QString() << "full"
-                                  << "C:\\"
+    QTest::newRow("drive C full") << QString() << "full" << -1 << "C:\\"
                                   << "No space left on device";
     QTest::newRow("editor folder read-only") << "DI_Zuru"
-                                             << "read-only"
-                                             << "C:\\DI_Zuru\\"
+                                             << "read-only" << -1 << "C:\\DI_Zuru\\"
                                              << "Read-only file system|is not writable";
+    QTest::newRow("editor folder read-only, German installed")
+        << "DI_Zuru"
+        << "read-only" << 2 << " kann nicht geschrieben werden: "
+        << "Read-only file system|nicht schreibbar";
 }
 
 void SetupRunTest::driveThatRefusesTheFiles() {
     QFETCH(QString, folder);
     QFETCH(QString, fault);
+    QFETCH(int, language);
     QFETCH(QString, failed);
     QFETCH(QString, reason);
     if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
+    if (language >= 0)
+        m_drive->put(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"), languageBytes(language));
     const QString target = m_drive->driveC() + (folder.isEmpty() ? QString() : u'/' + folder);
     QVERIFY(QDir().mkpath(target));
     std::unique_ptr<SmallDisk> disk;
@@ -740,9 +746,10 @@ void SetupRunTest::driveThatRefusesTheFiles() {
             errors << shown.mid(7).replace(QLatin1String("\\n"), QLatin1String("\n"));
     }
     QCOMPARE(errors.size(), 1);
-    // In the medium's language, English, then the first files that did not arrive and why.
+    // In the installer's language, then the first files that did not arrive and why.
     const QString report = errors.first();
-    const QString frame = setup::setupText(setup::SetupText::Incomplete, 1, m_drive->driveC());
+    const QString frame = setup::setupText(setup::SetupText::Incomplete,
+                                           language >= 0 ? language : 1, m_drive->driveC());
     QVERIFY2(report.startsWith(frame), qPrintable(report));
     const QStringList listed = report.split(u'\n').mid(2);
     QVERIFY2(!listed.isEmpty() && listed.first().contains(failed) &&

@@ -68,6 +68,8 @@ private slots:
     void answersBeforeAnythingElse_data();
     void answersBeforeAnythingElse();
     void missingInstallationIsExplainedAndEnds_data();
+    void noDisplayInTheDesktopsLanguage_data();
+    void noDisplayInTheDesktopsLanguage();
     void missingInstallationIsExplainedAndEnds();
 };
 
@@ -174,6 +176,36 @@ void CommandLineTest::answersBeforeAnythingElse() {
     if (out.isEmpty()) QVERIFY(ended.out.isEmpty());
     QCOMPARE(entriesBelow(root), before);
     QCOMPARE(entriesBelow(home.path()), QStringList());
+}
+
+void CommandLineTest::noDisplayInTheDesktopsLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("German desktop")
+        << "de_DE.UTF-8"
+        << QString::fromUtf8(
+               u8"ZRTherapy: kein Desktop, auf dem das Fenster erscheinen kann (weder DISPLAY noch "
+               u8"WAYLAND_DISPLAY ist gesetzt); starten Sie es aus einer Desktop-Sitzung\n");
+    QTest::newRow("French desktop: none of the five")
+        << "fr_FR.UTF-8"
+        << "ZRTherapy: no desktop to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+           "set); start it from a desktop session\n";
+}
+
+// No language file can be read yet: the desktop's language is the one known.
+void CommandLineTest::noDisplayInTheDesktopsLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, err);
+    TestDrive drive;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = withoutDisplay(home.path());
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        environment.insert(QLatin1String(name), locale);
+    const Ended ended = run(QStringLiteral(ZRTHERAPY_PATH), {}, environment, home.path());
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.exitCode, 1);
+    QCOMPARE(ended.err, err);
 }
 
 // The program on a drive Setup has never seen: one message in words a user understands, the

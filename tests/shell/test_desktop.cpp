@@ -47,8 +47,8 @@ bool framed(const QWidget *window) {
     return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
 }
 
-// What a person reads in a window: its title, captions, labels, field hints and the headers of
-// its lists. Not the program's data (program lists, tables).
+// What a person reads in a window: its title, captions, labels, field hints, the headers of
+// its lists, and the details of a message box. Not the program's data (program lists, tables).
 QStringList readableTexts(const QWidget *window) {
     QStringList texts{window->windowTitle()};
     const auto add = [&texts](QString text) {
@@ -70,6 +70,9 @@ QStringList readableTexts(const QWidget *window) {
             for (int i = 0; header->model() && i < header->count(); ++i)
                 if (!header->isSectionHidden(i))
                     add(header->model()->headerData(i, header->orientation()).toString());
+        } else if (const auto *details = qobject_cast<const QTextEdit *>(widget);
+                   details && qobject_cast<const QMessageBox *>(window)) {
+            add(details->toPlainText());
         }
     }
     return texts;

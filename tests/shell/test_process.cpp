@@ -93,6 +93,7 @@ void ProcessTest::portWithoutPermissionSaysWhy() {
 
     TestDrive drive;
     drive.installPictures();
+    drive.putLanguage(1); // the details are read in English
     const QString root = QFileInfo(drive.driveC()).absolutePath();
     const QString home = root + QStringLiteral("/home");
     const QString record = root + QStringLiteral("/dialogs.txt");

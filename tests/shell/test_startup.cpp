@@ -251,26 +251,35 @@ void StartupTest::declinedSecondStartLeavesThePlayingInstanceAlone() {
 
 void StartupTest::noDeviceAtStartOffersThePortNumber_data() {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes shows the port number") << true;
-    QTest::newRow("No ends the program") << false;
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("says"); // in the details; %1 the dosdevices folder
+    const QStringList english = {"No such device: %1/com7", "No USB serial adapter is plugged in."};
+    QTest::newRow("Yes shows the port number") << true << 1 << english;
+    QTest::newRow("No ends the program") << false << 1 << english;
+    QTest::newRow("German") << true << 2
+                            << QStringList{u8"Gerät nicht vorhanden: %1/com7",
+                                           u8"Es ist kein USB-Seriell-Adapter angeschlossen."};
 }
 
 void StartupTest::noDeviceAtStartOffersThePortNumber() {
     QFETCH(bool, yes);
+    QFETCH(int, language);
+    QFETCH(QStringList, says);
     LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7\r\n");
+    rig.drive.putLanguage(language);
     unplug(rig.drive, 7);
     rig.dialogs.answer(yes);
 
     TForm19 form;
-    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, 1)});
-    // The catalogue's text stays exact; the box's details say what is wrong and what to do.
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm), QStringList{i18n::FATisk(905, language)});
+    // The catalogue's text stays exact; the box's details say what is wrong and what to do, in
+    // the program's language.
     const QString details = rig.dialogs.shown().first().details;
-    QVERIFY2(
-        details.contains(QStringLiteral("No such device: %1/com7").arg(rig.drive.dosdevices())),
-        qPrintable(details));
-    QVERIFY2(details.contains(QStringLiteral("No USB serial adapter is plugged in.")),
-             qPrintable(details));
+    for (const QString &part : std::as_const(says))
+        QVERIFY2(
+            details.contains(QString(part).replace(QStringLiteral("%1"), rig.drive.dosdevices())),
+            qPrintable(details));
     if (yes) {
         QVERIFY(form.PanelSettigCOM->isVisible());
         QVERIFY(!form.PanelSettig->isVisible());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cstdlib>
 
@@ -41,6 +42,12 @@ QString TestDrive::hostRoot() const {
 }
 QString TestDrive::host(const QString &windowsPath) const {
     return platform::hostPath(windowsPath);
+}
+
+void TestDrive::putLanguage(int language) const {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(language, bytes.data());
+    put(QStringLiteral("C:\\WooKxDaz9\\dLangv.dat"), bytes);
 }
 
 void TestDrive::put(const QString &windowsPath, const QByteArray &bytes) const {

@@ -21,6 +21,10 @@ public:
     QString host(const QString &windowsPath) const;
     // Writes bytes to a Windows path, creating folders on the way.
     void put(const QString &windowsPath, const QByteArray &bytes) const;
+    // Makes `language` (a catalogue index) the program's by its language file: a test that
+    // reads what the program adds beyond its catalogues, or the system's reasons, in English
+    // says so with 1.
+    void putLanguage(int language) const;
     // Copies the generated pictures into C:\WooKxDaz9\PicWzrt.
     void installPictures() const;
 

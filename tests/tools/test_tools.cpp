@@ -193,6 +193,7 @@ void ToolsTest::handOverThatCannotBeWritten() {
         QVERIFY(disk->isMounted());
         rig.drive.installPictures(); // the settings folder had them before it was mounted over
     }
+    rig.drive.putLanguage(1); // the reason is read in English
     installFakeEditor(rig);
     // What the editor was given last time stays as it was.
     rig.put(editorCopy, "[Stary]\r\n");

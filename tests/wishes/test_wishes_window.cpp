@@ -231,6 +231,7 @@ void WishesWindowTest::savesThatFail() {
         QVERIFY(disk->isMounted());
         rig.drive.installPictures(); // the settings folder had them before it was mounted over
     }
+    rig.drive.putLanguage(1); // the reason is read in English
     const clients::ClientRecord client = novakova();
     auto form = windowWithClient(rig, &client);
     form->show();

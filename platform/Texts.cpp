@@ -1,0 +1,390 @@
+#include "platform/Texts.h"
+
+#include "platform/TextTable.h"
+#include "platform/Translations.h"
+
+#include <cstddef>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+using enum TextId;
+
+constexpr TextRow row(TextId id, const char8_t *czech, const char8_t *english,
+                      const char8_t *german, const char8_t *swedish, const char8_t *russian) {
+    return {int(id), {czech, english, german, swedish, russian}};
+}
+
+// In language order: Czech, English, German, Swedish, Russian.
+// clang-format off
+constexpr TextRow table[] = {
+    row(NoAdapterPluggedIn,
+        u8"Není připojen žádný USB sériový adaptér.",
+        u8"No USB serial adapter is plugged in.",
+        u8"Es ist kein USB-Seriell-Adapter angeschlossen.",
+        u8"Ingen USB-seriell adapter är ansluten.",
+        u8"Не подключён ни один USB-адаптер последовательного порта."),
+    row(NoUsbSerialPort,
+        u8"Není k dispozici žádný USB sériový port.",
+        u8"No USB serial port is available.",
+        u8"Es ist kein USB-Seriell-Anschluss verfügbar.",
+        u8"Ingen USB-seriell port är tillgänglig.",
+        u8"Нет доступного последовательного USB-порта."),
+    row(AdaptersSeen,
+        u8"Nalezené sériové adaptéry: %1.",
+        u8"Serial adapters seen: %1.",
+        u8"Gefundene serielle Adapter: %1.",
+        u8"Hittade seriella adaptrar: %1.",
+        u8"Обнаруженные адаптеры последовательного порта: %1."),
+    row(PinHint,
+        u8"Chcete-li COM%1 trvale přiřadit jednomu zařízení, vytvořte odkaz: ln -sf %2 %3/com%1",
+        u8"To tie COM%1 to one device, link it: ln -sf %2 %3/com%1",
+        u8"Um COM%1 fest an ein Gerät zu binden, legen Sie einen Link an: ln -sf %2 %3/com%1",
+        u8"För att knyta COM%1 till en enda enhet, skapa en länk: ln -sf %2 %3/com%1",
+        u8"Чтобы закрепить COM%1 за одним устройством, создайте ссылку: ln -sf %2 %3/com%1"),
+    row(NoDeviceForCom,
+        u8"Číslu COM%1 neodpovídá žádné sériové zařízení.",
+        u8"No serial device answers to COM%1.",
+        u8"Kein serielles Gerät ist COM%1 zugeordnet.",
+        u8"Ingen seriell enhet svarar mot COM%1.",
+        u8"Номеру COM%1 не соответствует ни одно последовательное устройство."),
+    row(NoSuchDeviceLink,
+        u8"Zařízení neexistuje: %1 (odkaz na %2, které neexistuje).",
+        u8"No such device: %1 (a link to %2, which does not exist).",
+        u8"Gerät nicht vorhanden: %1 (ein Link auf %2, das nicht existiert).",
+        u8"Enheten finns inte: %1 (en länk till %2, som inte finns).",
+        u8"Устройство не найдено: %1 (ссылка на %2, которого не существует)."),
+    row(NoSuchDevice,
+        u8"Zařízení neexistuje: %1.",
+        u8"No such device: %1.",
+        u8"Gerät nicht vorhanden: %1.",
+        u8"Enheten finns inte: %1.",
+        u8"Устройство не найдено: %1."),
+    row(PlugInAdapter,
+        u8"Připojte USB sériový adaptér přístroje a zkontrolujte kabel. První USB sériový "
+        u8"adaptér odpovídá COM3, další COM4 a tak dále.",
+        u8"Plug in the device's USB serial adapter and check the cable. The first USB serial "
+        u8"adapter answers to COM3, the next to COM4, and so on.",
+        u8"Schließen Sie den USB-Seriell-Adapter des Geräts an und prüfen Sie das Kabel. Der "
+        u8"erste USB-Seriell-Adapter ist COM3, der nächste COM4 und so weiter.",
+        u8"Anslut enhetens USB-seriella adapter och kontrollera kabeln. Den första USB-seriella "
+        u8"adaptern svarar mot COM3, nästa mot COM4 och så vidare.",
+        u8"Подключите USB-адаптер последовательного порта прибора и проверьте кабель. Первый "
+        u8"USB-адаптер соответствует COM3, следующий — COM4 и так далее."),
+    row(BelongsToGroup,
+        u8"patří skupině %1",
+        u8"belongs to group %1",
+        u8"gehört der Gruppe %1",
+        u8"tillhör gruppen %1",
+        u8"принадлежит группе %1"),
+    row(HasMode,
+        u8"má práva %1",
+        u8"has mode %1",
+        u8"hat die Rechte %1",
+        u8"har rättigheterna %1",
+        u8"имеет права %1"),
+    row(AlsoMode,
+        u8"práva %1",
+        u8"mode %1",
+        u8"Rechte %1",
+        u8"rättigheter %1",
+        u8"права %1"),
+    row(PermissionDenied,
+        u8"Přístup odepřen: %1%2.",
+        u8"Permission denied: %1%2.",
+        u8"Zugriff verweigert: %1%2.",
+        u8"Åtkomst nekad: %1%2.",
+        u8"Доступ запрещён: %1%2."),
+    row(AddedToGroupLater,
+        u8"Do skupiny %1 jste byli přidáni až po začátku tohoto přihlášení: odhlaste se a znovu "
+        u8"se přihlaste.",
+        u8"You were added to group %1 after this login session began: log out and in again.",
+        u8"Sie wurden erst nach Beginn dieser Anmeldesitzung zur Gruppe %1 hinzugefügt: Melden "
+        u8"Sie sich ab und wieder an.",
+        u8"Du lades till i gruppen %1 efter att den här inloggningssessionen började: logga ut "
+        u8"och in igen.",
+        u8"Вас добавили в группу %1 уже после начала этого сеанса: выйдите из системы и войдите "
+        u8"снова."),
+    row(JoinGroup,
+        u8"Přidejte se do skupiny: sudo usermod -aG %1 $USER, potom se odhlaste a znovu "
+        u8"přihlaste.",
+        u8"Join the group: sudo usermod -aG %1 $USER, then log out and in again.",
+        u8"Treten Sie der Gruppe bei: sudo usermod -aG %1 $USER, und melden Sie sich danach ab "
+        u8"und wieder an.",
+        u8"Gå med i gruppen: sudo usermod -aG %1 $USER, logga sedan ut och in igen.",
+        u8"Вступите в группу: sudo usermod -aG %1 $USER, затем выйдите из системы и войдите "
+        u8"снова."),
+    row(GroupCannotWrite,
+        u8"Toto přihlášení je ve skupině %1, ale práva zařízení skupině nedovolují do něj "
+        u8"zapisovat.",
+        u8"This session is in group %1, but the device's mode does not let the group write to it.",
+        u8"Diese Sitzung gehört zur Gruppe %1, aber die Rechte des Geräts erlauben der Gruppe "
+        u8"nicht, darauf zu schreiben.",
+        u8"Den här sessionen ingår i gruppen %1, men enhetens rättigheter låter inte gruppen "
+        u8"skriva till den.",
+        u8"Этот сеанс входит в группу %1, но права устройства не разрешают группе запись в него."),
+    row(UdevRuleGrants,
+        u8"Pravidlo udev balíčku KXT Generator dává přihlášenému uživateli přístup k adaptéru "
+        u8"bez jakékoli skupiny: pokud chybí, přeinstalujte balíček a potom adaptér odpojte a "
+        u8"znovu připojte.",
+        u8"The KXT Generator package's udev rule gives the logged-in user access to the adapter "
+        u8"without any group: if it is missing, reinstall the package, then unplug and replug "
+        u8"the adapter.",
+        u8"Die udev-Regel des Pakets KXT Generator gibt dem angemeldeten Benutzer ohne jede "
+        u8"Gruppe Zugriff auf den Adapter: Fehlt sie, installieren Sie das Paket neu und stecken "
+        u8"Sie den Adapter danach ab und wieder an.",
+        u8"Paketet KXT Generators udev-regel ger den inloggade användaren åtkomst till adaptern "
+        u8"utan någon grupp: om den saknas, installera om paketet och koppla sedan ur och in "
+        u8"adaptern igen.",
+        u8"Правило udev пакета KXT Generator даёт вошедшему в систему пользователю доступ к "
+        u8"адаптеру без всяких групп: если его нет, переустановите пакет, затем отключите и "
+        u8"снова подключите адаптер."),
+    row(HeldByProcess,
+        u8"(proces %1)",
+        u8"(process %1)",
+        u8"(Prozess %1)",
+        u8"(process %1)",
+        u8"(процесс %1)"),
+    row(HeldByNamedProcess,
+        u8"(%1, proces %2)",
+        u8"(%1, process %2)",
+        u8"(%1, Prozess %2)",
+        u8"(%1, process %2)",
+        u8"(%1, процесс %2)"),
+    row(PortBusy,
+        u8"Zařízení %1 má otevřené jiný program%2.\nZavřete ho a zkuste to znovu. Hned po "
+        u8"připojení adaptéru ho může ModemManager několik sekund zkoumat: chvíli počkejte a "
+        u8"zkuste to znovu.",
+        u8"Another program holds %1%2.\nClose it and try again. Just after an adapter is plugged "
+        u8"in, ModemManager may probe it for a few seconds: wait a moment and try again.",
+        u8"Ein anderes Programm%2 belegt %1.\nSchließen Sie es und versuchen Sie es erneut. Kurz "
+        u8"nach dem Anschließen eines Adapters prüft ModemManager ihn eventuell einige Sekunden "
+        u8"lang: Warten Sie einen Moment und versuchen Sie es erneut.",
+        u8"Ett annat program%2 håller %1.\nStäng det och försök igen. Strax efter att en adapter "
+        u8"anslutits kan ModemManager undersöka den i några sekunder: vänta en stund och försök "
+        u8"igen.",
+        u8"Устройство %1 занято другой программой%2.\nЗакройте её и попробуйте снова. Сразу "
+        u8"после подключения адаптера ModemManager может несколько секунд опрашивать его: "
+        u8"подождите немного и попробуйте снова."),
+    row(ClaimedByBrltty,
+        u8"USB sériový adaptér (%1) si zabrala služba pro braillské řádky brltty, a proto se pro "
+        u8"něj neobjeví žádný sériový port.\nPokud braillský řádek nepoužíváte, odstraňte brltty "
+        u8"(sudo apt remove brltty) nebo ji vypněte (sudo systemctl mask brltty-udev.service) a "
+        u8"potom adaptér odpojte a znovu připojte.",
+        u8"The USB serial adapter (%1) is claimed by brltty, the braille display service, so no "
+        u8"serial port appears for it.\nIf you use no braille display, remove brltty (sudo apt "
+        u8"remove brltty) or disable it (sudo systemctl mask brltty-udev.service), then unplug "
+        u8"and replug the adapter.",
+        u8"Der USB-Seriell-Adapter (%1) wird von brltty, dem Dienst für Braillezeilen, belegt, "
+        u8"daher erscheint für ihn kein serieller Anschluss.\nWenn Sie keine Braillezeile "
+        u8"verwenden, entfernen Sie brltty (sudo apt remove brltty) oder deaktivieren Sie es "
+        u8"(sudo systemctl mask brltty-udev.service) und stecken Sie den Adapter danach ab und "
+        u8"wieder an.",
+        u8"Den USB-seriella adaptern (%1) har tagits av brltty, tjänsten för punktskriftsskärmar, "
+        u8"så ingen seriell port visas för den.\nOm du inte använder någon punktskriftsskärm, ta "
+        u8"bort brltty (sudo apt remove brltty) eller inaktivera den (sudo systemctl mask "
+        u8"brltty-udev.service) och koppla sedan ur och in adaptern igen.",
+        u8"USB-адаптер последовательного порта (%1) захвачен службой брайлевских дисплеев "
+        u8"brltty, поэтому для него не появляется последовательный порт.\nЕсли вы не пользуетесь "
+        u8"брайлевским дисплеем, удалите brltty (sudo apt remove brltty) или отключите её (sudo "
+        u8"systemctl mask brltty-udev.service), затем отключите и снова подключите адаптер."),
+    row(CouldNotOpenDevice,
+        u8"%1 nelze otevřít: %2.",
+        u8"%1 could not be opened: %2.",
+        u8"%1 konnte nicht geöffnet werden: %2.",
+        u8"%1 kunde inte öppnas: %2.",
+        u8"Не удалось открыть %1: %2."),
+    row(UnknownError,
+        u8"neznámá chyba",
+        u8"unknown error",
+        u8"unbekannter Fehler",
+        u8"okänt fel",
+        u8"неизвестная ошибка"),
+    row(DeviceWentAway,
+        u8"Přístroj se odpojil, zatímco mu program posílal data: kabel byl vytažen nebo adaptér "
+        u8"ztratil napájení. Připojte ho zpět a spusťte program znovu.",
+        u8"The device went away while the program was sending to it: the cable was unplugged or "
+        u8"the adapter lost power. Plug it in again and start the program anew.",
+        u8"Die Verbindung zum Gerät ist abgerissen, während das Programm an es sendete: Das "
+        u8"Kabel wurde abgezogen oder der Adapter hat keinen Strom mehr. Schließen Sie es wieder "
+        u8"an und starten Sie das Programm neu.",
+        u8"Enheten försvann medan programmet skickade till den: kabeln drogs ur eller adaptern "
+        u8"förlorade strömmen. Anslut den igen och starta om programmet.",
+        u8"Прибор пропал, пока программа передавала ему данные: кабель был отсоединён или "
+        u8"адаптер потерял питание. Подключите его снова и перезапустите программу."),
+    row(CannotWrite,
+        u8"Nelze zapsat %1: %2",
+        u8"Cannot write %1: %2",
+        u8"%1 kann nicht geschrieben werden: %2",
+        u8"Kan inte skriva %1: %2",
+        u8"Не удаётся записать %1: %2"),
+    row(CannotRead,
+        u8"Nelze přečíst %1: %2",
+        u8"Cannot read %1: %2",
+        u8"%1 kann nicht gelesen werden: %2",
+        u8"Kan inte läsa %1: %2",
+        u8"Не удаётся прочитать %1: %2"),
+    row(CannotDelete,
+        u8"Nelze smazat %1: %2",
+        u8"Cannot delete %1: %2",
+        u8"%1 kann nicht gelöscht werden: %2",
+        u8"Kan inte ta bort %1: %2",
+        u8"Не удаётся удалить %1: %2"),
+    row(IsAFolder,
+        u8"Je to složka",
+        u8"Is a folder",
+        u8"Ist ein Ordner",
+        u8"Är en mapp",
+        u8"Это папка"),
+    row(LinkLeadsNowhere,
+        u8"Odkaz nikam nevede",
+        u8"The link leads nowhere",
+        u8"Der Link führt ins Leere",
+        u8"Länken leder ingenstans",
+        u8"Ссылка никуда не ведёт"),
+    row(CannotMakeLink,
+        u8"Nelze vytvořit odkaz",
+        u8"Cannot make a link",
+        u8"Der Link kann nicht angelegt werden",
+        u8"Kan inte skapa en länk",
+        u8"Не удаётся создать ссылку"),
+    row(NotWrittenWhole,
+        u8"soubor nebyl zapsán celý",
+        u8"the file was not written whole",
+        u8"die Datei wurde nicht vollständig geschrieben",
+        u8"filen skrevs inte helt",
+        u8"файл записан не полностью"),
+    row(NothingSaved,
+        u8"%1\n\nNic nebylo uloženo; soubor si ponechává svůj dosavadní obsah. Uvolněte místo na "
+        u8"disku nebo povolte zápis do složky a zkuste to znovu.",
+        u8"%1\n\nNothing was saved; the file keeps what it held before. Free some disk space or "
+        u8"make the folder writable, then try again.",
+        u8"%1\n\nEs wurde nichts gespeichert; die Datei behält ihren bisherigen Inhalt. Schaffen "
+        u8"Sie Platz auf dem Datenträger oder machen Sie den Ordner beschreibbar und versuchen "
+        u8"Sie es dann erneut.",
+        u8"%1\n\nIngenting sparades; filen behåller sitt tidigare innehåll. Frigör utrymme på "
+        u8"disken eller gör mappen skrivbar och försök sedan igen.",
+        u8"%1\n\nНичего не сохранено; в файле осталось прежнее содержимое. Освободите место на "
+        u8"диске или разрешите запись в папку, затем попробуйте снова."),
+    row(NotAShortcut,
+        u8"%1: není zástupce, kterému by tento systém rozuměl",
+        u8"%1: not a shortcut this system can follow",
+        u8"%1: keine Verknüpfung, der dieses System folgen kann",
+        u8"%1: ingen genväg som det här systemet kan följa",
+        u8"%1: это не ярлык, который понимает эта система"),
+    row(CannotMakeExecutable,
+        u8"%1 nelze nastavit jako spustitelný",
+        u8"Cannot make %1 executable",
+        u8"%1 kann nicht ausführbar gemacht werden",
+        u8"Kan inte göra %1 körbar",
+        u8"Не удаётся сделать %1 исполняемым"),
+    row(ProgramFileNotOpened,
+        u8"Soubor programů „%1“ nelze otevřít: %2\n\nSeznam programů zůstává prázdný. Otevřete "
+        u8"soubor programů tlačítky nad seznamem.",
+        u8"The program file \"%1\" could not be opened: %2\n\nThe program list stays empty. Open "
+        u8"a program file with the buttons above the list.",
+        u8"Die Programmdatei „%1“ konnte nicht geöffnet werden: %2\n\nDie Programmliste bleibt "
+        u8"leer. Öffnen Sie eine Programmdatei mit den Schaltflächen über der Liste.",
+        u8"Programfilen ”%1” kunde inte öppnas: %2\n\nProgramlistan förblir tom. Öppna en "
+        u8"programfil med knapparna ovanför listan.",
+        u8"Не удалось открыть файл программ «%1»: %2\n\nСписок программ остаётся пустым. "
+        u8"Откройте файл программ кнопками над списком."),
+    row(FileDoesNotExist,
+        u8"soubor neexistuje (%1)",
+        u8"the file does not exist (%1)",
+        u8"die Datei existiert nicht (%1)",
+        u8"filen finns inte (%1)",
+        u8"файл не существует (%1)"),
+    row(HoldsNoPrograms,
+        u8"neobsahuje žádné programy",
+        u8"it holds no programs",
+        u8"sie enthält keine Programme",
+        u8"den innehåller inga program",
+        u8"в нём нет программ"),
+    row(NotAWholeNumber,
+        u8"„%1“ není celé číslo",
+        u8"\"%1\" is not a whole number",
+        u8"„%1“ ist keine ganze Zahl",
+        u8"”%1” är inget heltal",
+        u8"«%1» — не целое число"),
+    row(RunNotRecorded,
+        u8"Toto přehrání není zaznamenáno v protokolu %1.",
+        u8"This run is not recorded in the protocol %1.",
+        u8"Dieser Durchlauf wird nicht im Protokoll %1 festgehalten.",
+        u8"Den här körningen registreras inte i protokollet %1.",
+        u8"Этот сеанс не записан в протокол %1."),
+    row(ProgramPlaying,
+        u8"Přehrává se program",
+        u8"A program is playing",
+        u8"Ein Programm wird abgespielt",
+        u8"Ett program spelas",
+        u8"Воспроизводится программа"),
+    row(WishNotKept,
+        u8"Přání se přesto přehraje, ale jeho text se nepodařilo uložit.\n\n%1\n\nUvolněte místo "
+        u8"na disku nebo povolte zápis do složky; další přání se pak opět uloží.",
+        u8"The wish is played all the same, but its text could not be kept.\n\n%1\n\nFree some "
+        u8"disk space or make the folder writable; the next wish is kept again then.",
+        u8"Der Wunsch wird trotzdem abgespielt, aber sein Text konnte nicht gespeichert werden."
+        u8"\n\n%1\n\nSchaffen Sie Platz auf dem Datenträger oder machen Sie den Ordner "
+        u8"beschreibbar; der nächste Wunsch wird dann wieder gespeichert.",
+        u8"Önskan spelas ändå, men dess text kunde inte sparas.\n\n%1\n\nFrigör utrymme på "
+        u8"disken eller gör mappen skrivbar; nästa önskan sparas då igen.",
+        u8"Пожелание всё равно воспроизводится, но его текст не удалось сохранить.\n\n%1\n\n"
+        u8"Освободите место на диске или разрешите запись в папку; тогда следующее пожелание "
+        u8"снова сохранится."),
+    row(EditorNotStarted,
+        u8"Editor programů nebyl spuštěn: nepodařilo se mu předat, co potřebuje.",
+        u8"The program editor was not started: what it needs could not be handed over to it.",
+        u8"Der Programmeditor wurde nicht gestartet: Was er braucht, konnte ihm nicht übergeben "
+        u8"werden.",
+        u8"Programredigeraren startades inte: det den behöver kunde inte lämnas över till den.",
+        u8"Редактор программ не запущен: не удалось передать ему то, что ему нужно."),
+    row(CannotCreateFolder,
+        u8"Nelze vytvořit složku %1",
+        u8"Cannot create the folder %1",
+        u8"Der Ordner %1 kann nicht angelegt werden",
+        u8"Kan inte skapa mappen %1",
+        u8"Не удаётся создать папку %1"),
+    row(LanguageFileTooShort,
+        u8"%1: soubor jazyka je kratší než čtyři bajty",
+        u8"%1: the language file is shorter than four bytes",
+        u8"%1: Die Sprachdatei ist kürzer als vier Bytes",
+        u8"%1: språkfilen är kortare än fyra byte",
+        u8"%1: файл языка короче четырёх байт"),
+    row(NoDisplay,
+        u8"%1: není k dispozici žádná plocha, na které by se zobrazilo okno (není nastaveno "
+        u8"DISPLAY ani WAYLAND_DISPLAY); spusťte program z grafického přihlášení",
+        u8"%1: no desktop to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+        u8"start it from a desktop session",
+        u8"%1: kein Desktop, auf dem das Fenster erscheinen kann (weder DISPLAY noch "
+        u8"WAYLAND_DISPLAY ist gesetzt); starten Sie es aus einer Desktop-Sitzung",
+        u8"%1: inget skrivbord att visa fönstret på (varken DISPLAY eller WAYLAND_DISPLAY är "
+        u8"satt); starta det från en skrivbordssession",
+        u8"%1: нет рабочего стола для показа окна (не задана ни DISPLAY, ни WAYLAND_DISPLAY); "
+        u8"запустите программу из графического сеанса"),
+};
+// clang-format on
+
+// Row i holds text i: a text added to the enum without its row fails to build.
+constexpr bool everyIdInPlace() {
+    if (std::size(table) != std::size_t(textCount)) return false;
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        if (table[i].id != int(i)) return false;
+    return true;
+}
+static_assert(everyIdInPlace());
+
+} // namespace
+
+QString text(TextId id, int language) {
+    if (language < 0 || language >= textLanguages) language = english;
+    return lookUpText(table, int(id), language, QString());
+}
+
+QString text(TextId id) {
+    return text(id, textLanguage());
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// The texts the programs show beyond their catalogues (why a port, a file or a save failed,
+// what to do about it), in the five languages of the catalogues. The catalogues' numbered
+// texts stay where they are; these have names instead of numbers. Placeholders (%1, %2 ...)
+// are filled by the caller with arg(); commands, paths and device names inside a text stay
+// as they must be typed.
+#include <QString>
+
+namespace platform {
+
+enum class TextId {
+    // Why a serial port could not be opened (PortError::details()).
+    NoAdapterPluggedIn, // no USB serial adapter at all
+    NoUsbSerialPort,    // adapters there, but none has a serial port (brltty took it)
+    AdaptersSeen,       // %1: the adapters, "COM3 = /dev/ttyUSB0 (...)", comma-separated
+    PinHint,            // %1 COM number, %2 device to link to, %3 dosdevices folder
+    NoDeviceForCom,     // %1 COM number
+    NoSuchDeviceLink,   // %1 pinned link, %2 where it leads
+    NoSuchDevice,       // %1 device
+    PlugInAdapter,      // what to do about a missing device
+    BelongsToGroup,     // %1 group; part of PermissionDenied's %2
+    HasMode,            // %1 mode ("crw-rw----"); part of PermissionDenied's %2
+    AlsoMode,           // %1 mode, after BelongsToGroup
+    PermissionDenied,   // %1 device, %2 its owner and mode (or nothing)
+    AddedToGroupLater,  // %1 group
+    JoinGroup,          // %1 group
+    GroupCannotWrite,   // %1 group
+    UdevRuleGrants,     // the package's rule, and what to do when it is missing
+    HeldByProcess,      // %1 process id; part of PortBusy's %2
+    HeldByNamedProcess, // %1 program name, %2 process id; part of PortBusy's %2
+    PortBusy,           // %1 device, %2 who holds it (or nothing)
+    ClaimedByBrltty,    // %1 USB id of the adapter
+    CouldNotOpenDevice, // %1 device, %2 the system's reason
+    UnknownError,       // the reason when the system gave none
+    DeviceWentAway,     // the device vanished while the port was open
+    // Files (platform/Files, platform/Shortcut).
+    CannotWrite,          // %1 file, %2 reason
+    CannotRead,           // %1 file, %2 reason
+    CannotDelete,         // %1 file, %2 reason
+    IsAFolder,            // a reason
+    LinkLeadsNowhere,     // a reason
+    CannotMakeLink,       // a reason
+    NotWrittenWhole,      // a reason
+    NothingSaved,         // %1 what failed; the old content is kept, what to do
+    NotAShortcut,         // %1 file
+    CannotMakeExecutable, // %1 file
+    // The program's own.
+    ProgramFileNotOpened, // %1 program file, %2 reason
+    FileDoesNotExist,     // %1 file as the host names it; a reason
+    HoldsNoPrograms,      // a reason
+    NotAWholeNumber,      // %1 the text found; a reason
+    RunNotRecorded,       // %1 protocol file
+    ProgramPlaying,       // why the desktop must not sleep, shown by the desktop
+    WishNotKept,          // %1 what failed
+    EditorNotStarted,     // the hand-over to the outside editor failed
+    // The installer's own.
+    CannotCreateFolder,   // %1 folder
+    LanguageFileTooShort, // %1 language file
+    // The command line.
+    NoDisplay, // %1 program name
+};
+
+inline constexpr int textCount = int(TextId::NoDisplay) + 1;
+
+// The text in the language of the added texts (platform::textLanguage()).
+QString text(TextId id);
+
+// The text in `language` (a catalogue index); English for an index outside 0 to 4: whoever
+// reads it must learn what went wrong.
+QString text(TextId id, int language);
+
+} // namespace platform
