@@ -4,6 +4,7 @@
 #include "platform/Translations.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -85,10 +86,14 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
     const bool parsed = parser.parse(arguments);
     // Help and version win over any mistake beside them, as users expect.
     if (parser.isSet(help)) {
-        // Without an application object the parser cannot know the program's name.
+        // Without an application object the parser cannot know the program's name. The usage
+        // names the program as it was called (kxt-generator-setup, a link to Setup), so that
+        // the line can be typed as it reads.
+        QString calledAs = QFileInfo(arguments.value(0)).fileName();
+        if (calledAs.isEmpty()) calledAs = terms.program;
         QString text = parser.helpText();
         const qsizetype endOfUsage = text.indexOf(QLatin1Char('\n'));
-        text.replace(0, endOfUsage, QStringLiteral("Usage: %1 [options]").arg(terms.program));
+        text.replace(0, endOfUsage, QStringLiteral("Usage: %1 [options]").arg(calledAs));
         return {CommandLineAnswer::Help, text};
     }
     if (parser.isSet(version))

@@ -120,6 +120,10 @@ void CommandLineTest::answersBeforeAnythingElse_data() {
     QTest::newRow("Setup -platform and an unknown option")
         << QStringLiteral(SETUP_PATH) << QStringList{"-platform", "offscreen", "--quiet"} << 2
         << QString() << QStringLiteral("Setup: unknown option '--quiet'; try --help\n");
+    // Called through the package's link, the usage names the link.
+    QTest::newRow("Setup as kxt-generator-setup --help")
+        << QStringLiteral("link:kxt-generator-setup") << QStringList{"--help"} << 0
+        << QStringLiteral("Usage: kxt-generator-setup [options]\n") << QString();
     QTest::newRow("ZRTherapy -platform without its value")
         << QStringLiteral(ZRTHERAPY_PATH) << QStringList{"-platform"} << 2 << QString()
         << QStringLiteral("ZRTherapy: missing value after '-platform'; try --help\n");
@@ -161,6 +165,12 @@ void CommandLineTest::answersBeforeAnythingElse() {
     environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
     environment.insert(QStringLiteral("ZRT_SETUP_RECORD"), record);
 
+    QTemporaryDir links;
+    if (program.startsWith(QLatin1String("link:"))) {
+        const QString link = links.filePath(program.mid(5));
+        QVERIFY(QFile::link(QStringLiteral(SETUP_PATH), link));
+        program = link;
+    }
     // From an empty folder: Setup would take it for a medium.
     const Ended ended = run(program, arguments, environment, home.path());
     QVERIFY(ended.finished);
