@@ -114,7 +114,9 @@ set(kxt_doc_destination ${CMAKE_INSTALL_DATADIR}/doc/kxt-generator)
 install(FILES ${kxt_packaging_build}/copyright ${kxt_packaging_build}/changelog.gz
     DESTINATION ${kxt_doc_destination})
 
-install(FILES ${kxt_packaging_source}/kxt-generator.metainfo.xml
+configure_file(${kxt_packaging_source}/kxt-generator.metainfo.xml.in
+    ${kxt_packaging_build}/kxt-generator.metainfo.xml @ONLY)
+install(FILES ${kxt_packaging_build}/kxt-generator.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # What lintian would say of the medium's layout, said once with the reason.

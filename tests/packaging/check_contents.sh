@@ -46,6 +46,9 @@ metainfo=$root/usr/share/metainfo/kxt-generator.metainfo.xml
 [ -f "$metainfo" ] || fail "no /usr/share/metainfo/kxt-generator.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" ||
     fail "the metainfo does not validate"
+# Pedantic notes too (a missing <releases>, say): software centres show what they find.
+pedantic=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | grep -E '^[EWIP]: ' || true)
+[ -z "$pedantic" ] || fail "appstreamcli notes on the metainfo: $pedantic"
 grep -q '<launchable type="desktop-id">kxt-generator.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not name the menu entry"
 grep -q '<modalias>usb:v1A86p7523d\*</modalias>' "$metainfo" ||
