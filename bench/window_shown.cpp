@@ -1,4 +1,5 @@
 // Time from the start of the process to the first paint of the main window.
+#include "platform/AppIcon.h"
 #include "platform/Dialogs.h"
 #include "shell/Unit19.h"
 
@@ -51,6 +52,8 @@ public:
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // As the program starts: its icon is part of the way to the first paint.
+    QApplication::setWindowIcon(platform::applicationIcon());
     FirstPaint probe;
     app.installEventFilter(&probe);
     // No device: the start-up stops at the greeting's port error, after the window is up.

@@ -54,26 +54,13 @@ kxt_install_link(${kxt_medium_destination}/Setup kxt-generator-setup ${CMAKE_INS
 # multiarch library folder. Under /usr/local it is only a copy to place in /etc/udev/rules.d.
 install(FILES ${kxt_packaging_source}/60-kxt-generator.rules DESTINATION lib/udev/rules.d)
 
-# Icons: the SVG, and PNG renderings of it in the sizes docks, menus and task switchers ask for.
-find_program(KXT_RSVG_CONVERT rsvg-convert)
-if(NOT KXT_RSVG_CONVERT)
-    message(FATAL_ERROR
-        "rsvg-convert draws the program's icons: install librsvg2-bin (scripts/install-deps.sh)")
-endif()
+# Icons: the SVG, and its PNG renderings (cmake/Icons.cmake) in the sizes docks, menus and task
+# switchers ask for.
 install(FILES ${kxt_packaging_source}/kxt-generator.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-set(kxt_icons)
-foreach(size 16 22 24 32 48 64 128 256)
-    set(icon ${kxt_packaging_build}/icons/${size}x${size}/kxt-generator.png)
-    add_custom_command(
-        OUTPUT ${icon}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${kxt_packaging_build}/icons/${size}x${size}
-        COMMAND ${KXT_RSVG_CONVERT} --width ${size} --height ${size} --keep-aspect-ratio
-                --output ${icon} ${kxt_packaging_source}/kxt-generator.svg
-        DEPENDS ${kxt_packaging_source}/kxt-generator.svg
-        VERBATIM)
-    list(APPEND kxt_icons ${icon})
-    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+foreach(size IN LISTS kxt_icon_sizes)
+    install(FILES ${kxt_icon_dir}/${size}x${size}/kxt-generator.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
 # Manual pages, compressed as Debian keeps them (no name or time stamp in the gzip header).
