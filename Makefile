@@ -5,12 +5,16 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZED ?= $(BUILD)-sanitized
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test test-sanitized demo medium package screenshots fuzz format clean
+.PHONY: all deps deps-demo build test test-sanitized demo medium package screenshots fuzz format clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
+
+# What the demo needs and nothing more: no test tools.
+deps-demo:
+	@scripts/install-deps.sh demo
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -26,7 +30,10 @@ test: deps $(BUILD)/build.ninja
 test-sanitized: deps
 	scripts/test-suite.sh --sanitized-only $(BUILD) $(SANITIZED) $(JOBS) $(CMAKE_FLAGS)
 
-demo: build
+# Only what the demo runs: the medium (the program and Setup), the virtual device and the
+# screenshot tool; the tests and benchmarks are built by `make build` and `make test`.
+demo: deps-demo $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target medium DeviceSim kxt_screenshot
 	scripts/demo.sh $(BUILD)
 
 # Pictures of the windows in build/screenshots/, on a desktop with a window manager: a light

@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, exactly the Debian packages the build, the tests and the demo
-# need and this machine does not have yet.
+# Installs, with apt-get, exactly the Debian packages this machine does not have yet: for the
+# demo (`install-deps.sh demo`: build the programs, run them under Xvfb against the virtual
+# device), or for everything (no argument: also the tests' tools). `--list [demo]` prints the
+# list instead.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev xvfb xauth xdotool openbox qt6-gtk-platformtheme fonts-dejavu-core fonts-dejavu-extra dbus-daemon desktop-file-utils appstream librsvg2-bin lintian weston qt6-wayland clang-format)
+# Building the programs and showing the demo.
+demo_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
+    librsvg2-bin xvfb xauth xdotool fonts-dejavu-core fonts-dejavu-extra)
+# The tests' own tools: a window manager and a desktop theme, D-Bus, the package's checkers,
+# a Wayland compositor, the formatter.
+test_packages=(openbox qt6-gtk-platformtheme dbus-daemon desktop-file-utils appstream lintian weston
+    qt6-wayland clang-format)
+
+list=false
+if [ "${1:-}" = --list ]; then
+    list=true
+    shift
+fi
+case "${1:-all}" in
+demo) packages=("${demo_packages[@]}") ;;
+all) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+*) echo "usage: install-deps.sh [--list] [demo|all]" >&2; exit 2 ;;
+esac
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
