@@ -36,6 +36,17 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/medium/ DESTINATION ${kxt_medium_destinati
     PATTERN "KXT GENER.exe" EXCLUDE)
 install(TARGETS Setup RUNTIME DESTINATION ${kxt_medium_destination})
 
+# The compiler's name and version (.comment) is of no use in a shipped program: taken out of
+# the installed ones, after they are stripped.
+find_program(KXT_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
+if(KXT_OBJCOPY)
+    foreach(shipped ${CMAKE_INSTALL_BINDIR}/ZRTherapy ${CMAKE_INSTALL_BINDIR}/DeviceSim
+            ${kxt_medium_destination}/Setup)
+        install(CODE "execute_process(COMMAND \"${KXT_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${shipped}\" COMMAND_ERROR_IS_FATAL ANY)")
+    endforeach()
+endif()
+
 # Relative links, so that they hold under any prefix and in the package's staging folder.
 # The medium's program being a link is what tells Setup that this medium is the installed one,
 # whose program a per-user installation links to instead of copying.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as the desktop and the package tools see it: menu entries and AppStream
 # metadata that their validators accept, manual pages man renders without a warning, icons in
-# every size, the copyright file and changelog Debian asks for, and every program below
-# /usr/lib or /usr/bin, never below /usr/share.
+# every size, the copyright file and changelog Debian asks for, every program below /usr/lib
+# or /usr/bin, never below /usr/share, and every program hardened as Debian builds its own.
 set -euo pipefail
 deb=$(ls "$1"/*.deb)
 work=$(mktemp -d)
@@ -18,6 +18,13 @@ need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 need man man-db
 need file file
+need lintian lintian
+
+# Hardened as Debian's own programs: fortified, bound at start, no compiler notes left in.
+findings=$(lintian --tag-display-limit 0 --tags \
+    hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,binary-has-unneeded-section \
+    "$deb" 2>/dev/null | grep -E '^[EWIPXCO]: ' || true)
+[ -z "$findings" ] || fail "lintian on the programs' hardening: $findings"
 
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
