@@ -3,7 +3,7 @@
 # need and this machine does not have yet.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev xvfb xauth xdotool openbox qt6-gtk-platformtheme fonts-dejavu-core fonts-dejavu-extra dbus-daemon desktop-file-utils appstream librsvg2-bin lintian weston qt6-wayland clang-format)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libgl-dev xvfb xauth xdotool openbox qt6-gtk-platformtheme fonts-dejavu-core fonts-dejavu-extra dbus-daemon desktop-file-utils appstream librsvg2-bin lintian weston qt6-wayland clang-format)
 
 missing=()
 for p in "${packages[@]}"; do
