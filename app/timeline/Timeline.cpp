@@ -219,7 +219,8 @@ Geometry::Geometry(const Timeline &timeline, const QRectF &area, const QFont &fo
         for (const AxisTick &tick : m_axis.ticks)
             labels = std::max(labels, metrics.horizontalAdvance(tick.label));
     const double line = metrics.lineSpacing();
-    const double left = labels + 14;
+    // Room for the frequencies' labels, and for half the first time label below the axis.
+    const double left = std::max(labels + 14, metrics.horizontalAdvance(clockText(0)) / 2 + 10);
     const double right = metrics.horizontalAdvance(clockText(timeline.total)) / 2 + 10;
     const double top = 2 * line + 12;
     const double bottom = line + 12;
