@@ -27,7 +27,16 @@ TimelineWindow::TimelineWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
             [this] { platform::guarded([this] { ShowTableClick(); }); });
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, Picture, qOverload<>(&QWidget::update));
+}
+
+void TimelineWindow::showEvent(QShowEvent *event) {
     m_clock.start();
+    QWidget::showEvent(event);
+}
+
+void TimelineWindow::hideEvent(QHideEvent *event) {
+    m_clock.stop();
+    QWidget::hideEvent(event);
 }
 
 void TimelineWindow::setTexts() {

@@ -35,13 +35,17 @@ public:
     // The name Save as suggests: the program's, without what a file name cannot hold.
     QString suggestedFileName() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void setTexts();
 
     QStringList m_program;
     QString m_saveFolder;
     QStandardItemModel m_rows;
-    // When a run started now would end moves on with the clock.
+    // When a run started now would end moves on with the clock, while the window is shown.
     QTimer m_clock;
 };
 
