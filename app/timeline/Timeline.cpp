@@ -73,6 +73,10 @@ Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan
     timeline.title = program.isEmpty() ? QString() : playback::entryText(program.first()).trimmed();
     timeline.hidden = hidden;
     timeline.total = plan.ticks;
+    // Each line's commands, in the order they go out; long sweeps send thousands.
+    QList<QList<playback::PlannedCommand>> sentBy(program.size());
+    for (const playback::PlannedCommand &command : plan.commands)
+        if (command.line > 0 && command.line < program.size()) sentBy[command.line].append(command);
     playback::ParsedLine record;
     playback::LinePlan played;
     QString lastUnit;
@@ -98,9 +102,7 @@ Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan
         segment.frequency = segment.sweep ? threeDecimals(record.FrDwF) + QStringLiteral(" – ") +
                                                 threeDecimals(record.FrUpF)
                                           : threeDecimals(record.FrUpF);
-        QList<playback::PlannedCommand> sent;
-        for (const playback::PlannedCommand &command : plan.commands)
-            if (command.line == line) sent.append(command);
+        const QList<playback::PlannedCommand> &sent = sentBy.at(line);
         if (segment.sweep && !sent.isEmpty()) {
             for (const playback::PlannedCommand &command : sent)
                 segment.points.append(
