@@ -72,6 +72,7 @@ int main(int argc, char *argv[]) {
         bool askYesNo(const QString &, const QString &) override { return false; }
         void error(const QString &) override {}
         QString openFile(const QString &, const QString &) override { return {}; }
+        QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
     } silent;
     platform::setDialogs(&silent);
     TForm19 form;

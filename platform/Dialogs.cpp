@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -113,6 +114,36 @@ public:
         dialog.setLabelText(QFileDialog::Accept, QFileDialog::tr("&Open"));
         dialog.setLabelText(QFileDialog::Reject,
                             QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        fitColumns(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        const QString chosen = dialog.selectedFiles().constFirst();
+        return chosen.isEmpty() ? QString() : windowsPath(chosen);
+    }
+
+    QString saveFile(const QString &folder, const QString &fileName,
+                     const QString &filter) override {
+        QFileDialog dialog(parentWindow(), QString(), hostPath(joinPath(folder, fileName)), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setSidebarUrls({QUrl::fromLocalFile(hostPath(QStringLiteral("C:\\"))),
+                               QUrl::fromLocalFile(hostPath(folder))});
+        dialog.setLabelText(QFileDialog::Accept, QFileDialog::tr("&Save"));
+        dialog.setLabelText(QFileDialog::Reject,
+                            QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        // A name typed without an ending takes the ending of the kind shown.
+        const auto endingOf = [](const QString &kind) {
+            const qsizetype star = kind.indexOf(QLatin1String("*."));
+            if (star < 0) return QString();
+            QString ending = kind.mid(star + 2);
+            const qsizetype end = ending.indexOf(QRegularExpression(QStringLiteral("[ ;)]")));
+            return end < 0 ? ending : ending.left(end);
+        };
+        dialog.setDefaultSuffix(endingOf(dialog.selectedNameFilter()));
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, endingOf](const QString &kind) { dialog.setDefaultSuffix(endingOf(kind)); });
         fitColumns(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         const QString chosen = dialog.selectedFiles().constFirst();

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-// Message boxes, Yes/No questions and the file-open dialog go through this one
+// Message boxes, Yes/No questions and the file dialogs go through this one
 // interface, so tests can answer them from a script.
 namespace platform {
 
@@ -20,6 +20,12 @@ public:
     // Asks for an existing file; `folder` and the result are Windows paths, the result
     // empty when the user cancels.
     virtual QString openFile(const QString &folder, const QString &filter) = 0;
+    // Asks where to write a file, starting in `folder` with the name `fileName`; `filter` is
+    // Qt's list of kinds ("PNG (*.png);;SVG (*.svg)"). A name typed without an ending gets the
+    // ending of the kind chosen. `folder` and the result are Windows paths, the result empty
+    // when the user cancels. Replacing an existing file is confirmed first.
+    virtual QString saveFile(const QString &folder, const QString &fileName,
+                             const QString &filter) = 0;
 
 protected:
     virtual void showMessage(const QString &text, const QString &details) = 0;

@@ -1,4 +1,5 @@
 #include "platform/Recorder.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,6 +32,11 @@ void Recorder::error(const QString &text) {
 
 QString Recorder::openFile(const QString &folder, const QString &) {
     write("open file", folder);
+    return {};
+}
+
+QString Recorder::saveFile(const QString &folder, const QString &fileName, const QString &) {
+    write("save file", joinPath(folder, fileName));
     return {};
 }
 

@@ -21,6 +21,9 @@ public:
 
     void error(const QString &text) override;
     QString openFile(const QString &folder, const QString &filter) override;
+    // Written as "save file: <folder>\<name>"; answered as cancelled.
+    QString saveFile(const QString &folder, const QString &fileName,
+                     const QString &filter) override;
     void open(const QString &target);
 
 protected:

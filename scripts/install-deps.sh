@@ -6,7 +6,7 @@
 set -euo pipefail
 
 # Building the programs and showing the demo.
-demo_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
+demo_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libgl-dev
     librsvg2-bin xvfb xauth xdotool fonts-dejavu-core fonts-dejavu-extra)
 # The tests' own tools: a window manager and a desktop theme, D-Bus, the package's checkers,
 # a Wayland compositor, the formatter.

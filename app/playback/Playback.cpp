@@ -138,6 +138,8 @@ void TForm19::playSelectedProgram() {
     openProtocolEntry();
     // The new firmware hears the run's light mode a second time, once the protocol is open.
     if (VerzeSwKXT->isChecked()) sendRunLightMode();
+    m_runTick = -1;
+    const auto over = qScopeGuard([this] { emit runTick(-1); });
     for (i = 0; i < PocetRadkfr;) {
         ++i;
         playLine();
@@ -169,6 +171,7 @@ void TForm19::playLine() {
     // One tick a second: the countdown, and on some ticks the frequency again or the sweep's
     // next step.
     while (CasPLAY < CasStop) {
+        emit runTick(++m_runTick);
         // The countdown wraps like the 32-bit counter it is, even for absurdly long lines.
         CasCelkp = static_cast<qint32>(quint32(CasCelk) - quint32(CasPLAY / 1000 + 1));
         CasWrite->setText(playback::countdownText(CasCelkFIX, CasCelkp));

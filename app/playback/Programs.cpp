@@ -12,6 +12,7 @@
 #include "playback/Timing.h"
 #include "shell/Controls.h"
 #include "shell/Settings.h"
+#include "timeline/TimelineWindow.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -184,6 +185,35 @@ void TForm19::ZakladMemoCliknulClick() {
         rows.append(playback::tableRow(Radek, ZrtrinPower, lastUnit));
     }
     MemoPlayShow->setPlainText(rows.join(QLatin1Char('\n')));
+}
+
+void TForm19::openTimeline(int entry) {
+    const playback::Block block = playback::blockOf(ProgramList, NacistMemo, entry);
+    if (block.heading < 0) return;
+    const QStringList program = NacistMemo.mid(block.heading, 1 + block.dataCount);
+    // Hidden as the program table hides them; the run's light codes do not show, so the
+    // plan's settings do not matter.
+    const bool hidden = timeline::hiddenFrequencies(program, SoborJm, ZRTGener->isChecked());
+    const playback::RunPlan plan = playback::planRun(program, {});
+    if (!m_timeline) {
+        m_timeline = new timeline::TimelineWindow(this);
+        // The cursor follows a run of the program the window shows.
+        connect(this, &TForm19::runTick, m_timeline, [this](qint64 tick) {
+            m_timeline->setCursorTick(tick >= 0 && m_timeline->program() == MemoPlay
+                                          ? std::optional<qint64>(tick)
+                                          : std::nullopt);
+        });
+    }
+    m_timeline->showProgram(program, plan, hidden,
+                            existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
+    if (running() && program == MemoPlay && m_runTick >= 0) m_timeline->setCursorTick(m_runTick);
+    m_timeline->show();
+    m_timeline->raise();
+    m_timeline->activateWindow();
+}
+
+timeline::TimelineWindow *TForm19::timelineWindow() const {
+    return m_timeline;
 }
 
 void TForm19::NactiradekdataClick() {

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -205,6 +206,7 @@ void TForm19::connectHandlers() {
         if (Zakladmemo->row(item) == m_rowAtPress) platform::guarded([this] { ZakladmemoClick(); });
     });
     Zakladmemo->viewport()->installEventFilter(this);
+    Zakladmemo->installEventFilter(this);
     COM_Nr->installEventFilter(this);
     Image8->installEventFilter(this);
 }
@@ -223,8 +225,26 @@ void TForm19::Image8Click() {
 }
 
 bool TForm19::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Zakladmemo->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_rowAtPress = Zakladmemo->currentRow();
+    if (watched == Zakladmemo->viewport()) {
+        // The right button shows an entry's timeline and nothing else: the list never sees it,
+        // so the selection, and with it the program shown and played, stays as it was.
+        const auto *mouse = dynamic_cast<QMouseEvent *>(event);
+        if (mouse && mouse->button() == Qt::RightButton) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                const int row = Zakladmemo->indexAt(mouse->position().toPoint()).row();
+                if (row >= 0) platform::guarded([this, row] { openTimeline(row); });
+            }
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) return true;
+        if (event->type() == QEvent::MouseButtonPress) m_rowAtPress = Zakladmemo->currentRow();
+    }
+    // The context-menu key goes to the list itself.
+    if (watched == Zakladmemo && event->type() == QEvent::ContextMenu) {
+        if (Zakladmemo->currentRow() >= 0)
+            platform::guarded([this] { openTimeline(Zakladmemo->currentRow()); });
+        return true;
+    }
     if (watched == Image8 && event->type() == QEvent::MouseButtonRelease) {
         platform::guarded([this] { Image8Click(); });
         return true;

@@ -24,6 +24,9 @@
 #include <utility>
 
 class QAbstractButton;
+namespace timeline {
+class TimelineWindow;
+}
 class TForm9;
 class TForm2;
 class QLabel;
@@ -160,6 +163,10 @@ public:
     void TimerStrtVseTimer();
     void CasovListaTimer();
     void KikratebarChange();
+    // The timeline of a list entry in its own window (a right click on the entry), without
+    // selecting it.
+    void openTimeline(int entry);
+    timeline::TimelineWindow *timelineWindow() const;
 
     QStringList NacistMemo;            // all lines of the open program file
     playback::ProgramList ProgramList; // the list's entries and the headings they map to
@@ -228,6 +235,11 @@ public:
 
     // Shows a picture of the pictures folder; a missing picture raises platform::IoError.
     void showPicture(QLabel *target, const QString &fileName);
+
+signals:
+    // A tick of a run begins: `tick` seconds since the run's first line began; -1 once the run
+    // is over.
+    void runTick(qint64 tick);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -299,6 +311,8 @@ private:
     void runWaitingSendersSoon();
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it
+    QPointer<timeline::TimelineWindow> m_timeline;
+    qint64 m_runTick = -1; // the tick a run is in; -1 before its first
     bool m_protocolOpen = false;
     QPointer<TForm9> m_languageChooser;
     QPointer<TForm2> m_clientEditor;

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include "platform/Paths.h"
+
 #include <QTest>
 
 ScriptedDialogs::ScriptedDialogs() {
@@ -9,12 +11,12 @@ ScriptedDialogs::ScriptedDialogs() {
 // something else than the test thought: the test fails, whatever it checked.
 ScriptedDialogs::~ScriptedDialogs() {
     platform::setDialogs(nullptr);
-    if (!m_answers.isEmpty() || !m_files.isEmpty() || m_unanswered > 0) {
+    if (!m_answers.isEmpty() || !m_files.isEmpty() || !m_saveFiles.isEmpty() || m_unanswered > 0) {
         const QString what =
             QStringLiteral("dialogs: %1 answer(s) and %2 file(s) left unused, %3 question(s) "
                            "asked without an answer")
                 .arg(m_answers.size())
-                .arg(m_files.size())
+                .arg(m_files.size() + m_saveFiles.size())
                 .arg(m_unanswered);
         QTest::qFail(qPrintable(what), __FILE__, __LINE__);
     }
@@ -49,4 +51,9 @@ void ScriptedDialogs::error(const QString &text) {
 QString ScriptedDialogs::openFile(const QString &folder, const QString &) {
     m_shown.append({OpenFile, folder, {}});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedDialogs::saveFile(const QString &folder, const QString &fileName, const QString &) {
+    m_shown.append({SaveFile, platform::joinPath(folder, fileName), {}});
+    return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
 }

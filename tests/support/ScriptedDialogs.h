@@ -11,7 +11,7 @@
 // Installed for its lifetime.
 class ScriptedDialogs : public platform::Dialogs {
 public:
-    enum Kind { Message, Confirm, Error, OpenFile };
+    enum Kind { Message, Confirm, Error, OpenFile, SaveFile };
     struct Shown {
         Kind kind;
         QString text;
@@ -25,6 +25,9 @@ public:
     void answer(bool yes) { m_answers.append(yes); }
     // Queues the file chosen in the next file dialog (empty: cancelled).
     void chooseFile(const QString &windowsPath) { m_files.append(windowsPath); }
+    // Queues the file named in the next save dialog (empty: cancelled). The dialog is recorded
+    // with its suggestion: the folder and the name joined.
+    void chooseSaveFile(const QString &windowsPath) { m_saveFiles.append(windowsPath); }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts(Kind kind) const;
@@ -37,6 +40,8 @@ public:
 
     void error(const QString &text) override;
     QString openFile(const QString &folder, const QString &filter) override;
+    QString saveFile(const QString &folder, const QString &fileName,
+                     const QString &filter) override;
 
 protected:
     void showMessage(const QString &text, const QString &details) override;
@@ -46,5 +51,6 @@ private:
     QList<Shown> m_shown;
     QList<bool> m_answers;
     QStringList m_files;
+    QStringList m_saveFiles;
     int m_unanswered = 0;
 };

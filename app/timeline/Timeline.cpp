@@ -1,0 +1,411 @@
+#include "timeline/Timeline.h"
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "playback/ProgramFile.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace timeline {
+
+namespace {
+
+// The program table's mask for a hidden frequency.
+const QString hiddenFrequency = QStringLiteral("********************");
+
+QString threeDecimals(double value) {
+    return QString::number(value, 'f', 3);
+}
+
+// Decades as whole exponents, forgiving the rounding of log10 at exact powers of ten.
+constexpr double decadeSlack = 1e-9;
+
+using Texts = std::array<const char8_t *, 5>;
+// In the order of Text.
+constexpr std::array<Texts, 11> texts = {{
+    {u8"Časová osa", u8"Timeline", u8"Zeitverlauf", u8"Tidslinje", u8"Временная шкала"},
+    {u8"Uložit jako…", u8"Save as…", u8"Speichern unter…", u8"Spara som…", u8"Сохранить как…"},
+    {u8"Tabulka", u8"Table", u8"Tabelle", u8"Tabell", u8"Таблица"},
+    {u8"Řádek", u8"Line", u8"Zeile", u8"Rad", u8"Строка"},
+    {u8"Název", u8"Name", u8"Name", u8"Namn", u8"Название"},
+    {u8"Začátek", u8"Start", u8"Beginn", u8"Start", u8"Начало"},
+    {u8"Konec", u8"End", u8"Ende", u8"Slut", u8"Конец"},
+    {u8"Frekvence", u8"Frequency", u8"Frequenz", u8"Frekvens", u8"Частота"},
+    {u8"Jednotka", u8"Unit", u8"Einheit", u8"Enhet", u8"Единица"},
+    {u8"Celkem", u8"Total", u8"Gesamt", u8"Totalt", u8"Всего"},
+    {u8"konec v", u8"ends at", u8"Ende um", u8"slutar", u8"окончание в"},
+}};
+
+// When a run started at `start` ends: the time of day, with the date when that is another day.
+QString endText(const QDateTime &start, qint64 total) {
+    const QDateTime end = start.addSecs(total);
+    return end.toString(end.date() == start.date() ? QStringLiteral("HH:mm:ss")
+                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QRectF textLine(const QRectF &area, double top, double height) {
+    return {area.left() + 8, top, area.width() - 16, height};
+}
+
+} // namespace
+
+bool hiddenFrequencies(const QStringList &program, const QString &soborJm, bool generatorMode) {
+    return playback::headingRow(program.value(0), soborJm, generatorMode).zrtrin;
+}
+
+double hertzOf(qint64 wire, qint32 hzkHz) {
+    const double hundredths = double(wire) / 100.0;
+    return hzkHz >= 1000000 ? hundredths * hundredths : hundredths;
+}
+
+Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan, bool hidden) {
+    Timeline timeline;
+    timeline.title = program.isEmpty() ? QString() : playback::entryText(program.first()).trimmed();
+    timeline.hidden = hidden;
+    timeline.total = plan.ticks;
+    // Each line's commands, in the order they go out; long sweeps send thousands.
+    QList<QList<playback::PlannedCommand>> sentBy(program.size());
+    for (const playback::PlannedCommand &command : plan.commands)
+        if (command.line > 0 && command.line < program.size()) sentBy[command.line].append(command);
+    playback::ParsedLine record;
+    playback::LinePlan played;
+    QString lastUnit;
+    qint64 start = 0;
+    for (int line = 1; line < program.size(); ++line) {
+        playback::parseLine(program.at(line), record);
+        played = playback::planLine(record, played, 0);
+        Segment segment;
+        segment.line = line;
+        segment.name = record.FrJm;
+        segment.start = start;
+        segment.end = start + playback::durationMs(record) / 1000;
+        start = segment.end;
+        const QString unit = playback::unitText(record.HzkHz);
+        if (!unit.isEmpty()) lastUnit = unit;
+        if (hidden) {
+            segment.frequency = hiddenFrequency;
+            timeline.segments.append(segment);
+            continue;
+        }
+        segment.sweep = played.InfoMEZ == 2;
+        segment.unit = lastUnit;
+        segment.frequency = segment.sweep ? threeDecimals(record.FrDwF) + QStringLiteral(" – ") +
+                                                threeDecimals(record.FrUpF)
+                                          : threeDecimals(record.FrUpF);
+        const QList<playback::PlannedCommand> &sent = sentBy.at(line);
+        if (segment.sweep && !sent.isEmpty()) {
+            for (const playback::PlannedCommand &command : sent)
+                segment.points.append(
+                    {double(command.tick), hertzOf(command.command.toLongLong(), record.HzkHz)});
+            if (segment.end > sent.constLast().tick)
+                segment.points.append({double(segment.end), segment.points.constLast().y()});
+        } else {
+            // The frequency the line names; one it cannot name (no unit yet, or 0) is shown
+            // where the device plays it.
+            double hertz = record.FrUpF * record.HzkHz;
+            if (hertz <= 0)
+                hertz = hertzOf(sent.isEmpty() ? playback::planLine(record, {}, 0).FrqCOMHM
+                                               : sent.constFirst().command.toLongLong(),
+                                record.HzkHz);
+            segment.points = {{double(segment.start), hertz}, {double(segment.end), hertz}};
+            for (qsizetype i = 1; i < sent.size(); ++i)
+                segment.refreshes.append(sent.at(i).tick);
+        }
+        timeline.segments.append(segment);
+    }
+    return timeline;
+}
+
+FrequencyAxis frequencyAxis(double lowest, double highest) {
+    if (!(lowest > 0)) lowest = 1;
+    if (!(highest >= lowest)) highest = lowest;
+    const int first = int(std::floor(std::log10(lowest) + decadeSlack));
+    int last = int(std::ceil(std::log10(highest) - decadeSlack));
+    if (last <= first) last = first + 1;
+    FrequencyAxis axis;
+    axis.low = std::pow(10.0, first);
+    axis.high = std::pow(10.0, last);
+    const bool few = last - first <= 2;
+    for (int decade = first; decade <= last; ++decade) {
+        const double value = std::pow(10.0, decade);
+        axis.ticks.append({value, frequencyLabel(value)});
+        if (few && decade < last)
+            for (const double between : {2.0, 5.0})
+                axis.ticks.append({between * value, frequencyLabel(between * value)});
+    }
+    return axis;
+}
+
+QString frequencyLabel(double hertz) {
+    static constexpr std::pair<double, const char *> units[] = {
+        {1e9, "GHz"}, {1e6, "MHz"}, {1e3, "kHz"}};
+    for (const auto &[factor, unit] : units)
+        if (hertz >= factor * (1 - decadeSlack))
+            return QString::number(hertz / factor, 'g', 6) + QLatin1Char(' ') + QLatin1String(unit);
+    return QString::number(hertz, 'g', 6) + QStringLiteral(" Hz");
+}
+
+QList<AxisTick> timeTicks(qint64 total, int most) {
+    total = std::max<qint64>(total, 0);
+    most = std::max(most, 2);
+    static constexpr qint64 steps[] = {1,   2,   5,    10,   15,   30,    60,    120,  300,
+                                       600, 900, 1800, 3600, 7200, 10800, 21600, 43200};
+    qint64 step = 0;
+    for (const qint64 candidate : steps)
+        if (total / candidate + 1 <= most) {
+            step = candidate;
+            break;
+        }
+    if (step == 0) {
+        const qint64 day = 86400;
+        const qint64 days = (total / day + most - 2) / (most - 1);
+        step = std::max<qint64>(days, 1) * day;
+    }
+    QList<AxisTick> ticks;
+    for (qint64 at = 0; at <= total; at += step)
+        ticks.append({double(at), clockText(at)});
+    return ticks;
+}
+
+QString clockText(qint64 seconds) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QList<TableRow> tableRows(const Timeline &timeline) {
+    QList<TableRow> rows;
+    for (const Segment &segment : timeline.segments)
+        rows.append({segment.line, segment.name, clockText(segment.start), clockText(segment.end),
+                     segment.frequency, segment.unit});
+    return rows;
+}
+
+QString text(Text which, int language) {
+    if (language < 0 || language >= 5) language = 1;
+    return QString::fromUtf8(texts[std::size_t(which)][std::size_t(language)]);
+}
+
+QStringList tableHeaders(int language) {
+    QStringList headers;
+    for (const Text column :
+         {Text::Line, Text::Name, Text::Start, Text::End, Text::Frequency, Text::Unit})
+        headers.append(text(column, language));
+    return headers;
+}
+
+Geometry::Geometry(const Timeline &timeline, const QRectF &area, const QFont &font)
+    : m_span(std::max<qint64>(timeline.total, 1)), m_hidden(timeline.hidden) {
+    double lowest = std::numeric_limits<double>::infinity(), highest = 0;
+    for (const Segment &segment : timeline.segments)
+        for (const QPointF &point : segment.points)
+            if (point.y() > 0) {
+                lowest = std::min(lowest, point.y());
+                highest = std::max(highest, point.y());
+            }
+    m_axis = highest > 0 ? frequencyAxis(lowest, highest) : frequencyAxis(1, 1000);
+    const QFontMetricsF metrics(font);
+    double labels = 0;
+    if (!m_hidden)
+        for (const AxisTick &tick : m_axis.ticks)
+            labels = std::max(labels, metrics.horizontalAdvance(tick.label));
+    const double line = metrics.lineSpacing();
+    // Room for the frequencies' labels, and for half the first time label below the axis.
+    const double left = std::max(labels + 14, metrics.horizontalAdvance(clockText(0)) / 2 + 10);
+    const double right = metrics.horizontalAdvance(clockText(timeline.total)) / 2 + 10;
+    const double top = 2 * line + 12;
+    const double bottom = line + 12;
+    m_plot =
+        QRectF(area.left() + left, area.top() + top, std::max(area.width() - left - right, 1.0),
+               std::max(area.height() - top - bottom, 1.0));
+    // Room above the highest frequency for its line's name.
+    m_valueTop = m_plot.top() + std::min(line + 4, m_plot.height() / 3);
+}
+
+double Geometry::x(double tick) const {
+    return m_plot.left() + tick / double(m_span) * m_plot.width();
+}
+
+double Geometry::y(double hertz) const {
+    if (m_hidden) return m_plot.center().y();
+    const double low = std::log10(m_axis.low), high = std::log10(m_axis.high);
+    const double at = std::log10(std::clamp(hertz, m_axis.low, m_axis.high));
+    return m_plot.bottom() - (at - low) / (high - low) * (m_plot.bottom() - m_valueTop);
+}
+
+void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
+          const PictureOptions &options) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(options.font);
+    painter.fillRect(area, options.background);
+    const QFontMetricsF metrics(painter.fontMetrics());
+    const Geometry geometry(timeline, area, painter.font());
+    const QRectF plot = geometry.plot();
+    const double line = metrics.lineSpacing();
+
+    // The program's name, its total, and when a run started now would end.
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(options.text);
+    const QRectF titleLine = textLine(area, area.top() + 4, line);
+    painter.drawText(
+        titleLine, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(bold).elidedText(timeline.title, Qt::ElideRight, titleLine.width()));
+    painter.setFont(options.font);
+    QString summary =
+        text(Text::Total, options.language) + QLatin1Char(' ') + clockText(timeline.total);
+    if (options.startedAt.isValid())
+        summary += QStringLiteral(", ") + text(Text::EndsAt, options.language) + QLatin1Char(' ') +
+                   endText(options.startedAt, timeline.total);
+    painter.drawText(textLine(area, area.top() + 4 + line, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     summary);
+
+    // Grid and axes: hertz on the left (no values when they are hidden), h:mm:ss below.
+    QPen gridPen(options.grid, 1);
+    if (!timeline.hidden)
+        for (const AxisTick &tick : geometry.frequencies().ticks) {
+            const double y = geometry.y(tick.value);
+            painter.setPen(gridPen);
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            painter.setPen(options.text);
+            painter.drawText(QRectF(area.left(), y - line / 2, plot.left() - area.left() - 6, line),
+                             Qt::AlignRight | Qt::AlignVCenter, tick.label);
+        }
+    const double labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 24;
+    for (const AxisTick &tick : timeTicks(timeline.total, int(plot.width() / labelWidth) + 1)) {
+        const double x = geometry.x(tick.value);
+        painter.setPen(gridPen);
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        painter.setPen(options.text);
+        painter.drawText(QRectF(x - labelWidth / 2, plot.bottom() + 4, labelWidth, line),
+                         Qt::AlignHCenter | Qt::AlignTop, tick.label);
+    }
+    painter.setPen(QPen(options.text, 1));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+
+    // Where each line begins.
+    QPen boundary(options.grid, 1, Qt::DashLine);
+    for (const Segment &segment : timeline.segments)
+        if (segment.start > 0) {
+            painter.setPen(boundary);
+            const double x = geometry.x(double(segment.start));
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        }
+
+    // The lines: what the device plays, or only when, with the frequencies hidden.
+    const double barHeight = std::max(line * 0.8, 6.0);
+    for (qsizetype i = 0; i < timeline.segments.size(); ++i) {
+        const Segment &segment = timeline.segments.at(i);
+        const QColor colour = options.lineColours.isEmpty()
+                                  ? options.text
+                                  : options.lineColours.at(i % options.lineColours.size());
+        const double left = geometry.x(double(segment.start));
+        const double right = geometry.x(double(segment.end));
+        double top;
+        if (timeline.hidden) {
+            const QRectF bar(left, plot.center().y() - barHeight / 2, std::max(right - left, 1.5),
+                             barHeight);
+            painter.fillRect(bar, colour);
+            top = bar.top();
+        } else {
+            QPolygonF played;
+            for (const QPointF &point : segment.points)
+                played.append(geometry.at(point));
+            if (played.isEmpty()) continue;
+            painter.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (segment.start == segment.end) {
+                painter.setBrush(colour);
+                painter.drawEllipse(played.constFirst(), 3, 3);
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                painter.drawPolyline(played);
+            }
+            painter.setPen(QPen(options.marks, 1.5));
+            const double held = played.constFirst().y();
+            for (const qint64 refresh : segment.refreshes) {
+                const double x = geometry.x(double(refresh));
+                painter.drawLine(QPointF(x, held - 5), QPointF(x, held + 5));
+            }
+            top = played.boundingRect().top();
+        }
+        const QString name =
+            metrics.elidedText(segment.name, Qt::ElideRight, std::max(right - left - 4, 0.0));
+        if (!name.isEmpty() && name != QStringLiteral("…")) {
+            painter.setPen(options.text);
+            painter.drawText(QRectF(left + 2, top - line - 2, right - left - 4, line),
+                             Qt::AlignLeft | Qt::AlignBottom, name);
+        }
+    }
+
+    // Where a run is.
+    if (options.cursor) {
+        const double tick = double(std::clamp<qint64>(*options.cursor, 0, timeline.total));
+        const double x = geometry.x(tick);
+        painter.setPen(QPen(options.cursorColour, 2));
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const QString at = clockText(qint64(tick));
+        const double width = metrics.horizontalAdvance(at) + 6;
+        const double labelLeft = std::min(x + 3, plot.right() - width);
+        painter.drawText(QRectF(labelLeft, plot.top() - line - 2, width, line),
+                         Qt::AlignLeft | Qt::AlignBottom, at);
+    }
+    painter.restore();
+}
+
+QByteArray png(const Timeline &timeline, QSize size, const PictureOptions &options) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(options.background);
+    QPainter painter(&image);
+    draw(painter, QRectF(QPointF(), QSizeF(size)), timeline, options);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw platform::IoError("the picture could not be encoded");
+    return bytes;
+}
+
+QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &options) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(), size));
+    // The type measured as on the screen, so the drawing's layout is the picture's.
+    generator.setResolution(96);
+    generator.setTitle(timeline.title);
+    generator.setDescription(text(Text::Title, options.language));
+    QPainter painter(&generator);
+    draw(painter, QRectF(QPointF(), QSizeF(size)), timeline, options);
+    painter.end();
+    return bytes;
+}
+
+void save(const Timeline &timeline, const QString &windowsPath, QSize size,
+          const PictureOptions &options) {
+    const QString lower = windowsPath.toLower();
+    if (lower.endsWith(QLatin1String(".png")))
+        platform::writeBytes(windowsPath, png(timeline, size, options));
+    else if (lower.endsWith(QLatin1String(".svg")))
+        platform::writeBytes(windowsPath, svg(timeline, size, options));
+    else
+        throw platform::IoError(
+            ("a picture is saved as .png or .svg, not as " + windowsPath).toStdString());
+}
+
+} // namespace timeline

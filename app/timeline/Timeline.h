@@ -1,0 +1,150 @@
+#pragma once
+// A picture of one program over time: each line a segment at the frequency it names, sweeps as
+// the triangle the device plays, the resends of a held frequency, the total and when a run
+// started now would end. The same content as a table, for screen readers. Drawn with QPainter
+// (Qt::Gui), so a player without windows can write it to a file too; it needs a
+// QGuiApplication for the type.
+#include "playback/Run.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QPainter;
+
+namespace timeline {
+
+// One data line of the program as the picture shows it.
+struct Segment {
+    int line = 0; // 1-based data line, as the run plan counts them
+    QString name;
+    qint64 start = 0, end = 0; // ticks (seconds since the run's first line began)
+    bool sweep = false;
+    // What the device plays, as (tick, hertz) in the line's own unit turned into hertz (never
+    // the square-rooted wire value of MHz and GHz): a held frequency's start and end, a sweep's
+    // every step and where the line ends. Empty when the frequencies are hidden.
+    QList<QPointF> points;
+    QList<qint64> refreshes; // ticks at which a held frequency is sent again
+    // The table's texts: "728.000", a sweep's "100.000 – 200.000", the unit as the program
+    // table shows it; the table's asterisks and no unit when the frequencies are hidden.
+    QString frequency;
+    QString unit;
+};
+
+struct Timeline {
+    QString title; // the program's name as the program list shows it
+    bool hidden = false;
+    qint64 total = 0; // ticks
+    QList<Segment> segments;
+};
+
+// Whether the program's frequencies are hidden, as the program table decides it: a Zrtrin
+// heading, a Zrtrin file (`soborJm`), or generator mode.
+bool hiddenFrequencies(const QStringList &program, const QString &soborJm, bool generatorMode);
+
+// The timeline of `program` (its heading, then its data lines) from its run plan. Throws
+// platform::IoError for a line the line parser cannot read, as planning its run does.
+Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan, bool hidden);
+
+// A wire value (hundredths of a hertz; the square root of the frequency for MHz and GHz) as
+// the hertz of the frequency it stands for, for a line with the unit multiplier `hzkHz`.
+double hertzOf(qint64 wire, qint32 hzkHz);
+
+// Axes. A tick's value is hertz (frequency) or seconds (time).
+struct AxisTick {
+    double value;
+    QString label;
+    friend bool operator==(const AxisTick &, const AxisTick &) = default;
+};
+// A logarithmic axis from the decade at or below `lowest` to the decade at or above `highest`
+// (at least one decade), a tick at every decade, and at 2 and 5 within it when it spans at most
+// two decades.
+struct FrequencyAxis {
+    double low = 1, high = 10;
+    QList<AxisTick> ticks;
+};
+FrequencyAxis frequencyAxis(double lowest, double highest);
+// "0.1 Hz", "250 Hz", "1 kHz", "2.5 MHz", "1 GHz".
+QString frequencyLabel(double hertz);
+// Ticks from 0 to `total` seconds a round step apart (1, 2, 5, 10, 15, 30 s, 1, 2, 5, 10, 15,
+// 30 min, 1, 2, 3, 6, 12 h, whole days), the smallest step that keeps to `most` labels.
+QList<AxisTick> timeTicks(qint64 total, int most);
+// Seconds as h:mm:ss ("0:03:30", "25:00:00").
+QString clockText(qint64 seconds);
+
+// The accessible table: one row per data line.
+struct TableRow {
+    int line;
+    QString name, start, end, frequency, unit;
+    friend bool operator==(const TableRow &, const TableRow &) = default;
+};
+QList<TableRow> tableRows(const Timeline &timeline);
+
+// Texts of the timeline window and the picture, in the program's languages (0 Czech,
+// 1 English, 2 German, 3 Swedish, 4 Russian; English for any other index).
+enum class Text { Title, SaveAs, Table, Line, Name, Start, End, Frequency, Unit, Total, EndsAt };
+QString text(Text which, int language);
+// The table's column headers, in the order of TableRow.
+QStringList tableHeaders(int language);
+
+// How the picture looks and what it adds.
+struct PictureOptions {
+    // When a run started (or would start): the picture says when it ends. Invalid: not said.
+    QDateTime startedAt;
+    // Where a run is, in ticks: a cursor line.
+    std::optional<qint64> cursor;
+    int language = 1;
+    QFont font;
+    QColor background = Qt::white;
+    QColor text = Qt::black;
+    QColor grid = QColor(205, 205, 205);
+    QColor marks = QColor(90, 90, 90);
+    QColor cursorColour = QColor(200, 0, 0);
+    // Lines take these colours in turn, so neighbours differ.
+    QList<QColor> lineColours = {QColor(0, 84, 153), QColor(0, 128, 64), QColor(176, 80, 0),
+                                 QColor(112, 48, 160)};
+};
+
+// Where things go in a picture of `area`: the plot's rectangle and the mapping of ticks and
+// hertz into it.
+class Geometry {
+public:
+    Geometry(const Timeline &timeline, const QRectF &area, const QFont &font);
+    QRectF plot() const { return m_plot; }
+    const FrequencyAxis &frequencies() const { return m_axis; }
+    double x(double tick) const;
+    // Hidden frequencies have no height: every segment lies on the plot's middle.
+    double y(double hertz) const;
+    QPointF at(const QPointF &tickAndHertz) const {
+        return {x(tickAndHertz.x()), y(tickAndHertz.y())};
+    }
+
+private:
+    QRectF m_plot;
+    double m_valueTop = 0; // where the axis's highest frequency lies
+    FrequencyAxis m_axis;
+    qint64 m_span = 1;
+    bool m_hidden = false;
+};
+
+void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
+          const PictureOptions &options);
+
+// The picture as a PNG (QImage) or an SVG drawing (QSvgGenerator) of `size` pixels, chosen by
+// the file's ending (".png", ".svg", any letter case), written to `windowsPath`. Throws
+// platform::IoError when the file cannot be written or its ending is neither.
+void save(const Timeline &timeline, const QString &windowsPath, QSize size,
+          const PictureOptions &options);
+// The same, as the bytes of the file.
+QByteArray png(const Timeline &timeline, QSize size, const PictureOptions &options);
+QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &options);
+
+} // namespace timeline
