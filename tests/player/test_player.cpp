@@ -208,12 +208,10 @@ void PlayerTest::cutOffPlayResumesAtTheNextTick() {
 
     // A changed file is not resumed, and says why.
     m_drive->put(QStringLiteral("C:\\ZRTherapy\\Programs.txt"), programs + "\r\n");
-    const qsizetype before = m_device->stream().size();
     const Result refused = run({QStringLiteral("play"), QStringLiteral("--resume")});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(oneLine(refused.err).contains("has changed since the play on COM3 was cut off"),
              refused.err.constData());
-    QCOMPARE(m_device->stream().size(), before);
 
     // Unchanged again, it goes on: the run's light, the frequency at the cut, then every
     // command from the next tick on, and the end.
@@ -231,8 +229,13 @@ void PlayerTest::cutOffPlayResumesAtTheNextTick() {
             expected +=
                 (atTheCut.isEmpty() ? QByteArray() : std::exchange(atTheCut, {})) + command.command;
     }
-    QVERIFY(m_device->waitForBytes(before + expected.size(), 10000));
-    QCOMPARE(m_device->stream().mid(before), expected);
+    // The killed player's bytes may still be on their way when the next one starts, so the
+    // two are told apart by what each must be: the cut run a beginning of the plan, nothing
+    // from the refused one, and the resumed run whole at the end.
+    QVERIFY(QTest::qWaitFor([&] { return m_device->stream().endsWith(expected); }, 10000));
+    const QByteArray cutRun = m_device->stream().chopped(expected.size());
+    QVERIFY2(bytesOf(plan).startsWith(cutRun) && cutRun.size() > expected.first(2).size(),
+             cutRun.constData());
     QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
 }
 
