@@ -26,7 +26,8 @@ int main(int argc, char *argv[]) {
              "KXT Generator: plays therapy programs on a frequency-therapy device attached to "
              "a serial port."),
          .options = {},
-         .guiOptions = true}));
+         .guiOptions = true,
+         .arguments = {}}));
     if (answered >= 0) return answered;
 
     QApplication app(argc, argv);

@@ -14,7 +14,10 @@ set(kxt_packaging_build ${CMAKE_BINARY_DIR}/packaging)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS ZRTherapy DeviceSim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ZRTherapy DeviceSim kxt-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The player as a user service (kxt-play@NAME), where systemd looks for the units of packages.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/kxt-play@.service
+    DESTINATION lib/systemd/user)
 
 # The medium holds programs, so it lies below lib/, not share/: the package's private folder,
 # not the multiarch one.
@@ -41,6 +44,7 @@ install(TARGETS Setup RUNTIME DESTINATION ${kxt_medium_destination})
 find_program(KXT_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
 if(KXT_OBJCOPY)
     foreach(shipped ${CMAKE_INSTALL_BINDIR}/ZRTherapy ${CMAKE_INSTALL_BINDIR}/DeviceSim
+            ${CMAKE_INSTALL_BINDIR}/kxt-play
             ${kxt_medium_destination}/Setup)
         install(CODE "execute_process(COMMAND \"${KXT_OBJCOPY}\" --remove-section=.comment
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${shipped}\" COMMAND_ERROR_IS_FATAL ANY)")
@@ -76,7 +80,7 @@ endforeach()
 
 # Manual pages, compressed as Debian keeps them (no name or time stamp in the gzip header).
 set(kxt_man_pages)
-foreach(page ZRTherapy DeviceSim kxt-generator-setup)
+foreach(page ZRTherapy DeviceSim kxt-generator-setup kxt-play)
     set(VERSION ${PROJECT_VERSION})
     configure_file(${kxt_packaging_source}/man/${page}.1 ${kxt_packaging_build}/man/${page}.1 @ONLY)
     add_custom_command(
@@ -151,8 +155,10 @@ durations, on a frequency-therapy device attached to a USB serial adapter.
 It keeps a file for every client and writes a protocol of every session.
 
 The package holds the program ZRTherapy, the installation medium with its
-installer (kxt-generator-setup, which each user runs once), the virtual
-device DeviceSim for trying the program without the hardware, and a udev
+installer (kxt-generator-setup, which each user runs once), the player
+kxt-play that plays programs without a window (also as a user service),
+the virtual device DeviceSim for trying the program without the hardware,
+and a udev
 rule that lets the user at the seat open the device's adapter.")
 set(CPACK_PACKAGE_CONTACT ${KXT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KXT_PACKAGE_MAINTAINER})

@@ -93,7 +93,9 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         if (calledAs.isEmpty()) calledAs = terms.program;
         QString text = parser.helpText();
         const qsizetype endOfUsage = text.indexOf(QLatin1Char('\n'));
-        text.replace(0, endOfUsage, QStringLiteral("Usage: %1 [options]").arg(calledAs));
+        QString usage = QStringLiteral("Usage: %1 [options]").arg(calledAs);
+        if (!terms.arguments.isEmpty()) usage += QLatin1Char(' ') + terms.arguments;
+        text.replace(0, endOfUsage, usage);
         return {CommandLineAnswer::Help, text};
     }
     if (parser.isSet(version))
@@ -111,7 +113,7 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         if (!what.isEmpty()) what[0] = what[0].toLower();
         return {CommandLineAnswer::Refused, refusal(terms, what)};
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (terms.arguments.isEmpty() && !parser.positionalArguments().isEmpty())
         return {CommandLineAnswer::Refused,
                 refusal(terms, QStringLiteral("unexpected argument '%1'")
                                    .arg(parser.positionalArguments().constFirst()))};

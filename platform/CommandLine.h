@@ -19,6 +19,9 @@ struct CommandLineTerms {
     // Accept the options a Qt GUI application takes for itself (-platform, -style ...), so
     // that they reach it.
     bool guiOptions = false;
+    // The words that follow the options in the usage line ("COMMAND FILE ..."); a program
+    // that names them takes positional arguments, which stay in the parser for it to judge.
+    QString arguments;
 };
 
 struct CommandLineAnswer {

@@ -41,6 +41,14 @@ void SerialPort::setPortNumber(int number) {
     m_number = number;
 }
 
+void SerialPort::setDevicePath(const QString &path) {
+    m_device = path;
+}
+
+QString SerialPort::portName() const {
+    return m_device.isEmpty() ? QStringLiteral("COM%1").arg(m_number) : m_device;
+}
+
 namespace {
 
 #ifndef Q_OS_WIN
@@ -84,9 +92,15 @@ QString SerialPort::devicePathFor(int number) {
 #endif
 }
 
+QString SerialPort::devicePath() const {
+#ifndef Q_OS_WIN
+    if (!m_device.isEmpty()) return resolvedDevice(m_device);
+#endif
+    return m_device.isEmpty() ? devicePathFor(m_number) : m_device;
+}
+
 void SerialPort::failed(const QString &what, const QString &details) {
-    const QString text =
-        QStringLiteral("COM%1: %2 (%3)").arg(m_number).arg(what, m_port.errorString());
+    const QString text = QStringLiteral("%1: %2 (%3)").arg(portName(), what, m_port.errorString());
     m_port.clearError();
     throw PortError(text.toStdString(), details.toStdString());
 }
@@ -111,10 +125,10 @@ void SerialPort::open() {
     if (m_port.isOpen()) failed(QStringLiteral("port is already open"));
     m_pendingError.clear();
     m_port.clearError();
-    const QString device = devicePathFor(m_number);
+    const QString device = devicePath();
     if (device.isEmpty())
         throw PortError(
-            QStringLiteral("COM%1: no device answers to this number").arg(m_number).toStdString(),
+            QStringLiteral("%1: no device answers to this number").arg(portName()).toStdString(),
             whyNotOpened(device).toStdString());
     if (!openDevice(device))
         failed(QStringLiteral("cannot open %1").arg(device), whyNotOpened(device));
@@ -181,7 +195,7 @@ bool SerialPort::sendOnLeaving(const QList<QByteArray> &commands, int gapMs) {
         if (m_port.isOpen()) m_port.close();
         m_port.clearError();
     });
-    const QString device = devicePathFor(m_number);
+    const QString device = devicePath();
     if (device.isEmpty() || !openDevice(device)) return false;
     for (const QByteArray &command : commands) {
         if (m_port.write(command) != command.size()) return false;
@@ -201,7 +215,7 @@ void SerialPort::onError(QSerialPort::SerialPortError error) {
     // A vanished device floods ResourceError: close once, report once at the next write.
     if (error == QSerialPort::ResourceError && m_port.isOpen()) {
         m_pendingError =
-            QStringLiteral("COM%1: device lost (%2)").arg(m_number).arg(m_port.errorString());
+            QStringLiteral("%1: device lost (%2)").arg(portName(), m_port.errorString());
         m_pendingDetails = text(TextId::DeviceWentAway);
         m_port.close();
     }

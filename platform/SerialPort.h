@@ -24,6 +24,13 @@ public:
 
     void setPortNumber(int number);
     int portNumber() const { return m_number; }
+    // A host device to open instead of what the port number means (a player told
+    // /dev/ttyUSB1); empty goes back to the number.
+    void setDevicePath(const QString &path);
+    // The port as messages name it: "COM3", or the device path set.
+    QString portName() const;
+    // The host device open() will use now; empty when no device answers.
+    QString devicePath() const;
 
     // The host device path for a port number, as open() will use it.
     static QString devicePathFor(int number);
@@ -67,6 +74,7 @@ private:
     QSerialPort m_port;
     QTimer m_settle;
     int m_number = 3;
+    QString m_device;
     QString m_pendingError; // a device that vanished while open, reported once
     QString m_pendingDetails;
 };

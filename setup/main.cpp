@@ -24,7 +24,8 @@ int main(int argc, char *argv[]) {
              "KXT Generator Setup: installs KXT Generator for the current user from the "
              "installation medium it lies on."),
          .options = {},
-         .guiOptions = true}));
+         .guiOptions = true,
+         .arguments = {}}));
     if (answered >= 0) return answered;
 
     QApplication app(argc, argv);

@@ -91,7 +91,9 @@ int main(int argc, char *argv[]) {
         {.program = QStringLiteral("DeviceSim"),
          .description =
              QStringLiteral("Virtual therapy device: prints every command sent to its port."),
-         .options = {portOption, driveOption, logOption, adapterOption}}));
+         .options = {portOption, driveOption, logOption, adapterOption},
+         .guiOptions = false,
+         .arguments = {}}));
     if (answered >= 0) return answered;
 
     QCoreApplication app(argc, argv);

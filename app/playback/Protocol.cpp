@@ -5,19 +5,15 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
 #include "platform/Waits.h"
+#include "playback/ProtocolEntry.h"
 #include "playback/Timing.h"
-#include "shell/Settings.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <cstdio>
 
 namespace {
-
-const QString workCopy = QStringLiteral("C:\\WooKxDaz9\\SUMAsumGener.txt");
 
 // The run goes on (or has ended) normally; only its entry is lost, and the person at the
 // window must know. A program on its way out has nobody left to answer a box.
@@ -30,50 +26,37 @@ void tellNotRecorded(const QString &protocol, const platform::IoError &error) {
 } // namespace
 
 void TForm19::openProtocolEntry() {
-    m_protocolOpen =
-        platform::fileExists(shell::settingsFile(QStringLiteral("ProtokolSUMA.dat"))) &&
-        !PRSAdresaProt.isEmpty();
+    m_protocolOpen = playback::protocolWanted(PRSAdresaProt);
     if (!m_protocolOpen) return;
     ProtokolSUMA.clear();
-    if (platform::fileExists(PRSAdresaProt)) {
-        try {
-            platform::removeFile(workCopy);
-            platform::copyFile(PRSAdresaProt, workCopy);
-            ProtokolSUMA = platform::readLines(workCopy);
-        } catch (const platform::IoError &error) {
-            // Starting afresh with the header would put it and this one entry over the
-            // client's whole history at the close: this run goes unrecorded instead. Told at
-            // once: the one who pressed Play is at the window and can still stop, make room
-            // and start again before hours go unrecorded, and no frequency has been sent yet,
-            // so a box waiting for an answer holds up no pacing.
-            m_protocolOpen = false;
-            tellNotRecorded(PRSAdresaProt, error);
-            return;
-        }
-    } else {
-        ProtokolSUMA = playback::protocolHeader({Jmeno->text(), Prijmeni->text(), JmenoFix->text(),
-                                                 Datum_naroz_den->text(), Datum_naroz_mesic->text(),
-                                                 Datum_naroz_rok->text(), Bydliste1->text(),
-                                                 Bydliste2->text(), Poznamka1->text(),
-                                                 Poznamka2->text(), Telefon->text(), Email->text()},
-                                                FATisk(150));
+    playback::ProtocolStart start;
+    start.protocolPath = PRSAdresaProt;
+    start.client = {Jmeno->text(),           Prijmeni->text(),          JmenoFix->text(),
+                    Datum_naroz_den->text(), Datum_naroz_mesic->text(), Datum_naroz_rok->text(),
+                    Bydliste1->text(),       Bydliste2->text(),         Poznamka1->text(),
+                    Poznamka2->text(),       Telefon->text(),           Email->text()};
+    start.birthCaption = FATisk(150);
+    start.seconds = CasCelkp;
+    start.headingRow = MemoPlayShow->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    start.now = QDateTime::currentDateTime();
+    try {
+        ProtokolSUMA = playback::startProtocolEntry(start);
+    } catch (const platform::IoError &error) {
+        // This run goes unrecorded rather than overwrite the client's history. Told at once:
+        // the one who pressed Play is at the window and can still stop, make room and start
+        // again before hours go unrecorded, and no frequency has been sent yet, so a box
+        // waiting for an answer holds up no pacing.
+        m_protocolOpen = false;
+        tellNotRecorded(PRSAdresaProt, error);
     }
-    const QLocale locale = QLocale::system();
-    ProtokolSUMA.append(playback::protocolStartLine(QDateTime::currentDateTime(),
-                                                    locale.dateFormat(QLocale::ShortFormat),
-                                                    locale.timeFormat(QLocale::LongFormat)));
-    ProtokolSUMA.append(playback::protocolProgramLine(
-        CasCelkp, MemoPlayShow->toPlainText().section(QLatin1Char('\n'), 0, 0)));
 }
 
 void TForm19::closeProtocolEntry() {
     if (!m_protocolOpen) return;
     m_protocolOpen = false;
-    ProtokolSUMA.append(playback::protocolRule);
     try {
-        platform::writeLines(workCopy, ProtokolSUMA);
-        TimenZapsat1();
-        platform::copyFile(workCopy, PRSAdresaProt);
+        playback::finishProtocolEntry(ProtokolSUMA, PRSAdresaProt, playback::protocolWorkCopy,
+                                      [this] { TimenZapsat1(); });
     } catch (const platform::IoError &error) {
         // The client's file keeps its old content whole. The device is back in stand-by by
         // now, so a box waiting for an answer holds up nothing; the run ends after it.

@@ -59,4 +59,14 @@ int radioIndexFromSetting(int stored, int count) {
     return stored >= count ? count - 1 : stored;
 }
 
+std::optional<std::array<int, 3>> storedLightSettings() {
+    const QString path = settingsFile(lightSettingsFile);
+    return readSetting(path, [&path] {
+        const QStringList lines = platform::readLines(path);
+        return std::array{platform::parseInt(lines.value(0), path),
+                          platform::parseInt(lines.value(1), path),
+                          platform::parseInt(lines.value(2), path)};
+    });
+}
+
 } // namespace shell

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <array>
 #include <exception>
 #include <optional>
 
@@ -28,7 +29,10 @@ inline const QString databaseButtonFlag = QStringLiteral("VisVOV.dat"); // the d
 inline const QString closeAfterRunFlag =
     QStringLiteral("CloseByStop.dat"); // a run that ends ends the program
 inline const QString darkColoursFlag = QStringLiteral("DarkColor.dat");
-inline const QString wishesFlag = QStringLiteral("Wisches.dat"); // wishes are offered
+inline const QString wishesFlag = QStringLiteral("Wisches.dat");         // wishes are offered
+inline const QString protocolsFlag = QStringLiteral("ProtokolSUMA.dat"); // client protocols kept
+// The new firmware's light choices: night, stand-by and run light item indexes, a line each.
+inline const QString lightSettingsFile = QStringLiteral("KXT_Sett.dat");
 
 // A file of the settings directory, e.g. settingsFile(portNumberFile).
 QString settingsFile(const QString &name);
@@ -71,5 +75,9 @@ auto readSetting(const QString &path, Read read) -> std::optional<decltype(read(
         return std::nullopt;
     }
 }
+
+// The stored light choices (night, stand-by, run light item indexes, as stored); nothing when
+// the file is missing or unreadable.
+std::optional<std::array<int, 3>> storedLightSettings();
 
 } // namespace shell

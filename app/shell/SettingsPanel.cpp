@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString lightSettingsFile = QStringLiteral("KXT_Sett.dat");
-
 // Checked creates the flag file, unchecked deletes it.
 void storeFlag(const QString &name, bool on) {
     const QString path = shell::settingsFile(name);
@@ -29,13 +27,7 @@ void storeFlag(const QString &name, bool on) {
 } // namespace
 
 void TForm19::loadLightSettings() {
-    const QString path = shell::settingsFile(lightSettingsFile);
-    const auto stored = shell::readSetting(path, [&path] {
-        const QStringList lines = platform::readLines(path);
-        return std::array{platform::parseInt(lines.value(0), path),
-                          platform::parseInt(lines.value(1), path),
-                          platform::parseInt(lines.value(2), path)};
-    });
+    const auto stored = shell::storedLightSettings();
     if (!stored) return;
     RadioGroup *const groups[] = {R_Night, R_Stadby, R_Power};
     for (int i = 0; i < 3; ++i)
@@ -92,7 +84,7 @@ void TForm19::saveSettingsPanel() {
 void TForm19::saveSettings(bool fullPanel) {
     if (fullPanel) {
         if (VerzeSwKXT->isChecked()) {
-            platform::writeLines(shell::settingsFile(lightSettingsFile),
+            platform::writeLines(shell::settingsFile(shell::lightSettingsFile),
                                  {QString::number(R_Night->itemIndex()),
                                   QString::number(R_Stadby->itemIndex()),
                                   QString::number(R_Power->itemIndex()), QString(), QString(),
@@ -102,7 +94,7 @@ void TForm19::saveSettings(bool fullPanel) {
             TimenZapsatPul();
             releasePort();
         } else {
-            platform::removeFile(shell::settingsFile(lightSettingsFile));
+            platform::removeFile(shell::settingsFile(shell::lightSettingsFile));
         }
         storeFlag(shell::databaseButtonFlag, VisVOV->isChecked());
         storeFlag(shell::repeatAllFlag, OpakVSEZ->isChecked());

@@ -62,7 +62,7 @@ grep -q '<modalias>usb:v1A86p7523d\*</modalias>' "$metainfo" ||
     fail "the metainfo does not offer the program for the 1a86:7523 adapter"
 
 # Manual pages: compressed, rendered without a warning, one per program in the PATH.
-for page in ZRTherapy DeviceSim kxt-generator-setup; do
+for page in ZRTherapy DeviceSim kxt-generator-setup kxt-play; do
     gz=$root/usr/share/man/man1/$page.1.gz
     [ -f "$gz" ] || fail "no manual page $page(1)"
     [ -e "$root/usr/bin/$page" ] || fail "a manual page for $page, which is not in /usr/bin"
@@ -108,7 +108,10 @@ medium=$root/usr/lib/kxt-generator/medium
 [ ! -e "$root/usr/share/kxt-generator" ] || fail "something is still in /usr/share/kxt-generator"
 binaries=$(find "$root/usr/share" -type f -exec file {} + | grep -E ': .*ELF' || true)
 [ -z "$binaries" ] || fail "programs under /usr/share: $binaries"
-for program in "$root/usr/bin/ZRTherapy" "$root/usr/bin/DeviceSim" "$medium/Setup"; do
+[ -f "$root/usr/lib/systemd/user/kxt-play@.service" ] || fail "no user unit kxt-play@.service"
+grep -qx 'ExecStart=/usr/bin/kxt-play play .*' "$root/usr/lib/systemd/user/kxt-play@.service" ||
+    fail "the user unit does not start /usr/bin/kxt-play"
+for program in "$root/usr/bin/ZRTherapy" "$root/usr/bin/DeviceSim" "$root/usr/bin/kxt-play" "$medium/Setup"; do
     file "$program" | grep -q 'ELF.*, stripped' || fail "$program is not stripped"
 done
 echo "package contents ok: $(basename "$deb")"

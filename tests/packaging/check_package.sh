@@ -45,6 +45,8 @@ if udevadm verify --help >/dev/null 2>&1; then udevadm verify "$rules" || fail "
 grep -q 'ATTRS{idVendor}=="1a86", ATTRS{idProduct}=="7523".*TAG+="uaccess"' "$rules" ||
     fail "the rule does not give the seat's user the 1a86:7523 adapter"
 grep -q 'ENV{ID_MM_DEVICE_IGNORE}="1"' "$rules" || fail "the rule does not keep ModemManager off"
+grep -q 'ATTR{idVendor}=="1a86", ATTR{idProduct}=="7523".*ATTR{power/control}="on"' "$rules" ||
+    fail "the rule lets the 1a86:7523 adapter autosuspend"
 # A parser that accepts anything proves nothing: a broken line must be refused.
 printf 'SUBSYSTEM=="tty", ATTRS{idVendor}="1a86" TAG+="uaccess"\n' > "$work/broken.rules"
 if check_rules "$work/broken.rules" >/dev/null; then fail "the syntax check accepts a broken rule"; fi

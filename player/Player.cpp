@@ -1,0 +1,595 @@
+#include "player/Player.h"
+
+#include "clients/ClientFile.h"
+#include "clients/ClientFolders.h"
+#include "device/Commands.h"
+#include "i18n/Catalogue.h"
+#include "i18n/Language.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/SerialPort.h"
+#include "platform/Signals.h"
+#include "platform/StayAwake.h"
+#include "platform/Waits.h"
+#include "playback/ProtocolEntry.h"
+#include "playback/Timing.h"
+#include "shell/Settings.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace player {
+
+namespace {
+
+QString nameOf(const QString &hostPath) {
+    return QFileInfo(hostPath).fileName();
+}
+
+// The text between a heading's first '[' and the first ']' after it.
+QString bracketName(const QString &heading) {
+    const qsizetype open = heading.indexOf(QLatin1Char('['));
+    const qsizetype close = heading.indexOf(QLatin1Char(']'), open + 1);
+    return close < 0 ? heading.mid(open + 1) : heading.mid(open + 1, close - open - 1);
+}
+
+} // namespace
+
+LoadedFile loadFile(const QString &path) {
+    LoadedFile file;
+    const QFileInfo info(path);
+    file.hostPath = info.absoluteFilePath();
+    if (!info.exists()) throw Failure(QStringLiteral("%1: no such file").arg(path).toStdString());
+    if (!info.isFile()) throw Failure(QStringLiteral("%1: not a file").arg(path).toStdString());
+    const QString windows = platform::windowsPath(file.hostPath);
+    try {
+        file.sha256 =
+            QCryptographicHash::hash(platform::readBytes(windows), QCryptographicHash::Sha256)
+                .toHex();
+        file.lines = platform::readLines(windows);
+    } catch (const platform::IoError &error) {
+        throw Failure(QStringLiteral("%1: cannot be read: %2")
+                          .arg(path, QString::fromUtf8(error.what()))
+                          .toStdString());
+    }
+    file.soborJm = playback::baseName(windows);
+    file.list = playback::buildList(file.lines);
+    if (file.list.entries.isEmpty())
+        throw Failure(QStringLiteral("%1: not a program file: no program heading in it")
+                          .arg(path)
+                          .toStdString());
+    return file;
+}
+
+Program programOf(const LoadedFile &file, int number) {
+    Program program;
+    program.number = number;
+    program.entry = file.list.entries.value(number - 1);
+    const playback::Block block = playback::blockOf(file.list, file.lines, number - 1);
+    if (block.heading < 0)
+        throw Failure(QStringLiteral("%1: program %2 maps to no heading")
+                          .arg(nameOf(file.hostPath))
+                          .arg(number)
+                          .toStdString());
+    program.lines = file.lines.mid(block.heading, 1 + block.dataCount);
+    program.heading = playback::headingRow(program.lines.first(), file.soborJm, false);
+    try {
+        qint32 h = 0, m = 0, s = 0;
+        program.seconds = playback::blockSeconds(program.lines.mid(1), h, m, s);
+    } catch (const platform::IoError &) {
+        program.seconds.reset();
+    }
+    return program;
+}
+
+int findProgram(const LoadedFile &file, const QString &which) {
+    const int count = int(file.list.entries.size());
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(which).hasMatch()) {
+        bool ok = false;
+        const int number = which.toInt(&ok);
+        if (ok && number >= 1 && number <= count) return number;
+        throw Failure(QStringLiteral("%1 has no program %2 (its programs are 1 to %3)")
+                          .arg(nameOf(file.hostPath), which)
+                          .arg(count)
+                          .toStdString());
+    }
+    const QString wanted = which.trimmed();
+    QList<int> found;
+    for (int k = 0; k < count; ++k) {
+        const QString entry = file.list.entries.at(k).trimmed();
+        const int heading = file.list.headingLineOf.value(k, -1);
+        const QString bracket =
+            heading >= 0 ? bracketName(file.lines.at(heading)).trimmed() : QString();
+        // A Zrtrin program is listed behind its symbol; its name is what follows.
+        const QString shown = entry.startsWith(QStringLiteral("\u25D8 ")) ? entry.mid(2) : entry;
+        if (!wanted.isEmpty() && (entry == wanted || shown == wanted || bracket == wanted))
+            found.append(k + 1);
+    }
+    if (found.size() == 1) return found.first();
+    if (found.isEmpty())
+        throw Failure(QStringLiteral("%1 has no program named '%2' (kxt-play list shows them)")
+                          .arg(nameOf(file.hostPath), which)
+                          .toStdString());
+    QStringList numbers;
+    for (int n : found)
+        numbers.append(QString::number(n));
+    throw Failure(QStringLiteral("%1 has %2 programs named '%3' (%4): give its number")
+                      .arg(nameOf(file.hostPath))
+                      .arg(found.size())
+                      .arg(which, numbers.join(QStringLiteral(", ")))
+                      .toStdString());
+}
+
+QStringList listText(const LoadedFile &file) {
+    QStringList text;
+    for (int n = 1; n <= file.list.entries.size(); ++n) {
+        const Program program = programOf(file, n);
+        text.append(QStringLiteral("%1\t%2\t%3")
+                        .arg(n)
+                        .arg(program.entry, program.seconds ? playback::CasPrevod(*program.seconds)
+                                                            : QStringLiteral("?")));
+    }
+    return text;
+}
+
+bool newFirmwareByDefault() {
+    return platform::fileExists(shell::settingsFile(shell::newFirmwareFlag));
+}
+
+playback::RunSettings runSettings(bool newFirmware, bool zrtrin) {
+    // A file just opened sets the light mode to "predefined"; after start-up every light switch
+    // is on.
+    const bool blending = device::isBlending(0, zrtrin);
+    const auto stored = shell::storedLightSettings();
+    const int rStadby = stored ? shell::radioIndexFromSetting((*stored)[1], 3) : 0;
+    const int rPower = stored ? shell::radioIndexFromSetting((*stored)[2], 6) : 0;
+    playback::RunSettings settings;
+    settings.newFirmware = newFirmware;
+    settings.runLight =
+        newFirmware ? device::runCode(blending, rPower, true, true) : device::oldRunCode(blending);
+    settings.standby = device::standbyCode(rStadby, true);
+    settings.lightingOn = true;
+    return settings;
+}
+
+playback::RunPlan planOf(const Program &program, const playback::RunSettings &settings) {
+    try {
+        return playback::planRun(program.lines, settings);
+    } catch (const platform::IoError &error) {
+        throw Failure(QStringLiteral("program %1 (%2) has a line that cannot be read: %3")
+                          .arg(program.number)
+                          .arg(program.entry.trimmed(), QString::fromUtf8(error.what()))
+                          .toStdString());
+    }
+}
+
+QStringList planText(const playback::RunPlan &plan) {
+    QStringList text;
+    for (const playback::PlannedCommand &command : plan.commands)
+        text.append(QStringLiteral("%1\t%2\t%3")
+                        .arg(command.tick)
+                        .arg(QString::fromLatin1(command.command), command.meaning));
+    return text;
+}
+
+QString portArgument(const QString &text) {
+    static const QRegularExpression com(QStringLiteral("^[Cc][Oo][Mm]([1-9][0-9]?)$"));
+    if (const auto match = com.match(text); match.hasMatch())
+        return QStringLiteral("COM") + match.captured(1);
+    if (text.startsWith(QLatin1Char('/')) && !text.contains(QLatin1Char('\n'))) return text;
+    return {};
+}
+
+QString defaultPort() {
+    const QString setting = shell::settingsFile(shell::portNumberFile);
+    const int number = shell::readSetting(setting, [&] {
+                           return platform::readFirstInt(setting);
+                       }).value_or(shell::defaultPortNumber);
+    return QStringLiteral("COM%1").arg(number);
+}
+
+namespace {
+
+// A program's run split as the window sends it: the run's light mode, each line's commands,
+// and the end of the run.
+struct LineCommands {
+    int line = 0;
+    qint64 start = 0; // the run's tick the line begins at
+    qint64 end = 0;   // and the one after its last
+    QList<playback::PlannedCommand> commands;
+};
+struct RunShape {
+    QList<QByteArray> start;
+    QList<LineCommands> lines;
+    QList<QByteArray> end;
+    qint64 ticks = 0;
+};
+
+RunShape shapeOf(const playback::RunPlan &plan, const playback::RunSettings &settings) {
+    RunShape shape;
+    const bool lightSent =
+        !settings.newFirmware || (settings.lightingOn && !settings.runLight.isEmpty());
+    const qsizetype startCount = lightSent ? (settings.newFirmware ? 2 : 1) : 0;
+    const qsizetype endCount =
+        device::endOfRunCodes(settings.newFirmware, settings.standby, settings.lightingOn).size();
+    const auto &all = plan.commands;
+    for (qsizetype k = 0; k < startCount; ++k)
+        shape.start.append(all.at(k).command);
+    for (qsizetype k = startCount; k < all.size() - endCount; ++k) {
+        const playback::PlannedCommand &command = all.at(k);
+        if (shape.lines.isEmpty() || shape.lines.last().line != command.line)
+            shape.lines.append({command.line, command.tick, command.tick, {}});
+        shape.lines.last().commands.append(command);
+    }
+    for (qsizetype k = 0; k < shape.lines.size(); ++k)
+        shape.lines[k].end = k + 1 < shape.lines.size() ? shape.lines[k + 1].start : plan.ticks;
+    for (qsizetype k = all.size() - endCount; k < all.size(); ++k)
+        shape.end.append(all.at(k).command);
+    shape.ticks = plan.ticks;
+    return shape;
+}
+
+// Stopped by a signal: the run ends like one stopped at the window.
+struct Stopped {};
+
+class Engine : public QObject {
+public:
+    explicit Engine(const PlayRequest &request) : m_request(request) {
+        // The window's wait timers, each with its own interval, on the same time scale.
+        platform::setUpTimer(m_timer1, 1000);
+        platform::setUpTimer(m_timer3, 500);
+        platform::setUpTimer(m_timer5, 500);
+        platform::setUpTimer(m_timer2, 500);
+        platform::setUpTimer(m_timer6, 500);
+        platform::setUpTimer(m_timer4, 1500);
+        platform::setUpTimer(m_timerStrtVse, 500);
+        if (m_request.port.startsWith(QLatin1String("COM")))
+            m_port.setPortNumber(m_request.port.mid(3).toInt());
+        else
+            m_port.setDevicePath(m_request.port);
+        m_terminal = ::isatty(2) == 1;
+    }
+
+    int run();
+
+private:
+    void O() { platform::waitTimer(m_timer1); }
+    void T() {
+        platform::waitTimer(m_timer3);
+        platform::waitTimer(m_timer5);
+    }
+    void W() {
+        platform::waitTimer(m_timer2);
+        platform::waitTimer(m_timer6);
+    }
+    void S() { platform::waitTimer(m_timer4); }
+
+    void transaction(const QByteArray &command, void (Engine::*wait)()) {
+        m_port.open();
+        if (!command.isEmpty()) m_port.write(command);
+        (this->*wait)();
+        m_port.close();
+    }
+    // The new firmware's light bracket: the code between two waits, with its own wait.
+    void lightBracket(const QByteArray &command) {
+        m_port.open();
+        T();
+        if (!command.isEmpty()) m_port.write(command);
+        T();
+        T();
+        m_port.close();
+    }
+
+    void claimPort();
+    void loadClient();
+    // Plays one program of the request; false when a signal stopped it.
+    bool playProgram(int index, int pass, int fromLine, qint64 fromTick);
+    void saveCheckpoint(int index, int pass, int line, qint64 tick);
+    void progress(const Program &program, int line, int lines, qint64 done, qint64 total,
+                  bool force);
+    QString workCopy() const {
+        return playerFolder() + QLatin1Char('\\') + portKey(m_request.port) +
+               QStringLiteral(".protocol.txt");
+    }
+
+    PlayRequest m_request;
+    platform::SerialPort m_port;
+    QTimer m_timer1, m_timer3, m_timer5, m_timer2, m_timer6, m_timer4, m_timerStrtVse;
+    std::unique_ptr<QLockFile> m_claim;
+    QString m_protocolPath;
+    playback::ProtocolClient m_client;
+    int m_signal = 0;
+    bool m_terminal = false;
+    bool m_progressShown = false;
+    bool m_checkpointWarned = false;
+};
+
+void Engine::claimPort() {
+    const QString device = m_port.devicePath();
+    // One player per device, however its port is named: the claim is the device's.
+    platform::makeDir(QStringLiteral("C:\\WooKxDaz9"));
+    platform::makeDir(playerFolder());
+    const QString lockPath = platform::hostPath(playerFolder() + QLatin1Char('\\') +
+                                                portKey(device) + QStringLiteral(".lock"));
+    m_claim = std::make_unique<QLockFile>(lockPath);
+    m_claim->setStaleLockTime(0);
+    if (!m_claim->tryLock(0)) {
+        qint64 pid = 0;
+        QString host, application;
+        const bool known = m_claim->getLockInfo(&pid, &host, &application);
+        const QString holder =
+            known ? QStringLiteral(" (%1, pid %2)").arg(application).arg(pid) : QString();
+        m_claim.reset();
+        throw Failure(QStringLiteral("%1: in use by another player%2; each port plays one "
+                                     "program at a time")
+                          .arg(m_request.port, holder)
+                          .toStdString());
+    }
+}
+
+void Engine::loadClient() {
+    if (m_request.client.isEmpty()) return;
+    const QFileInfo info(m_request.client);
+    if (!info.isFile())
+        throw Failure(
+            QStringLiteral("%1: no such client file").arg(m_request.client).toStdString());
+    clients::StoredClient stored;
+    try {
+        stored = clients::readClientFile(platform::windowsPath(info.absoluteFilePath()));
+    } catch (const platform::IoError &error) {
+        throw Failure(QStringLiteral("%1: not a client file: %2")
+                          .arg(m_request.client, QString::fromUtf8(error.what()))
+                          .toStdString());
+    }
+    // Its names lead the protocol's path; a file that would lead it elsewhere is no client.
+    const clients::NameCheck check = clients::checkLoadedNames(stored.names);
+    if (!check.safe)
+        throw Failure(QStringLiteral("%1: not a client this program can serve (%2: %3)")
+                          .arg(m_request.client, check.field, check.reason)
+                          .toStdString());
+    const clients::ClientRecord &r = stored.record;
+    m_client = {r.Jmeno,           r.Prijmeni,  r.JmenoFix,  r.Datum_naroz_den, r.Datum_naroz_mesic,
+                r.Datum_naroz_rok, r.Bydliste1, r.Bydliste2, r.Poznamka1,       r.Poznamka2,
+                r.Telefon,         r.Email};
+    m_protocolPath = clients::prepareProtocolFile(stored.names.AdresaAkt, stored.names.PodadrJm);
+}
+
+void Engine::saveCheckpoint(int index, int pass, int line, qint64 tick) {
+    Checkpoint checkpoint;
+    checkpoint.file = m_request.file.hostPath;
+    checkpoint.sha256 = m_request.file.sha256;
+    checkpoint.programs = m_request.programs;
+    checkpoint.repeat = m_request.repeat;
+    checkpoint.newFirmware = m_request.newFirmware;
+    checkpoint.client =
+        m_request.client.isEmpty() ? QString() : QFileInfo(m_request.client).absoluteFilePath();
+    checkpoint.pass = pass;
+    checkpoint.index = index;
+    checkpoint.line = line;
+    checkpoint.tick = tick;
+    try {
+        writeCheckpoint(checkpointFile(m_request.port), checkpoint);
+    } catch (const platform::IoError &error) {
+        // The play goes on; only a later --resume would miss it.
+        if (!std::exchange(m_checkpointWarned, true))
+            std::fprintf(stderr, "\nkxt-play: no checkpoint kept: %s\n", error.what());
+    }
+}
+
+void Engine::progress(const Program &program, int line, int lines, qint64 done, qint64 total,
+                      bool force) {
+    const QString text =
+        QStringLiteral("%1  %2 %3  line %4/%5  %6 left of %7")
+            .arg(m_request.port)
+            .arg(program.number)
+            .arg(program.entry.trimmed())
+            .arg(line)
+            .arg(lines)
+            .arg(playback::CasPrevod(qint32(total - done)), playback::CasPrevod(qint32(total)));
+    if (m_terminal) {
+        std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
+        m_progressShown = true;
+    } else if (force || done % 60 == 0) {
+        // A log gets a line at each program line and once a minute, not every second.
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+}
+
+bool Engine::playProgram(int index, int pass, int fromLine, qint64 fromTick) {
+    const Program program = programOf(m_request.file, m_request.programs.at(index));
+    const playback::RunSettings settings =
+        runSettings(m_request.newFirmware, program.heading.zrtrin);
+    const RunShape shape = shapeOf(planOf(program, settings), settings);
+    const bool resumed = fromLine > 1 || fromTick > 0;
+
+    // The run's light mode; the new firmware hears it again once the entry is open.
+    if (settings.newFirmware)
+        lightBracket(shape.start.value(0));
+    else
+        transaction(shape.start.value(0), &Engine::T);
+    saveCheckpoint(index, pass, fromLine, fromTick);
+
+    bool protocolOpen = playback::protocolWanted(m_protocolPath);
+    QStringList entry;
+    if (protocolOpen) {
+        playback::ProtocolStart start;
+        start.protocolPath = m_protocolPath;
+        start.workCopy = workCopy();
+        start.client = program.entry.contains(QLatin1Char('='))
+                           ? playback::clientFromEntry(program.entry)
+                           : m_client;
+        start.birthCaption = i18n::FATisk(150, i18n::readStartupLanguage());
+        start.seconds = program.seconds.value_or(qint32(shape.ticks));
+        start.headingRow = program.heading.text;
+        start.now = QDateTime::currentDateTime();
+        if (resumed)
+            start.note = QStringLiteral("Resumed at line %1 after %2")
+                             .arg(fromLine)
+                             .arg(playback::CasPrevod(qint32(fromTick)));
+        try {
+            entry = playback::startProtocolEntry(start);
+        } catch (const platform::IoError &error) {
+            protocolOpen = false;
+            std::fprintf(stderr, "kxt-play: %s\n",
+                         qPrintable(playback::protocolNotRecordedText(m_protocolPath, error)
+                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
+    }
+    if (settings.newFirmware) lightBracket(shape.start.value(1));
+
+    const int lines = int(program.lines.size()) - 1;
+    bool stopped = false;
+    for (const LineCommands &line : shape.lines) {
+        if (line.line < fromLine) continue;
+        const bool resumesHere = line.line == fromLine && fromTick > line.start;
+        if (resumesHere && fromTick >= line.end) continue; // this line was played whole
+        qint64 tick = line.start;
+        qsizetype next = 1;
+        if (resumesHere) {
+            // The frequency the device had at the cut, then the ticks after it.
+            next = 0;
+            while (next + 1 < line.commands.size() && line.commands.at(next + 1).tick < fromTick)
+                ++next;
+            ++next;
+            tick = fromTick;
+        }
+        progress(program, line.line, lines, tick, shape.ticks, true);
+        transaction(line.commands.at(next - 1).command, &Engine::O);
+        saveCheckpoint(index, pass, line.line, tick);
+        for (; tick < line.end; ++tick) {
+            progress(program, line.line, lines, tick, shape.ticks, false);
+            if (next < line.commands.size() && line.commands.at(next).tick == tick) {
+                transaction(line.commands.at(next).command, &Engine::T);
+                platform::processPendingEvents();
+                ++next;
+            } else {
+                O();
+            }
+            saveCheckpoint(index, pass, line.line, tick + 1);
+            if (m_signal) {
+                stopped = true;
+                break;
+            }
+        }
+        if (stopped) break;
+    }
+    if (m_progressShown) std::fputs("\n", stderr);
+    m_progressShown = false;
+
+    // The end of the run, and the device back in stand-by, each command twice.
+    S();
+    if (settings.newFirmware) {
+        transaction(shape.end.value(0), &Engine::S);
+        W();
+        transaction(shape.end.value(1), &Engine::S);
+        transaction(shape.end.value(2), &Engine::S);
+        W();
+        transaction(shape.end.value(3), &Engine::S);
+    } else {
+        transaction(shape.end.value(0), &Engine::S);
+        W();
+        transaction(shape.end.value(1), &Engine::S);
+    }
+    if (protocolOpen) {
+        try {
+            playback::finishProtocolEntry(entry, m_protocolPath, workCopy(), [this] { O(); });
+        } catch (const platform::IoError &error) {
+            std::fprintf(stderr, "kxt-play: %s\n",
+                         qPrintable(playback::protocolNotRecordedText(m_protocolPath, error)
+                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
+    }
+    return !stopped;
+}
+
+int Engine::run() {
+    const QString device = m_port.devicePath();
+    if (device.isEmpty())
+        throw Failure(
+            QStringLiteral("%1: no device answers to this port").arg(m_request.port).toStdString());
+    if (!QFileInfo::exists(device))
+        throw Failure(
+            QStringLiteral("%1: no such device (%2)").arg(m_request.port, device).toStdString());
+    loadClient();
+    claimPort();
+    const auto released = qScopeGuard([this] { m_claim.reset(); });
+    // Hours of therapy must not be cut short by the computer suspending.
+    platform::StayAwake awake(QStringLiteral("kxt-play"));
+    awake.acquire(QStringLiteral("A program is playing on %1").arg(m_request.port));
+
+    platform::onTerminationSignal(this, [this](int signal) {
+        // The first signal ends the run as Stop does; a second one leaves at once.
+        if (m_signal) platform::setLeaving(true);
+        m_signal = signal;
+    });
+
+    int pass = 1, index = 0, fromLine = 1;
+    qint64 fromTick = 0;
+    if (m_request.resumeFrom) {
+        pass = m_request.resumeFrom->pass;
+        index = m_request.resumeFrom->index;
+        fromLine = m_request.resumeFrom->line;
+        fromTick = m_request.resumeFrom->tick;
+    }
+    try {
+        bool first = true;
+        for (; pass <= m_request.repeat; ++pass, index = 0) {
+            for (; index < m_request.programs.size(); ++index) {
+                if (m_signal) break;
+                if (!first) platform::waitTimer(m_timerStrtVse);
+                first = false;
+                if (!playProgram(index, pass, fromLine, fromTick)) break;
+                fromLine = 1;
+                fromTick = 0;
+            }
+            if (m_signal) break;
+        }
+    } catch (const platform::PortError &error) {
+        if (m_progressShown) std::fputs("\n", stderr);
+        std::fprintf(stderr, "kxt-play: %s\n", error.what());
+        return 1;
+    } catch (const platform::Leaving &) {
+        // Stopped twice: the device hears the end of the run quickly, and nothing else.
+        const playback::RunSettings settings = runSettings(m_request.newFirmware, false);
+        QList<QByteArray> codes;
+        for (const QString &code :
+             device::endOfRunCodes(settings.newFirmware, settings.standby, settings.lightingOn))
+            codes.append(code.toLatin1());
+        if (!m_port.sendOnLeaving(codes, 200))
+            std::fprintf(stderr, "kxt-play: the device did not hear the end of the run\n");
+        return 128 + m_signal;
+    }
+    if (m_signal) return 128 + m_signal;
+    // Played to the end: nothing to go on from.
+    try {
+        platform::removeFile(checkpointFile(m_request.port));
+    } catch (const platform::IoError &error) {
+        std::fprintf(stderr, "kxt-play: the checkpoint stays: %s\n", error.what());
+    }
+    return 0;
+}
+
+} // namespace
+
+int play(const PlayRequest &request) {
+    Engine engine(request);
+    return engine.run();
+}
+
+} // namespace player

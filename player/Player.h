@@ -1,0 +1,78 @@
+#pragma once
+// kxt-play: program files listed, planned and played on the device without a window, with the
+// window's commands (the run plan) and the window's pacing.
+#include "playback/ProgramFile.h"
+#include "playback/Run.h"
+#include "player/Checkpoint.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace player {
+
+// A file, program, port or client the player cannot use: one line for standard error, and the
+// player ends with 1 before it writes anything.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LoadedFile {
+    QString hostPath; // absolute
+    QStringList lines;
+    QByteArray sha256; // hex, of the file's bytes
+    QString soborJm;
+    playback::ProgramList list;
+};
+// Reads a program file as the window does (code page, byte-order marks, any line ends).
+LoadedFile loadFile(const QString &path);
+
+struct Program {
+    int number = 0;    // in the list, from 1
+    QString entry;     // the list's text
+    QStringList lines; // heading, then the data lines
+    playback::HeadingRow heading;
+    std::optional<qint32> seconds; // the block total; nothing when a time field is unreadable
+};
+Program programOf(const LoadedFile &file, int number);
+// A program named by its number in the list or by its name (the list's text, blanks around it
+// ignored, or the text between the heading's brackets).
+int findProgram(const LoadedFile &file, const QString &which);
+
+// "number TAB list entry TAB block total" for each program.
+QStringList listText(const LoadedFile &file);
+
+// The light settings of drive C as the window uses them for a run just after a file was opened:
+// light mode "predefined", every light switch on.
+playback::RunSettings runSettings(bool newFirmware, bool zrtrin);
+// Whether drive C says the device has the new firmware.
+bool newFirmwareByDefault();
+
+// The run plan: "tick TAB command TAB meaning" a line. Throws Failure on an unreadable line.
+playback::RunPlan planOf(const Program &program, const playback::RunSettings &settings);
+QStringList planText(const playback::RunPlan &plan);
+
+struct PlayRequest {
+    QString port; // "COM3" or a device path
+    LoadedFile file;
+    QList<int> programs;
+    int repeat = 1;
+    bool newFirmware = false;
+    QString client; // host path of a client file; empty without one
+    std::optional<Checkpoint> resumeFrom;
+};
+// Plays and gives the exit code: 0 played to the end, 1 the port failed, 128 + the signal when
+// stopped by SIGINT or SIGTERM. Throws Failure before anything was sent or written.
+int play(const PlayRequest &request);
+
+// "COM3" for COM3 / com3 (1 to 99), a device path as given; empty for anything else.
+QString portArgument(const QString &text);
+// The window's port: COM_Nr.dat's number, else COM3.
+QString defaultPort();
+
+} // namespace player

@@ -1,0 +1,193 @@
+// kxt-play list FILE | plan FILE PROGRAM | play FILE PROGRAM... [options]
+// Plays therapy programs on the device without a window: the window's commands at the
+// window's pace, one player per port.
+#include "player/Player.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Errors.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+int refuse(const QString &what) {
+    std::fprintf(stderr, "kxt-play: %s; try --help\n", qPrintable(what));
+    return 2;
+}
+
+void print(const QStringList &lines) {
+    for (const QString &line : lines)
+        std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Port of the device: COM1 to COM99 or a device path "
+                       "(default: the window's port, COM3 unless set)."),
+        QStringLiteral("COMn|DEVICE"));
+    const QCommandLineOption clientOption(
+        QStringLiteral("client"),
+        QStringLiteral("Client file whose protocol gets an entry for each program played."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption repeatOption(
+        QStringLiteral("repeat"), QStringLiteral("Play the programs N times over (default 1)."),
+        QStringLiteral("N"));
+    const QCommandLineOption firmwareOption(
+        QStringLiteral("firmware"),
+        QStringLiteral("The device's firmware: old or new (default: as the settings say)."),
+        QStringLiteral("old|new"));
+    const QCommandLineOption resumeOption(
+        QStringLiteral("resume"),
+        QStringLiteral("Go on with the play on this port that was cut off, from its next tick."));
+    platform::CommandLineTerms terms;
+    terms.program = QStringLiteral("kxt-play");
+    terms.description =
+        QStringLiteral("Lists, plans and plays therapy programs on the device without a window.\n"
+                       "  list FILE               the programs of FILE with their total time\n"
+                       "  plan FILE PROGRAM       the commands of a run and their ticks\n"
+                       "  play FILE PROGRAM...    plays the programs on the device\n"
+                       "PROGRAM is a program's number in the list or its name.");
+    terms.options = {portOption, clientOption, repeatOption, firmwareOption, resumeOption};
+    terms.arguments = QStringLiteral("list|plan|play FILE [PROGRAM...]");
+    QCommandLineParser parser;
+    const platform::CommandLineAnswer answer =
+        platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
+    if (const int code = platform::answerCommandLine(answer); code >= 0) return code;
+
+    QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty()) return refuse(QStringLiteral("a command is missing"));
+    const QString command = arguments.takeFirst();
+    if (command != QLatin1String("list") && command != QLatin1String("plan") &&
+        command != QLatin1String("play"))
+        return refuse(QStringLiteral("unknown command '%1'").arg(command));
+    const bool playing = command == QLatin1String("play");
+    for (const QCommandLineOption *option :
+         {&portOption, &clientOption, &repeatOption, &resumeOption})
+        if (!playing && parser.isSet(*option))
+            return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
+    if (command == QLatin1String("list") && parser.isSet(firmwareOption))
+        return refuse(QStringLiteral("--firmware is for plan and play"));
+    const bool resume = parser.isSet(resumeOption);
+    if (resume)
+        for (const QCommandLineOption *option : {&clientOption, &repeatOption, &firmwareOption})
+            if (parser.isSet(*option))
+                return refuse(QStringLiteral("--%1 cannot change a play that goes on; --resume "
+                                             "takes it from the checkpoint")
+                                  .arg(option->names().constFirst()));
+    const qsizetype wanted = command == QLatin1String("list") ? 1 : 2;
+    if (arguments.size() < wanted && !(resume && arguments.isEmpty()))
+        return refuse(wanted == 1 ? QStringLiteral("FILE is missing")
+                                  : QStringLiteral("FILE and PROGRAM are missing"));
+    if (command != QLatin1String("play") && arguments.size() > wanted)
+        return refuse(QStringLiteral("unexpected argument '%1'").arg(arguments.at(wanted)));
+    std::optional<bool> firmware;
+    if (parser.isSet(firmwareOption)) {
+        const QString value = parser.value(firmwareOption);
+        if (value != QLatin1String("old") && value != QLatin1String("new"))
+            return refuse(QStringLiteral("--firmware is old or new, not '%1'").arg(value));
+        firmware = value == QLatin1String("new");
+    }
+    int repeat = 1;
+    if (parser.isSet(repeatOption)) {
+        bool ok = false;
+        repeat = parser.value(repeatOption).toInt(&ok);
+        if (!ok || repeat < 1 || repeat > 999)
+            return refuse(QStringLiteral("--repeat is a number from 1 to 999, not '%1'")
+                              .arg(parser.value(repeatOption)));
+    }
+    QString port;
+    if (parser.isSet(portOption)) {
+        port = player::portArgument(parser.value(portOption));
+        if (port.isEmpty())
+            return refuse(QStringLiteral("--port is COM1 to COM99 or a device path, not '%1'")
+                              .arg(parser.value(portOption)));
+    }
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
+    try {
+        if (command == QLatin1String("list")) {
+            print(player::listText(player::loadFile(arguments.at(0))));
+            return 0;
+        }
+        if (command == QLatin1String("plan")) {
+            const player::LoadedFile file = player::loadFile(arguments.at(0));
+            const player::Program program =
+                programOf(file, player::findProgram(file, arguments.at(1)));
+            print(player::planText(player::planOf(
+                program, player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
+                                             program.heading.zrtrin))));
+            return 0;
+        }
+        player::PlayRequest request;
+        request.port = port.isEmpty() ? player::defaultPort() : port;
+        if (resume) {
+            const auto checkpoint = player::readCheckpoint(player::checkpointFile(request.port));
+            if (!checkpoint)
+                throw player::Failure(QStringLiteral("no play on %1 was cut off: nothing to resume")
+                                          .arg(request.port)
+                                          .toStdString());
+            if (!arguments.isEmpty() &&
+                QFileInfo(arguments.at(0)).absoluteFilePath() != checkpoint->file)
+                throw player::Failure(QStringLiteral("the play cut off on %1 was of %2, not of %3")
+                                          .arg(request.port, checkpoint->file, arguments.at(0))
+                                          .toStdString());
+            if (!QFileInfo(checkpoint->file).isFile())
+                throw player::Failure(QStringLiteral("%1 is gone since the play on %2 was cut off")
+                                          .arg(checkpoint->file, request.port)
+                                          .toStdString());
+            request.file = player::loadFile(checkpoint->file);
+            if (request.file.sha256 != checkpoint->sha256)
+                throw player::Failure(
+                    QStringLiteral("%1 has changed since the play on %2 was cut off (SHA-256 was "
+                                   "%3, is %4): play it anew without --resume")
+                        .arg(checkpoint->file, request.port,
+                             QString::fromLatin1(checkpoint->sha256),
+                             QString::fromLatin1(request.file.sha256))
+                        .toStdString());
+            if (arguments.size() > 1) {
+                QList<int> named;
+                for (const QString &which : arguments.mid(1))
+                    named.append(player::findProgram(request.file, which));
+                if (named != checkpoint->programs)
+                    throw player::Failure(
+                        QStringLiteral("the play cut off on %1 was of other programs")
+                            .arg(request.port)
+                            .toStdString());
+            }
+            request.programs = checkpoint->programs;
+            request.repeat = checkpoint->repeat;
+            request.newFirmware = checkpoint->newFirmware;
+            request.client = checkpoint->client;
+            request.resumeFrom = checkpoint;
+        } else {
+            request.file = player::loadFile(arguments.at(0));
+            for (const QString &which : arguments.mid(1))
+                request.programs.append(player::findProgram(request.file, which));
+            request.repeat = repeat;
+            request.newFirmware = firmware.value_or(player::newFirmwareByDefault());
+            request.client = parser.value(clientOption);
+            // Every program's lines are read before the device hears anything.
+            for (int number : std::as_const(request.programs)) {
+                const player::Program program = player::programOf(request.file, number);
+                player::planOf(program,
+                               player::runSettings(request.newFirmware, program.heading.zrtrin));
+            }
+        }
+        return player::play(request);
+    } catch (const player::Failure &failure) {
+        std::fprintf(stderr, "kxt-play: %s\n", failure.what());
+        return 1;
+    } catch (const platform::IoError &error) {
+        std::fprintf(stderr, "kxt-play: %s\n", error.what());
+        return 1;
+    }
+}

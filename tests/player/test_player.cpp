@@ -1,0 +1,339 @@
+// kxt-play run as users run it: what it lists and plans, what the device hears when it plays,
+// a stop by signal, a play cut off and resumed, players on two ports, and every input it
+// refuses.
+#include "tests/player/Player.h"
+#include "tests/support/TestDrive.h"
+
+#include "clients/ClientFile.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using player_test::bytesOf;
+using player_test::Result;
+using player_test::run;
+
+namespace {
+
+const QByteArray programs = "[P1]\r\n"
+                            "A\t\t10.000\t\tHz\t0\t0\t30\t\r\n"
+                            "[P2]\r\n"
+                            "S\t100.000\t200.000\t1.000\tHz\t0\t1\t0\t\r\n"
+                            "[P2]\r\n"
+                            "B\t\t7.830\t\tHz\t0\t0\t2\t\r\n"
+                            "[Long]\r\n"
+                            "S\t100.000\t200.000\t1.000\tHz\t1\t0\t0\t\r\n"
+                            "[Bad]\r\n"
+                            "A\t\t10.000\t\tHz\t0\tx\t0\t\r\n"
+                            "[Mid]\r\n"
+                            "S\t100.000\t200.000\t1.000\tHz\t0\t2\t0\t\r\n"
+                            "[STOP]\r\n";
+
+playback::RunSettings oldFirmware() {
+    playback::RunSettings settings;
+    settings.runLight = QStringLiteral("44");
+    settings.standby = QStringLiteral("20");
+    return settings;
+}
+
+// The program as its block of `programs`: heading and data lines.
+QStringList block(const QByteArray &file, int number) {
+    const QStringList lines = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+    int seen = 0;
+    QStringList result;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1Char('['))) {
+            if (!result.isEmpty()) break;
+            if (++seen == number) result.append(line);
+        } else if (!result.isEmpty()) {
+            result.append(line);
+        }
+    }
+    return result;
+}
+
+// Every file below drive C, with its contents: what a refused command must leave alone.
+QMap<QString, QByteArray> driveContents(const TestDrive &drive) {
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(drive.driveC(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        contents.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("dir"));
+    }
+    return contents;
+}
+
+QByteArray oneLine(const QByteArray &err) {
+    return err.endsWith('\n') && err.count('\n') == 1 ? err : "<not one line> " + err;
+}
+
+struct Checkpoint {
+    int line = 0;
+    qint64 tick = -1;
+};
+Checkpoint readCheckpoint(const TestDrive &drive, const QString &port) {
+    QFile file(drive.host(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\%1.checkpoint").arg(port)));
+    Checkpoint checkpoint;
+    if (!file.open(QIODevice::ReadOnly)) return checkpoint;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("line=")) checkpoint.line = line.mid(5).toInt();
+        if (line.startsWith("tick=")) checkpoint.tick = line.mid(5).toLongLong();
+    }
+    return checkpoint;
+}
+
+} // namespace
+
+class PlayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void listsAndPlans();
+    void playsTheRunPlan();
+    void stopBySignalEndsTheRunAndWritesTheEntry();
+    void cutOffPlayResumesAtTheNextTick();
+    void twoPortsPlayAtOnceOnePortOnePlayer();
+    void refusedInput_data();
+    void refusedInput();
+
+private:
+    std::unique_ptr<TestDrive> m_drive;
+    std::unique_ptr<sim::PtyDevice> m_device;
+    QString m_file;
+};
+
+void PlayerTest::init() {
+    // One drive at a time: a drive gives back the environment it found when it goes.
+    m_device.reset();
+    m_drive.reset();
+    m_drive = std::make_unique<TestDrive>();
+    m_device = std::make_unique<sim::PtyDevice>();
+    QVERIFY(m_device->linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Programs.txt"), programs);
+    m_file = m_drive->host(QStringLiteral("C:\\ZRTherapy\\Programs.txt"));
+}
+
+void PlayerTest::listsAndPlans() {
+    const Result list = run({QStringLiteral("list"), m_file});
+    QCOMPARE(list.exitCode, 0);
+    // The window's list entries and block totals; a time it cannot read is a question mark.
+    QCOMPARE(list.out, QByteArray("1\t P1 \t0:0:30\n2\t P2 \t0:1:0\n3\t P2 \t0:0:2\n"
+                                  "4\t Long \t1:0:0\n5\t Bad \t?\n6\t Mid \t0:2:0\n"));
+    const Result plan = run({QStringLiteral("plan"), m_file, QStringLiteral("1")});
+    QCOMPARE(plan.exitCode, 0);
+    QCOMPARE(plan.out, QByteArray("0\t44\trun light: constant light\n0\t1000\t10.00 Hz\n"
+                                  "22\t1000\t10.00 Hz\n30\t12\tstand-by\n30\t12\tstand-by\n"));
+    // The settings' firmware unless told; nothing is opened.
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
+    const Result plan2 = run({QStringLiteral("plan"), m_file, QStringLiteral(" P1 ")});
+    QVERIFY(plan2.out.startsWith("0\t30\t"));
+    const Result plan3 = run({QStringLiteral("plan"), m_file, QStringLiteral("P1"),
+                              QStringLiteral("--firmware"), QStringLiteral("old")});
+    QCOMPARE(plan3.out, plan.out);
+    QCOMPARE(m_device->stream(), QByteArray());
+}
+
+void PlayerTest::playsTheRunPlan() {
+    // Two programs twice, the second a sweep: each run whole, its commands as planned.
+    const Result played =
+        run({QStringLiteral("play"), m_file, QStringLiteral("1"), QStringLiteral("2"),
+             QStringLiteral("--repeat"), QStringLiteral("2")});
+    QCOMPARE(played.exitCode, 0);
+    const QByteArray one = bytesOf(playback::planRun(block(programs, 1), oldFirmware()));
+    const QByteArray two = bytesOf(playback::planRun(block(programs, 2), oldFirmware()));
+    QVERIFY(m_device->waitForBytes(2 * (one.size() + two.size()), 10000));
+    QCOMPARE(m_device->stream(), one + two + one + two);
+    // Played to the end: nothing to resume.
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+}
+
+void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
+    QTemporaryDir clients;
+    const QString client = clients.filePath(QStringLiteral("Novak.txt"));
+    {
+        clients::ClientRecord record;
+        record.Prijmeni = QStringLiteral("Novak");
+        record.Jmeno = QStringLiteral("Jan");
+        clients::DerivedNames names;
+        names.AdresaAkt = QStringLiteral("NovakJan");
+        names.PodadrJm = QStringLiteral("NovakJan");
+        clients::writeClientFile(platform::windowsPath(client), record, names, QDate(2024, 5, 1),
+                                 false);
+    }
+    QProcess process;
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("Long"),
+                                 QStringLiteral("--client"), client});
+    // Signalled during the sweep, after its second step.
+    const playback::RunPlan plan = playback::planRun(block(programs, 4), oldFirmware());
+    QByteArray begun;
+    for (const playback::PlannedCommand &command : plan.commands.mid(0, 4))
+        begun += command.command;
+    QVERIFY(m_device->waitForStream(begun, 60000));
+    process.terminate();
+    const Result stopped = player_test::finish(process);
+    QCOMPARE(stopped.exitCode, 128 + SIGTERM);
+    // The run ends as Stop ends it: the device hears the end of the run.
+    const QByteArray stream = m_device->stream();
+    QVERIFY2(stream.startsWith(begun) && stream.endsWith("1212"), stream.constData());
+    QVERIFY(stream.size() < begun.size() + 30);
+    const QStringList protocol =
+        platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt"));
+    QCOMPARE(protocol.value(0), QStringLiteral("Jan Novak "));
+    QVERIFY(protocol.value(7).startsWith(QStringLiteral("KXT Virir:  ")));
+    QCOMPARE(protocol.value(8), QStringLiteral("1:0:0  Long "));
+    QCOMPARE(protocol.value(9), QString(43, QLatin1Char('_')));
+    QCOMPARE(protocol.size(), 10);
+}
+
+void PlayerTest::cutOffPlayResumesAtTheNextTick() {
+    QProcess process;
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("Mid")});
+    // Killed well into the sweep, with nothing said to the device.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= 8; }, 60000));
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+    const Checkpoint cut = readCheckpoint(*m_drive, QStringLiteral("COM3"));
+    QCOMPARE(cut.line, 1);
+    QVERIFY(cut.tick >= 8);
+
+    // A changed file is not resumed, and says why.
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Programs.txt"), programs + "\r\n");
+    const Result refused = run({QStringLiteral("play"), QStringLiteral("--resume")});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(oneLine(refused.err).contains("has changed since the play on COM3 was cut off"),
+             refused.err.constData());
+
+    // Unchanged again, it goes on: the run's light, the frequency at the cut, then every
+    // command from the next tick on, and the end.
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Programs.txt"), programs);
+    const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume"),
+                                QStringLiteral("--port"), QStringLiteral("com3")});
+    QCOMPARE(resumed.exitCode, 0);
+    const playback::RunPlan plan = playback::planRun(block(programs, 6), oldFirmware());
+    QByteArray expected = plan.commands.first().command;
+    QByteArray atTheCut;
+    for (const playback::PlannedCommand &command : plan.commands.mid(1)) {
+        if (command.line == 1 && command.tick < cut.tick)
+            atTheCut = command.command;
+        else
+            expected +=
+                (atTheCut.isEmpty() ? QByteArray() : std::exchange(atTheCut, {})) + command.command;
+    }
+    // The killed player's bytes may still be on their way when the next one starts, so the
+    // two are told apart by what each must be: the cut run a beginning of the plan, nothing
+    // from the refused one, and the resumed run whole at the end.
+    QVERIFY(QTest::qWaitFor([&] { return m_device->stream().endsWith(expected); }, 10000));
+    const QByteArray cutRun = m_device->stream().chopped(expected.size());
+    QVERIFY2(bytesOf(plan).startsWith(cutRun) && cutRun.size() > expected.first(2).size(),
+             cutRun.constData());
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+}
+
+void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
+    sim::PtyDevice second;
+    QVERIFY(second.linkAs(m_drive->dosdevices() + QStringLiteral("/com4")));
+    // The hour-long program on COM3 is still playing when the short one on COM4 has ended.
+    QProcess longOne;
+    player_test::start(longOne, {QStringLiteral("play"), m_file, QStringLiteral("Long")});
+    QVERIFY(m_device->waitForStream("4420000", 60000));
+    const Result shortOne = run({QStringLiteral("play"), m_file, QStringLiteral("3"),
+                                 QStringLiteral("--port"), QStringLiteral("COM4")});
+    QCOMPARE(shortOne.exitCode, 0);
+    QCOMPARE(second.stream(), bytesOf(playback::planRun(block(programs, 3), oldFirmware())));
+    QCOMPARE(longOne.state(), QProcess::Running);
+
+    // The port in use refuses a second player, under its number or its device's path.
+    for (const QString &port : {QStringLiteral("COM3"), m_device->slavePath()}) {
+        const Result refused = run(
+            {QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--port"), port});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(oneLine(refused.err).contains(": in use by another player (kxt-play, pid"),
+                 refused.err.constData());
+    }
+    longOne.terminate();
+    QCOMPARE(player_test::finish(longOne).exitCode, 128 + SIGTERM);
+    QVERIFY(m_device->stream().startsWith("4420000") && m_device->stream().endsWith("1212"));
+}
+
+void PlayerTest::refusedInput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("says");
+    const QString file = QStringLiteral("@file");
+    QTest::newRow("no command") << QStringList{} << 2 << QByteArray("a command is missing");
+    QTest::newRow("unknown command")
+        << QStringList{"jump", file} << 2 << QByteArray("unknown command 'jump'");
+    QTest::newRow("unknown option")
+        << QStringList{"list", file, "--loud"} << 2 << QByteArray("unknown option '--loud'");
+    QTest::newRow("no file") << QStringList{"list"} << 2 << QByteArray("FILE is missing");
+    QTest::newRow("no program") << QStringList{"plan", file} << 2
+                                << QByteArray("FILE and PROGRAM are missing");
+    QTest::newRow("two programs to plan")
+        << QStringList{"plan", file, "1", "2"} << 2 << QByteArray("unexpected argument '2'");
+    QTest::newRow("repeat 0") << QStringList{"play", file, "1", "--repeat", "0"} << 2
+                              << QByteArray("--repeat is a number from 1 to 999, not '0'");
+    QTest::newRow("firmware") << QStringList{"plan", file, "1", "--firmware", "newest"} << 2
+                              << QByteArray("--firmware is old or new");
+    QTest::newRow("port") << QStringList{"play", file, "1", "--port", "COM100"} << 2
+                          << QByteArray("--port is COM1 to COM99 or a device path");
+    QTest::newRow("port for a list")
+        << QStringList{"list", file, "--port", "COM3"} << 2 << QByteArray("--port is for play");
+    QTest::newRow("resume with another client")
+        << QStringList{"play", "--resume", "--client", "x.txt"} << 2
+        << QByteArray("--client cannot change a play that goes on");
+    QTest::newRow("missing file") << QStringList{"play", "/nonexistent/p.txt", "1"} << 1
+                                  << QByteArray("/nonexistent/p.txt: no such file");
+    QTest::newRow("not a program file")
+        << QStringList{"list", "@notes"} << 1 << QByteArray("not a program file");
+    QTest::newRow("program number") << QStringList{"play", file, "9"} << 1
+                                    << QByteArray("has no program 9 (its programs are 1 to 6)");
+    QTest::newRow("program name") << QStringList{"plan", file, "P3"} << 1
+                                  << QByteArray("has no program named 'P3'");
+    QTest::newRow("two programs of that name")
+        << QStringList{"play", file, "P2"} << 1
+        << QByteArray("has 2 programs named 'P2' (2, 3): give its number");
+    QTest::newRow("a line that cannot be read")
+        << QStringList{"play", file, "1", "Bad"} << 1 << QByteArray("program 5 (Bad) has a line");
+    QTest::newRow("no device on the port") << QStringList{"play", file, "1", "--port", "COM7"} << 1
+                                           << QByteArray("COM7: no device answers");
+    QTest::newRow("a device path that is none")
+        << QStringList{"play", file, "1", "--port", "/nonexistent/tty"} << 1
+        << QByteArray("/nonexistent/tty: no such device");
+    QTest::newRow("client") << QStringList{"play", file, "1", "--client", "/nonexistent/c.txt"} << 1
+                            << QByteArray("/nonexistent/c.txt: no such client file");
+    QTest::newRow("nothing to resume")
+        << QStringList{"play", "--resume"} << 1 << QByteArray("no play on COM3 was cut off");
+}
+
+void PlayerTest::refusedInput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, says);
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Notes.txt"), "no headings here\r\n");
+    arguments.replaceInStrings(QStringLiteral("@file"), m_file);
+    arguments.replaceInStrings(QStringLiteral("@notes"),
+                               m_drive->host(QStringLiteral("C:\\ZRTherapy\\Notes.txt")));
+    const auto before = driveContents(*m_drive);
+    const Result refused = run(arguments);
+    QCOMPARE(refused.exitCode, exitCode);
+    QVERIFY2(oneLine(refused.err).startsWith("kxt-play: ") && refused.err.contains(says),
+             refused.err.constData());
+    QCOMPARE(refused.out, QByteArray());
+    QCOMPARE(m_device->stream(), QByteArray());
+    const auto after = driveContents(*m_drive);
+    QCOMPARE(after.keys(), before.keys());
+    QCOMPARE(after, before);
+}
+
+QTEST_GUILESS_MAIN(PlayerTest)
+#include "test_player.moc"
