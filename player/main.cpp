@@ -1,16 +1,23 @@
-// kxt-play list FILE | plan FILE PROGRAM | play FILE PROGRAM... [options]
+// kxt-play list FILE | plan FILE PROGRAM | plot FILE PROGRAM -o OUT | play FILE PROGRAM...
 // Plays therapy programs on the device without a window: the window's commands at the
 // window's pace, one player per port.
 #include "player/Player.h"
 
 #include "platform/CommandLine.h"
 #include "platform/Errors.h"
+#include "timeline/Timeline.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -47,16 +54,22 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption resumeOption(
         QStringLiteral("resume"),
         QStringLiteral("Go on with the play on this port that was cut off, from its next tick."));
+    const QCommandLineOption outputOption(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("The picture plot writes: a file ending in .png or .svg."),
+        QStringLiteral("OUT"));
     platform::CommandLineTerms terms;
     terms.program = QStringLiteral("kxt-play");
     terms.description =
         QStringLiteral("Lists, plans and plays therapy programs on the device without a window.\n"
                        "  list FILE               the programs of FILE with their total time\n"
                        "  plan FILE PROGRAM       the commands of a run and their ticks\n"
+                       "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG or SVG picture\n"
                        "  play FILE PROGRAM...    plays the programs on the device\n"
                        "PROGRAM is a program's number in the list or its name.");
-    terms.options = {portOption, clientOption, repeatOption, firmwareOption, resumeOption};
-    terms.arguments = QStringLiteral("list|plan|play FILE [PROGRAM...]");
+    terms.options = {portOption,     clientOption, repeatOption,
+                     firmwareOption, resumeOption, outputOption};
+    terms.arguments = QStringLiteral("list|plan|plot|play FILE [PROGRAM...]");
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
@@ -66,7 +79,7 @@ int main(int argc, char *argv[]) {
     if (arguments.isEmpty()) return refuse(QStringLiteral("a command is missing"));
     const QString command = arguments.takeFirst();
     if (command != QLatin1String("list") && command != QLatin1String("plan") &&
-        command != QLatin1String("play"))
+        command != QLatin1String("plot") && command != QLatin1String("play"))
         return refuse(QStringLiteral("unknown command '%1'").arg(command));
     const bool playing = command == QLatin1String("play");
     for (const QCommandLineOption *option :
@@ -74,7 +87,16 @@ int main(int argc, char *argv[]) {
         if (!playing && parser.isSet(*option))
             return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
     if (command == QLatin1String("list") && parser.isSet(firmwareOption))
-        return refuse(QStringLiteral("--firmware is for plan and play"));
+        return refuse(QStringLiteral("--firmware is for plan, plot and play"));
+    const bool plotting = command == QLatin1String("plot");
+    if (!plotting && parser.isSet(outputOption))
+        return refuse(QStringLiteral("--output is for plot"));
+    const QString output = parser.value(outputOption);
+    if (plotting && !output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+        !output.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return refuse(output.isEmpty()
+                          ? QStringLiteral("plot needs -o OUT.png or -o OUT.svg")
+                          : QStringLiteral("-o names a .png or .svg file, not '%1'").arg(output));
     const bool resume = parser.isSet(resumeOption);
     if (resume)
         for (const QCommandLineOption *option : {&clientOption, &repeatOption, &firmwareOption})
@@ -111,9 +133,47 @@ int main(int argc, char *argv[]) {
                               .arg(parser.value(portOption)));
     }
 
-    QCoreApplication app(argc, argv);
+    // Drawing needs fonts, which come with a graphical application object; nothing is shown,
+    // so no desktop is needed. Every other command runs on Qt's core alone.
+    std::unique_ptr<QCoreApplication> app;
+    if (plotting) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's remarks on the session it finds (no runtime folder on a box without a desktop)
+        // say nothing about the picture; the player's own errors are its one line.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+            if (type == QtFatalMsg) std::abort();
+        });
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
     try {
+        if (plotting) {
+            const player::LoadedFile file = player::loadFile(arguments.at(0));
+            const player::Program program =
+                programOf(file, player::findProgram(file, arguments.at(1)));
+            const playback::RunPlan plan = player::planOf(
+                program, player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
+                                             program.heading.zrtrin));
+            const timeline::Timeline picture = timeline::buildTimeline(
+                program.lines, plan,
+                timeline::hiddenFrequencies(program.lines, file.soborJm, false));
+            timeline::PictureOptions options;
+            options.startedAt = QDateTime::currentDateTime();
+            const QSize size(1200, 500);
+            const QByteArray bytes = output.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
+                                         ? timeline::svg(picture, size, options)
+                                         : timeline::png(picture, size, options);
+            // Whole or not at all: a picture cut short would look like a short program.
+            QSaveFile out(output);
+            if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||
+                out.write(bytes) != bytes.size() || !out.commit())
+                throw player::Failure(QStringLiteral("cannot write %1: %2")
+                                          .arg(output, out.errorString())
+                                          .toStdString());
+            return 0;
+        }
         if (command == QLatin1String("list")) {
             print(player::listText(player::loadFile(arguments.at(0))));
             return 0;

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <csignal>
 
@@ -97,6 +99,7 @@ class PlayerTest : public QObject {
 private slots:
     void init();
     void listsAndPlans();
+    void plotsTheTimeline();
     void playsTheRunPlan();
     void stopBySignalEndsTheRunAndWritesTheEntry();
     void cutOffPlayResumesAtTheNextTick();
@@ -265,6 +268,42 @@ void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
     QVERIFY(m_device->stream().startsWith("4420000") && m_device->stream().endsWith("1212"));
 }
 
+// The timeline as a picture: a PNG of the size drawn, an SVG naming the program's lines, and
+// nothing sent to the device.
+void PlayerTest::plotsTheTimeline() {
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString png = out.filePath(QStringLiteral("p2.png"));
+    const Result drawn =
+        run({QStringLiteral("plot"), m_file, QStringLiteral("2"), QStringLiteral("-o"), png});
+    QCOMPARE(drawn.exitCode, 0);
+    QCOMPARE(drawn.err, QByteArray());
+    const QImage picture(png);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), QSize(1200, 500));
+    const QString svg = out.filePath(QStringLiteral("P1.SVG"));
+    QCOMPARE(
+        run({QStringLiteral("plot"), m_file, QStringLiteral("P1"), QStringLiteral("--output"), svg})
+            .exitCode,
+        0);
+    QFile drawing(svg);
+    QVERIFY(drawing.open(QIODevice::ReadOnly));
+    // Well-formed XML whose root is an SVG drawing and whose texts name the program's line.
+    QXmlStreamReader xml(&drawing);
+    QString root;
+    QStringList texts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && root.isEmpty()) root = xml.name().toString();
+        if (xml.isCharacters() && !xml.isWhitespace())
+            texts.append(xml.text().toString().trimmed());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(root, QStringLiteral("svg"));
+    QVERIFY2(texts.contains(QStringLiteral("A")), qPrintable(texts.join(u'|')));
+    QCOMPARE(m_device->stream(), QByteArray());
+}
+
 void PlayerTest::refusedInput_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -311,6 +350,16 @@ void PlayerTest::refusedInput_data() {
         << QByteArray("/nonexistent/tty: no such device");
     QTest::newRow("client") << QStringList{"play", file, "1", "--client", "/nonexistent/c.txt"} << 1
                             << QByteArray("/nonexistent/c.txt: no such client file");
+    QTest::newRow("plot without -o")
+        << QStringList{"plot", file, "1"} << 2 << QByteArray("plot needs -o OUT.png or -o OUT.svg");
+    QTest::newRow("plot to neither picture")
+        << QStringList{"plot", file, "1", "-o", "p.jpg"} << 2
+        << QByteArray("-o names a .png or .svg file, not 'p.jpg'");
+    QTest::newRow("-o for a plan")
+        << QStringList{"plan", file, "1", "-o", "p.png"} << 2 << QByteArray("--output is for plot");
+    QTest::newRow("plot where nothing can be written")
+        << QStringList{"plot", file, "1", "-o", "/nonexistent/p.png"} << 1
+        << QByteArray("cannot write /nonexistent/p.png");
     QTest::newRow("nothing to resume")
         << QStringList{"play", "--resume"} << 1 << QByteArray("no play on COM3 was cut off");
 }
