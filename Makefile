@@ -52,11 +52,15 @@ screenshots: build
 medium: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target medium
 
-# The Debian package, in build/, and lintian's verdict on it: an error fails.
-package: build
-	cd $(BUILD) && cpack -G DEB
-	@command -v lintian >/dev/null || { echo "lintian is missing: install the package lintian (scripts/install-deps.sh does)" >&2; exit 1; }
-	lintian --fail-on error --display-info $$(ls -t $(BUILD)/kxt-generator_*.deb | head -n 1)
+# The Debian package, in build-package/, and lintian's verdict on it: an error fails. A build
+# of its own holds only what the package ships: no tests, no benchmarks.
+PACKAGE_BUILD ?= $(BUILD)-package
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKXT_BUILD_TESTS=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target kxt_shipped
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	lintian --fail-on error --display-info $$(ls -t $(PACKAGE_BUILD)/kxt-generator_*.deb | head -n 1)
 
 # Each fuzz target for FUZZ_SECONDS seconds with libFuzzer (clang), built in build-fuzz/.
 fuzz: deps
@@ -67,4 +71,4 @@ format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) build-fuzz
+	rm -rf $(BUILD) $(SANITIZED) $(PACKAGE_BUILD) build-fuzz

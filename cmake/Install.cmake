@@ -127,6 +127,8 @@ install(FILES ${kxt_packaging_source}/lintian-overrides
 
 add_custom_target(kxt_packaging_files ALL
     DEPENDS ${kxt_icons} ${kxt_man_pages} ${kxt_packaging_build}/changelog.gz)
+# Everything the package ships, and nothing else: what `make package` builds.
+add_custom_target(kxt_shipped DEPENDS ZRTherapy Setup DeviceSim kxt-play medium kxt_packaging_files)
 
 # The menu entries name installed paths, so they are written when the prefix is known: at
 # install time (`cmake --install --prefix`, or cpack's own prefix).
