@@ -132,9 +132,19 @@ bool startsProgram(const Shortcut &shortcut) {
 QString launcherText(const QString &name, const Shortcut &shortcut, const LauncherPaths &paths) {
     QStringList lines = {QStringLiteral("[Desktop Entry]")};
     if (startsProgram(shortcut)) {
-        const QString exec = QLatin1String("env ") +
-                             execArgument(QLatin1String("ZRT_DRIVE_C=") + paths.driveC) + u' ' +
-                             execArgument(paths.target);
+        // Decided when the launcher starts, not when it is made: the program may come later,
+        // or be removed.
+        const QString exec =
+            paths.missingProgramPage.isEmpty()
+                ? QLatin1String("env ") +
+                      execArgument(QLatin1String("ZRT_DRIVE_C=") + paths.driveC) + u' ' +
+                      execArgument(paths.target)
+                : QLatin1String("sh -c ") +
+                      execArgument(QStringLiteral(
+                          "if [ -x \"$1\" ]; then exec env \"ZRT_DRIVE_C=$2\" \"$1\"; "
+                          "else exec xdg-open \"$3\"; fi")) +
+                      QLatin1String(" sh ") + execArgument(paths.target) + u' ' +
+                      execArgument(paths.driveC) + u' ' + execArgument(paths.missingProgramPage);
         lines += {QStringLiteral("Type=Application"), QLatin1String("Name=") + stringValue(name),
                   QLatin1String("Exec=") + stringValue(exec)};
         if (!paths.workingDirectory.isEmpty())
@@ -150,7 +160,8 @@ QString launcherText(const QString &name, const Shortcut &shortcut, const Launch
     return lines.join(u'\n') + u'\n';
 }
 
-void placeShortcut(const QString &shortcut, const QString &desktopPath) {
+void placeShortcut(const QString &shortcut, const QString &desktopPath,
+                   const QString &missingProgramPage) {
 #ifdef Q_OS_WIN
     copyFile(shortcut, desktopPath);
 #else
@@ -160,6 +171,7 @@ void placeShortcut(const QString &shortcut, const QString &desktopPath) {
         .target = hostPath(values.target),
         .workingDirectory =
             values.workingDirectory.isEmpty() ? QString() : hostPath(values.workingDirectory),
+        .missingProgramPage = missingProgramPage,
     };
     QString name = fileName(desktopPath);
     if (endsWithShortcutSuffix(name)) name.chop(shortcutSuffix.size());

@@ -41,6 +41,9 @@ struct LauncherPaths {
     QString driveC;           // the drive C folder the installation went to
     QString target;           // the shortcut's target
     QString workingDirectory; // its working directory; empty for none
+    // A web page to open instead when the program is not there when the launcher is started
+    // (a companion program that was never installed); empty for none.
+    QString missingProgramPage;
 };
 
 // The Desktop Entry of the launcher called `name` for `shortcut`. A program becomes
@@ -55,7 +58,9 @@ QString launcherText(const QString &name, const Shortcut &shortcut, const Launch
 // where <name>.lnk would go, mode 0755 (desktops start only executable launchers), and a
 // <name>.lnk left there by an earlier installation is removed. Raises IoError when the
 // shortcut cannot be read or is not one of ours, or the launcher cannot be written.
-void placeShortcut(const QString &shortcut, const QString &desktopPath);
+// `missingProgramPage`: see LauncherPaths (not on Windows, where the copy is the shortcut).
+void placeShortcut(const QString &shortcut, const QString &desktopPath,
+                   const QString &missingProgramPage = {});
 
 // Removes what placeShortcut placed at `desktopPath`, in either form; a missing one is no
 // error. Raises IoError when one exists and cannot be deleted.

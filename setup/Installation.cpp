@@ -8,6 +8,7 @@
 #include "platform/Shortcut.h"
 #include "platform/Texts.h"
 #include "platform/Translations.h"
+#include "tools/EditorLaunch.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -90,10 +91,11 @@ void Installation::copyAll(const QString &fromFolder, const QStringList &names,
 
 // A shortcut reaches the desktop in the host's form; one that cannot be placed counts like a
 // copy that failed.
-void Installation::place(const QString &shortcut, const QString &onDesktop) {
+void Installation::place(const QString &shortcut, const QString &onDesktop,
+                         const QString &missingProgramPage) {
     if (!platform::fileExists(shortcut)) return;
     try {
-        platform::placeShortcut(shortcut, onDesktop);
+        platform::placeShortcut(shortcut, onDesktop, missingProgramPage);
     } catch (const platform::IoError &error) {
         m_failures.append(QString::fromUtf8(error.what()));
     }
@@ -230,9 +232,11 @@ void Installation::installEditorFiles() {
 
     for (const QString &old : oldEditors())
         remove(onDesktop(old));
-    for (const QString &shortcut :
-         {QStringLiteral("DI Zuru.lnk"), QStringLiteral("DI_Zuru DATA.lnk")})
-        place(shortcut, onDesktop(shortcut));
+    // Where the editor itself is not installed (a medium without it), its launcher opens the
+    // page the program opens when it cannot find the editor.
+    place(QStringLiteral("DI Zuru.lnk"), onDesktop(QStringLiteral("DI Zuru.lnk")),
+          tools::editorPageAddress());
+    place(QStringLiteral("DI_Zuru DATA.lnk"), onDesktop(QStringLiteral("DI_Zuru DATA.lnk")));
     const QString manual = editorManual(Languagem);
     if (!manual.isEmpty()) copy(manual, onDesktop(manual));
     copyAll(QString(), {QStringLiteral("DI Zuru.exe"), QStringLiteral("KX ZIvozi.exe")}, editorDir);

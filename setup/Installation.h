@@ -78,7 +78,8 @@ private:
     using Copier = void (*)(const QString &from, const QString &to);
     void copy(const QString &from, const QString &to, Copier how = platform::copyFile);
     void copyAll(const QString &fromFolder, const QStringList &names, const QString &toFolder);
-    void place(const QString &shortcut, const QString &onDesktop);
+    void place(const QString &shortcut, const QString &onDesktop,
+               const QString &missingProgramPage = {});
 
     // A file on the desktop; asks for the desktop folder the first time.
     QString onDesktop(const QString &name);

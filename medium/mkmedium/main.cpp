@@ -149,9 +149,12 @@ int main(int argc, char *argv[]) {
             else
                 fail(QStringLiteral("the shortcut %1 points nowhere").arg(relative));
         } else {
-            // The sibling programs and the Windows driver package lie outside this system:
-            // the medium holds empty stand-ins.
+            // The sibling programs and the Windows driver package lie outside this system. A
+            // Windows medium holds empty stand-ins for them; elsewhere they would be programs
+            // that do nothing, so the medium leaves them out and Setup skips them.
+#ifdef Q_OS_WIN
             put(path, QByteArray());
+#endif
         }
     }
 

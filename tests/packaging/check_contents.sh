@@ -28,6 +28,11 @@ findings=$(lintian --tag-display-limit 0 --tags \
 
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
+
+# No empty stand-ins for Windows programs or the Windows driver: a user's launcher would start
+# a program that does nothing.
+empty=$(cd "$root" && find . -type f -size 0 | sort)
+[ -z "$empty" ] || fail "empty files in the package: $empty"
 control=$(dpkg-deb -f "$deb")
 
 # Menu entries, with the paths the install step wrote into them.

@@ -73,6 +73,8 @@ private slots:
     void fileTextReadsBack();
     void launcherText_data();
     void launcherText();
+    void missingProgramOpensItsPage_data();
+    void missingProgramOpensItsPage();
     void placeShortcut_data();
     void placeShortcut();
     void removeShortcutTakesBothForms();
@@ -267,6 +269,61 @@ void ShortcutTest::launcherText() {
     const QString complaints = validatorComplaints(launcher);
     if (complaints.isNull()) QSKIP("desktop-file-validate is not installed");
     QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+}
+
+// A launcher for a companion program that may not be installed starts it when it is there and
+// opens its page when it is not: decided when the launcher starts, as a desktop runs its Exec.
+void ShortcutTest::missingProgramOpensItsPage_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("installed: the program, with drive C") << true << "ran with @drive";
+    QTest::newRow("not installed: the page") << false << "opened https://www.example.org/kx-tool/";
+}
+
+void ShortcutTest::missingProgramOpensItsPage() {
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Odd characters, as a home folder may have them, must reach the program whole.
+    const QString drive = dir.filePath(QStringLiteral("drive \"c\" $x"));
+    const QString program = drive + QStringLiteral("/DI_Zuru/DI Zuru.exe");
+    const QString said = dir.filePath(QStringLiteral("said"));
+    QVERIFY(QDir().mkpath(drive + QStringLiteral("/DI_Zuru")));
+    const auto script = [](const QString &path, const QByteArray &body) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    if (installed) QVERIFY(script(program, "printf 'ran with %s' \"$ZRT_DRIVE_C\" > \"$SAID\"\n"));
+    // The desktop's opener, as the launcher finds it on the PATH.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    QVERIFY(script(dir.filePath(QStringLiteral("bin/xdg-open")),
+                   "printf 'opened %s' \"$1\" > \"$SAID\"\n"));
+
+    const QString launcher =
+        platform::launcherText(QStringLiteral("DI Zuru"),
+                               platform::Shortcut{"C:\\DI_Zuru\\DI Zuru.exe", "C:\\DI_Zuru", {}},
+                               {drive, program, drive + QStringLiteral("/DI_Zuru"),
+                                QStringLiteral("https://www.example.org/kx-tool/")});
+    QCOMPARE(validatorComplaints(launcher), QString(QLatin1String("")));
+    const auto entry = desktop_entry::read(launcher);
+    QVERIFY(entry);
+    const auto arguments = desktop_entry::execArguments(entry->value(QStringLiteral("Exec")));
+    QVERIFY(arguments && !arguments->isEmpty());
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       dir.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+    environment.insert(QStringLiteral("SAID"), said);
+    run.setProcessEnvironment(environment);
+    run.start(arguments->first(), arguments->mid(1));
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(readAll(said)),
+             QString(expected).replace(QStringLiteral("@drive"), drive));
 }
 
 void ShortcutTest::placeShortcut_data() {

@@ -372,10 +372,12 @@ void SetupRunTest::mediumCleanUp() {
     for (const QString &sibling : siblingsInstalled)
         write(onC(QStringLiteral("C:\\WinZRT\\") + sibling), "");
     QMap<QString, QString> expected = snapshot(m_medium);
-    if (cleaned)
-        for (const char *program :
-             {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe", "KXT GENER.exe"})
-            QVERIFY(expected.remove(QStringLiteral("DWin/") + QLatin1String(program)) == 1);
+    if (cleaned) {
+        // The sibling programs are on a Windows medium only; ours is on every one.
+        for (const char *sibling : {"ZU Darorov.exe", "DU Revere.exe", "ZU Vevez.exe"})
+            expected.remove(QStringLiteral("DWin/") + QLatin1String(sibling));
+        QVERIFY(expected.remove(QStringLiteral("DWin/KXT GENER.exe")) == 1);
+    }
 
     QCOMPARE(install().size(), 3);
     QCOMPARE(snapshot(m_medium), expected);
@@ -430,8 +432,7 @@ void SetupRunTest::installedPackagesProgramIsLinked() {
 
 void SetupRunTest::missingMediumFilesAreSkipped() {
     copyMedium();
-    for (const char *missing :
-         {"Data/2ORANGE.jpg", "DataFr/Program07.txt", "DWin/Q ZIvozi.exe", "ZU Darorov DATA.lnk"})
+    for (const char *missing : {"Data/2ORANGE.jpg", "DataFr/Program07.txt", "ZU Darorov DATA.lnk"})
         QVERIFY(QFile::remove(onMedium(QLatin1String(missing))));
 
     QCOMPARE(install(), completed(QStringLiteral("Instaltion completed."), 1));
@@ -563,6 +564,16 @@ void SetupRunTest::desktopItemsAreLaunchers() {
         if (entry->value(QStringLiteral("Type")) == QLatin1String("Application")) {
             const auto command = desktop_entry::execArguments(entry->value(QStringLiteral("Exec")));
             QVERIFY2(command && !command->isEmpty(), qPrintable(path));
+            if (command->first() == QLatin1String("sh")) {
+                // The editor, which this medium does not carry: started when it is there, its
+                // page opened when it is not.
+                QCOMPARE(item, QStringLiteral("DI Zuru"));
+                QCOMPARE(command->size(), 7);
+                QCOMPARE(command->at(4), onC(QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe")));
+                QCOMPARE(command->at(6),
+                         QStringLiteral("https://www.kxt-generator.example/kx-tool/"));
+                continue;
+            }
             target = command->last();
         } else {
             QCOMPARE(entry->value(QStringLiteral("Type")), QStringLiteral("Link"));
