@@ -249,7 +249,7 @@ void ShortcutTest::launcherText() {
     QFETCH(QString, workingDirectory);
     QFETCH(QString, text);
     const QString launcher =
-        platform::launcherText(name, shortcut, {driveC, target, workingDirectory});
+        platform::launcherText(name, shortcut, {driveC, target, workingDirectory, {}});
     QCOMPARE(launcher, text);
 
     // Read back as a launcher reads it, the entry names what it was made from.
