@@ -240,19 +240,22 @@ void DesktopTest::windowsLookRight() {
     QTRY_VERIFY_WITH_TIMEOUT(framed(form.get()), 5000);
     QCoreApplication::processEvents();
 
-    // The bottom row as the rules place it for the outer size, the frame included.
+    // A window opened at its design size (shrunk with the screen) has its bottom row where the
+    // design has it, from its first layout under a window manager: the gear at 574 and the end
+    // button at 577, level with the bottom of the window.
     const double fit = shell::designFit();
-    const QSize outer =
-        shell::outerSize(shell::toDesign(form->rect(), fit).size(), shell::designFrame);
-    const shell::Geometry expected =
-        shell::resized(shell::designGeometry(), outer.width(), outer.height(), false);
-    QVERIFY2(qAbs(shell::toDesign(form->Konec->y(), fit) - expected.Konec.y()) <= 1,
-             qPrintable(QStringLiteral("Konec at %1, the rules say %2 for %3x%4")
-                            .arg(shell::toDesign(form->Konec->y(), fit))
-                            .arg(expected.Konec.y())
-                            .arg(outer.width())
-                            .arg(outer.height())));
-    QVERIFY(qAbs(shell::toDesign(form->Setting->y(), fit) - expected.Setting.y()) <= 1);
+    // (Shrunk by the fit and read back, a size may be a unit off.)
+    const QSize design = shell::toDesign(form->rect(), fit).size();
+    QVERIFY2(qAbs(design.width() - 1030) <= 1 && qAbs(design.height() - 617) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(design.width()).arg(design.height())));
+    // Within two of the window's own pixels: a shrunk design rounds every step of the rules.
+    for (const auto &[control, designTop] :
+         {std::pair<const QWidget *, int>{form->Konec, 577}, {form->Setting, 574}})
+        QVERIFY2(qAbs(control->y() - shell::toWindow(designTop, fit)) <= 2,
+                 qPrintable(QStringLiteral("%1 at %2, the design's %3")
+                                .arg(control->objectName())
+                                .arg(control->y())
+                                .arg(shell::toWindow(designTop, fit))));
 
     QStringList faults = faultsOf(form.get());
     form->SettingClick();
