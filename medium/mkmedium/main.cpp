@@ -154,6 +154,9 @@ int main(int argc, char *argv[]) {
             // that do nothing, so the medium leaves them out and Setup skips them.
 #ifdef Q_OS_WIN
             put(path, QByteArray());
+#else
+            // A medium an earlier build laid out in the same folder had them.
+            QFile::remove(path);
 #endif
         }
     }
