@@ -1,13 +1,10 @@
 #include "clients/Unit2.h"
 #include "i18n/Unit9.h"
-#include "platform/AppIcon.h"
 #include "platform/CommandLine.h"
 #include "platform/Dialogs.h"
-#include "platform/Palette.h"
 #include "platform/Recorder.h"
 #include "platform/Signals.h"
 #include "platform/Waits.h"
-#include "shell/Settings.h"
 #include "shell/Unit19.h"
 
 #include <QApplication>
@@ -31,15 +28,7 @@ int main(int argc, char *argv[]) {
     if (answered >= 0) return answered;
 
     QApplication app(argc, argv);
-    // Also the window class under X11, which the menu entry names as its StartupWMClass.
-    QApplication::setApplicationName(QStringLiteral("KXT GENER"));
-    platform::setDialogTitle(QStringLiteral("KXT Generator"));
-    // Docks and task switchers match the window to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
-    QApplication::setWindowIcon(platform::applicationIcon());
-    platform::useDesignPalette();
-    useDesignFonts();
-    platform::keepDialogSettingsIn(shell::settingsDir);
+    dressApplication();
 
     // Unattended runs (a test as another user, a headless check) read what the program
     // would show from a file instead of from the screen.

@@ -7,7 +7,6 @@
 #include "i18n/Unit9.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/Palette.h"
 #include "platform/Waits.h"
 #include "shell/Unit19.h"
 #include "sim/PtyDevice.h"
@@ -40,8 +39,6 @@ bool save(QWidget &window, const QString &path) {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    platform::useDesignPalette();
-    useDesignFonts();
     if (argc != 3) {
         std::fprintf(stderr, "usage: kxt_screens <folder> <pictures folder>\n");
         return 2;
@@ -52,6 +49,8 @@ int main(int argc, char *argv[]) {
     const QString drive = root.path() + QStringLiteral("/drive_c");
     QDir().mkpath(drive + QStringLiteral("/WooKxDaz9/PicWzrt"));
     qputenv("ZRT_DRIVE_C", drive.toLocal8Bit());
+    // Dressed as the program is, once its drive is known: the file dialog keeps its settings there.
+    dressApplication();
     const QDir pictures(QString::fromLocal8Bit(argv[2]));
     for (const QString &name : pictures.entryList(QDir::Files))
         QFile::copy(pictures.filePath(name), drive + QStringLiteral("/WooKxDaz9/PicWzrt/") + name);

@@ -2,15 +2,19 @@
 
 #include "i18n/Catalogue.h"
 #include "i18n/Unit9.h"
+#include "platform/AppIcon.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Guard.h"
+#include "platform/Palette.h"
 #include "platform/Waits.h"
 #include "shell/DesignScale.h"
 #include "shell/Layout.h"
 #include "shell/Settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,6 +32,18 @@ void useDesignFonts() {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans Condensed"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+}
+
+void dressApplication() {
+    // Also the window class under X11, which the menu entry names as its StartupWMClass.
+    QApplication::setApplicationName(QStringLiteral("KXT GENER"));
+    platform::setDialogTitle(QStringLiteral("KXT Generator"));
+    // Docks and task switchers match the window to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kxt-generator"));
+    QApplication::setWindowIcon(platform::applicationIcon());
+    platform::useDesignPalette();
+    useDesignFonts();
+    platform::keepDialogSettingsIn(shell::settingsDir);
 }
 
 TForm19::TForm19(QWidget *parent) : QWidget(parent) {

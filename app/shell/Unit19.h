@@ -34,6 +34,10 @@ class QLabel;
 // The window is designed in Tahoma; where it is missing, a narrow sans-serif keeps the
 // captions inside their buttons. Call once, before the windows are created.
 void useDesignFonts();
+// What every start of the program does to the application object before its first window:
+// its names (the window class the menu entry matches), icon, palette, type and where the file
+// dialog keeps its settings.
+void dressApplication();
 
 class TForm19 : public QWidget, public Ui::TForm19 {
     Q_OBJECT
