@@ -72,6 +72,14 @@ int measure(int argc, char *argv[]) {
     return 0;
 }
 
+// The yardstick: a process that makes only Qt's application object on the same display, so
+// the figures show what the desktop's own start (its platform theme) costs any Qt program.
+int measureBare(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    std::printf("%.3f\n", nowMs());
+    return 0;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -82,6 +90,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char *argv[]) {
     if (argc > 1 && QByteArray(argv[1]) == "--measure") return measure(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--measure-bare") return measureBare(argc, argv);
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
 
@@ -98,8 +107,14 @@ int main(int argc, char *argv[]) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZRT_DRIVE_C"), drive);
 
-    std::vector<double> toMain, toDressed, toPainted;
+    std::vector<double> toMain, toDressed, toPainted, toBare;
     for (int run = 0; run < runs; ++run) {
+        QProcess bare;
+        const double bareStarted = nowMs();
+        bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-bare")});
+        bare.waitForFinished(30000);
+        toBare.push_back(bare.readAllStandardOutput().trimmed().toDouble() - bareStarted);
+
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setStandardErrorFile(QProcess::nullDevice());
@@ -123,5 +138,7 @@ int main(int argc, char *argv[]) {
                 runs, median(toPainted), *std::min_element(toPainted.begin(), toPainted.end()),
                 *std::max_element(toPainted.begin(), toPainted.end()), median(toMain),
                 median(toDressed));
+    std::printf("a bare Qt application object on the same display: median %.0f ms\n",
+                median(toBare));
     return 0;
 }
