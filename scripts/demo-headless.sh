@@ -22,6 +22,10 @@ sleep 2
 window=$(xdotool search --sync --name "KXT Generator" | head -n 1)
 # The title as the window system has it, for the demo's check.
 xdotool getwindowname "$window" >"$build/demo/title.txt"
+# Docks and task switchers put the window under the menu entry only when its class is the
+# entry's StartupWMClass.
+xdotool search --class '^KXT GENER$' | grep -qx "$window" ||
+    { echo "the program's window does not have the class KXT GENER of its menu entry" >&2; exit 1; }
 # Without a window manager the window has no frame: these are the list's first entry and the
 # Play button at the window's design size.
 xdotool mousemove --window "$window" 451 35 click 1
