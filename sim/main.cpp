@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -39,32 +40,40 @@ int fail(const QString &text) {
 }
 
 // What the kernel and udev show of a plugged-in CH340 adapter, as far as the program looks:
-// its tty in /sys with the USB ids above it, its device node, its stable by-path name.
-bool plugIn(sim::PtyDevice &device, const QString &root) {
+// its tty in /sys with the USB ids above it, its device node, its stable by-path name. The
+// same root may hold an earlier plug-in's links: unplugged and plugged in again, the adapter
+// takes the same names. Returns what could not be made, empty when all is in place.
+QString plugIn(sim::PtyDevice &device, const QString &root) {
     const QDir dir(root);
     const QString usb = QStringLiteral("sys/devices/pci0000:00/0000:00:14.0/usb1/1-2");
     const QString tty = usb + QStringLiteral("/1-2:1.0/ttyUSB0/tty/ttyUSB0");
-    if (!dir.mkpath(tty) || !dir.mkpath(QStringLiteral("sys/class/tty")) ||
-        !dir.mkpath(QStringLiteral("dev/serial/by-path")))
-        return false;
+    for (const QString &folder : {tty, QStringLiteral("sys/class/tty"),
+                                  QStringLiteral("dev/serial/by-path")})
+        if (!dir.mkpath(folder)) return dir.filePath(folder);
     const auto put = [&dir](const QString &path, const QByteArray &text) {
         QFile file(dir.filePath(path));
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                file.write(text) == text.size();
     };
-    const QString classEntry = dir.filePath(QStringLiteral("sys/class/tty/ttyUSB0"));
-    const QString byPath =
-        dir.filePath(QStringLiteral("dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"));
-    QFile::remove(classEntry);
-    QFile::remove(byPath);
-    return put(usb + QStringLiteral("/idVendor"), "1a86\n") &&
-           put(usb + QStringLiteral("/idProduct"), "7523\n") &&
-           put(usb + QStringLiteral("/product"), "USB Serial (DeviceSim)\n") &&
-           QFile::link(dir.filePath(tty), classEntry) &&
-           QFile::link(dir.filePath(usb + QStringLiteral("/1-2:1.0/ttyUSB0")),
-                       dir.filePath(tty + QStringLiteral("/device"))) &&
-           device.linkAs(dir.filePath(QStringLiteral("dev/ttyUSB0"))) &&
-           QFile::link(QStringLiteral("../../ttyUSB0"), byPath);
+    const auto link = [&dir](const QString &target, const QString &path) {
+        QFile::remove(dir.filePath(path));
+        return QFile::link(target, dir.filePath(path));
+    };
+    for (const auto &[path, text] :
+         {std::pair{usb + QStringLiteral("/idVendor"), QByteArray("1a86\n")},
+          std::pair{usb + QStringLiteral("/idProduct"), QByteArray("7523\n")},
+          std::pair{usb + QStringLiteral("/product"), QByteArray("USB Serial (DeviceSim)\n")}})
+        if (!put(path, text)) return dir.filePath(path);
+    const QString classEntry = QStringLiteral("sys/class/tty/ttyUSB0");
+    if (!link(dir.filePath(tty), classEntry)) return dir.filePath(classEntry);
+    const QString deviceEntry = tty + QStringLiteral("/device");
+    if (!link(dir.filePath(usb + QStringLiteral("/1-2:1.0/ttyUSB0")), deviceEntry))
+        return dir.filePath(deviceEntry);
+    const QString node = dir.filePath(QStringLiteral("dev/ttyUSB0"));
+    if (!device.linkAs(node)) return node;
+    const QString byPath = QStringLiteral("dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0");
+    if (!link(QStringLiteral("../../ttyUSB0"), byPath)) return dir.filePath(byPath);
+    return {};
 }
 
 } // namespace
@@ -133,8 +142,10 @@ int main(int argc, char *argv[]) {
     if (!device.isOpen()) return fail(device.errorString());
     if (parser.isSet(adapterOption)) {
         const QString root = QDir(parser.value(adapterOption)).absolutePath();
-        if (!plugIn(device, root))
-            return fail(QStringLiteral("cannot appear as an adapter below %1").arg(root));
+        if (const QString missing = plugIn(device, root); !missing.isEmpty())
+            return fail(QStringLiteral("cannot appear as an adapter below %1: %2 cannot be made "
+                                       "(is the folder yours and writable?)")
+                            .arg(root, missing));
         print(QStringLiteral("DeviceSim: the USB serial adapter %1/dev/ttyUSB0 is %2")
                   .arg(root, device.slavePath()));
     } else {

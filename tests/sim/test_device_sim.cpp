@@ -107,35 +107,41 @@ void DeviceSimTest::printsCommandsWithTheirMeaning() {
 }
 
 // With --plug-in-under the device is the one USB serial adapter of a pretend machine: the
-// program's default port reaches it through the port rule, without any link.
+// program's default port reaches it through the port rule, without any link. Unplugged (the
+// simulator ends) and plugged in again under the same root, it is the same adapter again.
 void DeviceSimTest::appearsAsAPluggedInAdapter() {
     TestDrive drive;
-    QProcess sim;
-    sim.start(QStringLiteral(KXT_DEVICE_SIM), {QStringLiteral("--plug-in-under"), drive.hostRoot(),
-                                               QStringLiteral("--drive-c"), drive.driveC()});
-    QVERIFY(sim.waitForStarted(5000));
-    const QString first = nextLine(sim, 5000);
-    QVERIFY2(first.startsWith(QStringLiteral("DeviceSim: the USB serial adapter ")),
-             qPrintable(first + QString::fromUtf8(sim.readAllStandardError())));
+    for (const char *plugging : {"first plug-in", "plugged in again"}) {
+        QProcess sim;
+        sim.start(QStringLiteral(KXT_DEVICE_SIM),
+                  {QStringLiteral("--plug-in-under"), drive.hostRoot(), QStringLiteral("--drive-c"),
+                   drive.driveC()});
+        QVERIFY(sim.waitForStarted(5000));
+        const QString first = nextLine(sim, 5000);
+        QVERIFY2(first.startsWith(QStringLiteral("DeviceSim: the USB serial adapter ")),
+                 qPrintable(QString::fromLatin1(plugging) + QStringLiteral(": ") + first +
+                            QString::fromUtf8(sim.readAllStandardError())));
 
-    const QList<platform::SerialAdapter> adapters = platform::serialAdapters(drive.hostRoot());
-    QCOMPARE(adapters.size(), 1);
-    QCOMPARE(adapters.first().comNumber, 3);
-    QCOMPARE(adapters.first().usbId, QStringLiteral("1a86:7523"));
-    QVERIFY(!adapters.first().byPath.isEmpty());
-    QVERIFY(!QFileInfo(drive.dosdevices() + QStringLiteral("/com3")).isSymLink());
+        const QList<platform::SerialAdapter> adapters =
+            platform::serialAdapters(drive.hostRoot());
+        QCOMPARE(adapters.size(), 1);
+        QCOMPARE(adapters.first().comNumber, 3);
+        QCOMPARE(adapters.first().usbId, QStringLiteral("1a86:7523"));
+        QVERIFY(!adapters.first().byPath.isEmpty());
+        QVERIFY(!QFileInfo(drive.dosdevices() + QStringLiteral("/com3")).isSymLink());
 
-    platform::SerialPort port;
-    port.setPortNumber(3);
-    port.open();
-    port.write("12");
-    port.close();
-    const QString line = nextLine(sim, 5000);
-    QVERIFY2(line.startsWith(QStringLiteral("12  ")), qPrintable(line));
+        platform::SerialPort port;
+        port.setPortNumber(3);
+        port.open();
+        port.write("12");
+        port.close();
+        const QString line = nextLine(sim, 5000);
+        QVERIFY2(line.startsWith(QStringLiteral("12  ")), qPrintable(line));
 
-    sim.terminate();
-    QVERIFY(sim.waitForFinished(5000));
-    QCOMPARE(sim.exitCode(), 0);
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(DeviceSimTest)
