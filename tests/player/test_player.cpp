@@ -7,6 +7,7 @@
 #include "clients/ClientFile.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -101,6 +102,7 @@ private slots:
     void listsAndPlans();
     void plotsTheTimeline();
     void playsTheRunPlan();
+    void pacesEachLineByItsSeconds();
     void stopBySignalEndsTheRunAndWritesTheEntry();
     void cutOffPlayResumesAtTheNextTick();
     void twoPortsPlayAtOnceOnePortOnePlayer();
@@ -156,6 +158,55 @@ void PlayerTest::playsTheRunPlan() {
     QCOMPARE(m_device->stream(), one + two + one + two);
     // Played to the end: nothing to resume.
     QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+}
+
+// Between two frequencies lie at least the seconds the plan puts between them: a wait left
+// out shows as a command a second early. Sending takes time of its own, so a run falls behind
+// its plan and only the gaps can tell. Waits run late, not early (a late one may shorten the
+// next by as much), and the seconds are long enough here (200 ms) that half of one covers it.
+void PlayerTest::pacesEachLineByItsSeconds() {
+    const QByteArray pace = "[Pace]\r\n"
+                            "A\t\t10.000\t\tHz\t0\t0\t3\t\r\n"
+                            "S\t100.000\t200.000\t1.000\tHz\t0\t0\t12\t\r\n"
+                            "B\t\t7.830\t\tHz\t0\t0\t2\t\r\n"
+                            "[STOP]\r\n";
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Pace.txt"), pace);
+    const double secondMs = 200;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZRT_TIME_SCALE"), QString::number(secondMs / 1000));
+    process.setProcessEnvironment(environment);
+    player_test::start(process, {QStringLiteral("play"),
+                                 m_drive->host(QStringLiteral("C:\\ZRTherapy\\Pace.txt")),
+                                 QStringLiteral("1")});
+    QCOMPARE(player_test::finish(process).exitCode, 0);
+
+    const QList<sim::PtyDevice::Received> heard = m_device->received();
+    const playback::RunPlan plan = playback::planRun(block(pace, 1), oldFirmware());
+    qsizetype at = 0;
+    double previousMs = -1;
+    qint64 previousTick = 0;
+    int checked = 0;
+    for (const playback::PlannedCommand &command : plan.commands) {
+        if (command.line == 0) continue; // the run's light and its end have waits of their own
+        while (at < heard.size() && heard.at(at).bytes != command.command) ++at;
+        QVERIFY2(at < heard.size(), command.command.constData());
+        const double atMs = heard.at(at++).atMs;
+        if (previousMs >= 0) {
+            const double dueMs = double(command.tick - previousTick) * secondMs;
+            QVERIFY2(atMs - previousMs >= dueMs - secondMs / 2,
+                     qPrintable(QStringLiteral("%1 at second %2 came %3 ms after the one "
+                                               "before, due %4 ms after it")
+                                    .arg(QString::fromLatin1(command.command))
+                                    .arg(command.tick)
+                                    .arg(atMs - previousMs)
+                                    .arg(dueMs)));
+            ++checked;
+        }
+        previousMs = atMs;
+        previousTick = command.tick;
+    }
+    QCOMPARE(checked, 6); // the sweep's five commands, and the last line
 }
 
 void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
