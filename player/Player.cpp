@@ -316,6 +316,7 @@ private:
     int m_signal = 0;
     bool m_terminal = false;
     bool m_progressShown = false;
+    QString m_lastLogged; // the progress line a log got last
     bool m_checkpointWarned = false;
 };
 
@@ -404,9 +405,11 @@ void Engine::progress(const Program &program, int line, int lines, qint64 done, 
     if (m_terminal) {
         std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
         m_progressShown = true;
-    } else if (force || done % 60 == 0) {
-        // A log gets a line at each program line and once a minute, not every second.
+    } else if ((force || done % 60 == 0) && text != m_lastLogged) {
+        // A log gets a line at each program line and once a minute, not every second, and a
+        // line's start at a full minute only once.
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        m_lastLogged = text;
     }
     std::fflush(stderr);
 }
@@ -561,8 +564,16 @@ int Engine::run() {
             if (m_signal) break;
         }
     } catch (const platform::PortError &error) {
+        // The device went away in the middle of a play (a cable pulled, an adapter reset):
+        // nothing can tell it the run's end, but the play keeps its place to go on from.
         if (m_progressShown) std::fputs("\n", stderr);
         std::fprintf(stderr, "kxt-play: %s\n", error.what());
+        if (!error.details().empty()) std::fprintf(stderr, "%s\n", error.details().c_str());
+        if (platform::fileExists(checkpointFile(m_request.port)))
+            std::fprintf(stderr,
+                         "kxt-play: the play stopped where the device was lost; once it answers "
+                         "again, go on with: kxt-play play --resume --port %s\n",
+                         qPrintable(m_request.port));
         return 1;
     } catch (const platform::Leaving &) {
         // Stopped twice: the device hears the end of the run quickly, and nothing else.

@@ -105,6 +105,7 @@ private slots:
     void pacesEachLineByItsSeconds();
     void stopBySignalEndsTheRunAndWritesTheEntry();
     void cutOffPlayResumesAtTheNextTick();
+    void unpluggedDeviceStopsThePlayToResume();
     void twoPortsPlayAtOnceOnePortOnePlayer();
     void refusedInput_data();
     void refusedInput();
@@ -290,6 +291,37 @@ void PlayerTest::cutOffPlayResumesAtTheNextTick() {
     const QByteArray cutRun = m_device->stream().chopped(expected.size());
     QVERIFY2(bytesOf(plan).startsWith(cutRun) && cutRun.size() > expected.first(2).size(),
              cutRun.constData());
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+}
+
+// The adapter pulled out in the middle of a run: the player cannot reach the device any more,
+// says so and how to go on, and keeps its place; plugged in again, --resume goes on from there.
+void PlayerTest::unpluggedDeviceStopsThePlayToResume() {
+    QProcess process;
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("Mid")});
+    QVERIFY(QTest::qWaitFor(
+        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= 8; }, 60000));
+    m_device.reset();
+    const Result lost = player_test::finish(process);
+    QCOMPARE(lost.exitCode, 1);
+    // Its log has the program's line once (then a line a minute), and why it stopped.
+    const QList<QByteArray> log = lost.err.split('\n');
+    QCOMPARE(log.value(0), QByteArray("COM3  6 Mid  line 1/1  0:2:0 left of 0:2:0"));
+    QVERIFY2(log.value(1) != log.value(0), lost.err.constData());
+    QVERIFY2(lost.err.contains("kxt-play: COM3: "), lost.err.constData());
+    QVERIFY2(lost.err.contains("kxt-play play --resume --port COM3"), lost.err.constData());
+    const Checkpoint cut = readCheckpoint(*m_drive, QStringLiteral("COM3"));
+    QCOMPARE(cut.line, 1);
+    QVERIFY(cut.tick >= 8);
+
+    m_device = std::make_unique<sim::PtyDevice>();
+    QVERIFY(m_device->linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
+    const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume")});
+    QCOMPARE(resumed.exitCode, 0);
+    // Where it goes on is cutOffPlayResumesAtTheNextTick's matter; here the run ends as planned.
+    const playback::RunPlan plan = playback::planRun(block(programs, 6), oldFirmware());
+    QVERIFY(QTest::qWaitFor([&] { return m_device->stream().endsWith(bytesOf(plan).right(4)); },
+                            10000));
     QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
 }
 
