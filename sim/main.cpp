@@ -47,8 +47,8 @@ QString plugIn(sim::PtyDevice &device, const QString &root) {
     const QDir dir(root);
     const QString usb = QStringLiteral("sys/devices/pci0000:00/0000:00:14.0/usb1/1-2");
     const QString tty = usb + QStringLiteral("/1-2:1.0/ttyUSB0/tty/ttyUSB0");
-    for (const QString &folder : {tty, QStringLiteral("sys/class/tty"),
-                                  QStringLiteral("dev/serial/by-path")})
+    for (const QString &folder :
+         {tty, QStringLiteral("sys/class/tty"), QStringLiteral("dev/serial/by-path")})
         if (!dir.mkpath(folder)) return dir.filePath(folder);
     const auto put = [&dir](const QString &path, const QByteArray &text) {
         QFile file(dir.filePath(path));

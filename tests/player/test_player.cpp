@@ -190,7 +190,8 @@ void PlayerTest::pacesEachLineByItsSeconds() {
     int checked = 0;
     for (const playback::PlannedCommand &command : plan.commands) {
         if (command.line == 0) continue; // the run's light and its end have waits of their own
-        while (at < heard.size() && heard.at(at).bytes != command.command) ++at;
+        while (at < heard.size() && heard.at(at).bytes != command.command)
+            ++at;
         QVERIFY2(at < heard.size(), command.command.constData());
         const double atMs = heard.at(at++).atMs;
         if (previousMs >= 0) {

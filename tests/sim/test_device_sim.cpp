@@ -122,8 +122,7 @@ void DeviceSimTest::appearsAsAPluggedInAdapter() {
                  qPrintable(QString::fromLatin1(plugging) + QStringLiteral(": ") + first +
                             QString::fromUtf8(sim.readAllStandardError())));
 
-        const QList<platform::SerialAdapter> adapters =
-            platform::serialAdapters(drive.hostRoot());
+        const QList<platform::SerialAdapter> adapters = platform::serialAdapters(drive.hostRoot());
         QCOMPARE(adapters.size(), 1);
         QCOMPARE(adapters.first().comNumber, 3);
         QCOMPARE(adapters.first().usbId, QStringLiteral("1a86:7523"));
