@@ -23,15 +23,8 @@ foreach(size IN LISTS kxt_icon_sizes)
 endforeach()
 add_custom_target(kxt_icon_pictures DEPENDS ${kxt_icons})
 
-add_library(kxt_app_icon STATIC)
-target_link_libraries(kxt_app_icon PUBLIC kxt_config Qt6::Core)
-set_source_files_properties(${kxt_icons} PROPERTIES GENERATED TRUE)
-qt_add_resources(kxt_app_icon kxt_app_icon
+kxt_add_drawn_resources(kxt_app_icon
     PREFIX "/icons"
     BASE ${kxt_icon_dir}
     FILES ${kxt_icons}
-    OUTPUT_TARGETS kxt_app_icon_resource_targets)
-add_dependencies(kxt_app_icon kxt_icon_pictures)
-foreach(resource_target IN LISTS kxt_app_icon_resource_targets)
-    add_dependencies(${resource_target} kxt_icon_pictures)
-endforeach()
+    DRAWN_BY kxt_icon_pictures)
