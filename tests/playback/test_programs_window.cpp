@@ -18,22 +18,13 @@ namespace {
 
 const QString handBack = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 
-// Two programs, a Zrtrin one and the closing heading, as the editor writes them.
-const QByteArray twoPrograms = "[Regenerace]\r\n"
-                               "Alfa\t\t728.000\t\tHz\t0\t2\t0\t\r\n"
-                               "Sweep\t100.000\t200.000\t10.000\tHz\t0\t1\t30\t\r\n"
-                               "[QQKXT W]\r\n"
-                               "Krok\t\t2.500\t\tkHz\t0\t10\t0\t\r\n"
-                               "[STOP]\r\n";
-
 QStringList tableOf(const TForm19 &form) {
     return form.MemoPlayShow->toPlainText().split(QLatin1Char('\n'));
 }
 
 // A mouse click on entry `row` of the program list, where the user would click it.
 void clickEntry(TForm19 &form, int row) {
-    const QPoint at = form.Zakladmemo->visualItemRect(form.Zakladmemo->item(row)).center();
-    QTest::mouseClick(form.Zakladmemo->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(form.Zakladmemo->viewport(), Qt::LeftButton, {}, entryCentre(form, row));
 }
 
 QStringList listOf(const TForm19 &form) {
@@ -67,7 +58,7 @@ private slots:
 void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
     LINKED_RIG(rig);
     auto form = startedWindow();
-    rig.put(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"), twoPrograms);
+    rig.put(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"), twoProgramsOneZrtrin);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\Klient\\Programy.v2.txt"));
     form->Colortype->setItemIndex(2);
     QTest::mouseClick(form->Open, Qt::LeftButton);
@@ -161,7 +152,7 @@ void ProgramsWindowTest::whereTheFileComesFrom() {
     QFETCH(bool, inDataRoot);
     LINKED_RIG(rig);
     auto form = startedWindow();
-    rig.put(file, twoPrograms);
+    rig.put(file, twoProgramsOneZrtrin);
     rig.dialogs.chooseFile(file);
     form->PRSAdresaPresmerovani = redirect;
     form->Z_ZRT = !inDataRoot;
@@ -193,7 +184,7 @@ void ProgramsWindowTest::handedBackFileOpensAtStartup() {
     QFETCH(bool, fileExists);
     LINKED_RIG(rig);
     const QString program = QStringLiteral("C:\\DI_Zuru\\KXT_G_Up.txt");
-    if (fileExists) rig.put(program, twoPrograms);
+    if (fileExists) rig.put(program, twoProgramsOneZrtrin);
     rig.put(handBack, platform::toCodePage(program + QStringLiteral("\r\n")));
     rig.drive.putLanguage(1); // the reason is read in English
     auto form = startedWindow();
@@ -247,7 +238,7 @@ void ProgramsWindowTest::badFilesNeverCrash() {
 void ProgramsWindowTest::generatorModeHidesFrequencies() {
     LINKED_RIG(rig);
     auto form = startedWindow();
-    rig.put(QStringLiteral("C:\\Jinde\\p.txt"), twoPrograms);
+    rig.put(QStringLiteral("C:\\Jinde\\p.txt"), twoProgramsOneZrtrin);
     rig.dialogs.chooseFile(QStringLiteral("C:\\Jinde\\p.txt"));
     form->OpenClick();
     form->ZRTGener->setChecked(true);
@@ -296,7 +287,7 @@ void ProgramsWindowTest::protocolEntries() {
     auto form = startedWindow();
     const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Novak Jan SUMA.txt");
     QVERIFY(QDir().mkpath(rig.drive.host(QStringLiteral("C:\\ZRTherapy\\Protocol"))));
-    rig.put(QStringLiteral("C:\\ZRTherapy\\p.txt"), twoPrograms);
+    rig.put(QStringLiteral("C:\\ZRTherapy\\p.txt"), twoProgramsOneZrtrin);
     rig.dialogs.chooseFile(QStringLiteral("C:\\ZRTherapy\\p.txt"));
     form->OpenClick();
     form->Zakladmemo->setCurrentRow(0);

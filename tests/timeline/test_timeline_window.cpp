@@ -17,17 +17,6 @@
 
 namespace {
 
-const QByteArray twoPrograms = "[Regenerace]\r\n"
-                               "Alfa\t\t728.000\t\tHz\t0\t2\t0\t\r\n"
-                               "Sweep\t100.000\t200.000\t10.000\tHz\t0\t1\t30\t\r\n"
-                               "[QQKXT W]\r\n"
-                               "Krok\t\t2.500\t\tkHz\t0\t10\t0\t\r\n"
-                               "[STOP]\r\n";
-
-QPoint entryCentre(const TForm19 &form, int row) {
-    return form.Zakladmemo->visualItemRect(form.Zakladmemo->item(row)).center();
-}
-
 // The accessible table as the screen reader reads it: one line per row, cells joined by "|".
 QStringList tableOf(const timeline::TimelineWindow &window) {
     const QAbstractItemModel *model = window.Table->model();
@@ -81,7 +70,7 @@ void TimelineWindowTest::openedForTheEntryWithoutSelectingIt() {
     QFETCH(QStringList, rows);
     LINKED_RIG(rig);
     auto form = startedWindow();
-    openProgram(rig, *form, twoPrograms, selected);
+    openProgram(rig, *form, twoProgramsOneZrtrin, selected);
     const QString table = form->MemoPlayShow->toPlainText();
     const QString total = form->CasWrite->text();
     QSignalSpy tableChanged(form->MemoPlayShow, &QPlainTextEdit::textChanged);
@@ -136,7 +125,7 @@ void TimelineWindowTest::saveAsWritesThePicture() {
     rig.put(QStringLiteral("C:\\soubor"), "a file, not a folder");
     rig.put(QStringLiteral("C:\\Obrazky\\jiny.png"), "another picture");
     auto form = startedWindow();
-    openProgram(rig, *form, twoPrograms, 1);
+    openProgram(rig, *form, twoProgramsOneZrtrin, 1);
     QTest::mouseClick(form->Zakladmemo->viewport(), Qt::RightButton, {}, entryCentre(*form, 0));
     timeline::TimelineWindow *window = form->timelineWindow();
     QVERIFY(window);
