@@ -100,38 +100,19 @@ public:
         box.exec();
     }
     QString openFile(const QString &folder, const QString &filter) override {
-        // Qt's own dialog: a desktop's dialog would record the chosen file in the desktop's
-        // list of recent files, outside drive C.
         QFileDialog dialog(parentWindow(), QString(), hostPath(folder), filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setViewMode(QFileDialog::Detail);
-        // Drive C, where everything of the program lies, and the folder it opened in.
-        dialog.setSidebarUrls({QUrl::fromLocalFile(hostPath(QStringLiteral("C:\\"))),
-                               QUrl::fromLocalFile(hostPath(folder))});
-        // The buttons in the program's language (a desktop theme gives them in the desktop's).
-        dialog.setLabelText(QFileDialog::Accept, QFileDialog::tr("&Open"));
-        dialog.setLabelText(QFileDialog::Reject,
-                            QCoreApplication::translate("QPlatformTheme", "Cancel"));
-        fitColumns(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        const QString chosen = dialog.selectedFiles().constFirst();
-        return chosen.isEmpty() ? QString() : windowsPath(chosen);
+        dressFileDialog(dialog, folder, QFileDialog::tr("&Open"));
+        return chosenFile(dialog);
     }
 
     QString saveFile(const QString &folder, const QString &fileName,
                      const QString &filter) override {
         QFileDialog dialog(parentWindow(), QString(), hostPath(joinPath(folder, fileName)), filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setViewMode(QFileDialog::Detail);
-        dialog.setSidebarUrls({QUrl::fromLocalFile(hostPath(QStringLiteral("C:\\"))),
-                               QUrl::fromLocalFile(hostPath(folder))});
-        dialog.setLabelText(QFileDialog::Accept, QFileDialog::tr("&Save"));
-        dialog.setLabelText(QFileDialog::Reject,
-                            QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        dressFileDialog(dialog, folder, QFileDialog::tr("&Save"));
         // A name typed without an ending takes the ending of the kind shown.
         const auto endingOf = [](const QString &kind) {
             const qsizetype star = kind.indexOf(QLatin1String("*."));
@@ -144,7 +125,26 @@ public:
         QObject::connect(
             &dialog, &QFileDialog::filterSelected, &dialog,
             [&dialog, endingOf](const QString &kind) { dialog.setDefaultSuffix(endingOf(kind)); });
+        return chosenFile(dialog);
+    }
+
+    // Both file dialogs: Qt's own (a desktop's dialog would record the file in the desktop's
+    // list of recent files, outside drive C), in detail view, with drive C and the folder it
+    // opened in at the side, and buttons in the program's language (a desktop theme gives
+    // them in the desktop's).
+    static void dressFileDialog(QFileDialog &dialog, const QString &folder, const QString &accept) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setSidebarUrls({QUrl::fromLocalFile(hostPath(QStringLiteral("C:\\"))),
+                               QUrl::fromLocalFile(hostPath(folder))});
+        dialog.setLabelText(QFileDialog::Accept, accept);
+        dialog.setLabelText(QFileDialog::Reject,
+                            QCoreApplication::translate("QPlatformTheme", "Cancel"));
         fitColumns(dialog);
+    }
+
+    // The chosen file as a Windows path; empty when the dialog was cancelled.
+    static QString chosenFile(QFileDialog &dialog) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         const QString chosen = dialog.selectedFiles().constFirst();
         return chosen.isEmpty() ? QString() : windowsPath(chosen);
