@@ -2,6 +2,7 @@
 
 #include "clients/ClientFile.h"
 #include "platform/Files.h"
+#include "playback/ProtocolEntry.h"
 #include "shell/Settings.h"
 
 namespace clients {
@@ -51,7 +52,7 @@ QString prepareProtocolFile(const QString &adresaAkt, const QString &podadrJm) {
 }
 
 QString summaryProtocolFile() {
-    return QStringLiteral("C:\\WooKxDaz9\\SUMAsumGener.txt");
+    return playback::protocolWorkCopy;
 }
 
 } // namespace clients

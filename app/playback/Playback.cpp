@@ -164,7 +164,6 @@ void TForm19::playLine() {
     FrqCOMHM = m_plan.FrqCOMHM;
     FrqCOM = QString::number(FrqCOMHM);
     sendInTransaction(FrqCOM, &TForm19::TimenZapsat1);
-    MezeCount = 0;
     qint64 FrqCOMInt = FrqCOMHM;
     CasCelk = CasCelkp;
     qint64 CasPLAY = 0;
@@ -181,17 +180,14 @@ void TForm19::playLine() {
         case playback::TickAction::Refresh:
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
             platform::processPendingEvents();
-            MezeCount = 0;
             break;
         case playback::TickAction::SweepStep:
             FrqCOM = QString::number(
                 playback::sweepStep(FrqCOMInt, m_plan.SunCOM, m_plan.FrqCOMHM, m_plan.FrqCOMDM));
             sendInTransaction(FrqCOM, &TForm19::TimenZapsat);
             platform::processPendingEvents();
-            MezeCount = 0;
             break;
         case playback::TickAction::Wait:
-            ++MezeCount;
             TimenZapsat1();
             break;
         }

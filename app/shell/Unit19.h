@@ -186,7 +186,6 @@ public:
     int i = 0;                 // the line being played, 1 to PocetRadkfr
     QString PomString1;        // its table row before the bullet
     qint64 CasStop = 0;        // its duration in ms
-    int MezeCount = 0;         // ticks since the last frequency write
     QString FrqCOM;            // the text last sent
     playback::LinePlan m_plan; // FrqCOMHM, FrqCOMDM, SunCOM, InfoMEZ of the line
     QStringList ProtokolSUMA;

@@ -103,7 +103,8 @@ Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan
                                                 threeDecimals(record.FrUpF)
                                           : threeDecimals(record.FrUpF);
         const QList<playback::PlannedCommand> &sent = sentBy.at(line);
-        if (segment.sweep && !sent.isEmpty()) {
+        // Every line starts with its frequency sent: the run plan has a command at each start.
+        if (segment.sweep) {
             for (const playback::PlannedCommand &command : sent)
                 segment.points.append(
                     {double(command.tick), hertzOf(command.command.toLongLong(), record.HzkHz)});
@@ -113,10 +114,7 @@ Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan
             // The frequency the line names; one it cannot name (no unit yet, or 0) is shown
             // where the device plays it.
             double hertz = record.FrUpF * record.HzkHz;
-            if (hertz <= 0)
-                hertz = hertzOf(sent.isEmpty() ? playback::planLine(record, {}, 0).FrqCOMHM
-                                               : sent.constFirst().command.toLongLong(),
-                                record.HzkHz);
+            if (hertz <= 0) hertz = hertzOf(sent.constFirst().command.toLongLong(), record.HzkHz);
             segment.points = {{double(segment.start), hertz}, {double(segment.end), hertz}};
             for (qsizetype i = 1; i < sent.size(); ++i)
                 segment.refreshes.append(sent.at(i).tick);

@@ -50,7 +50,8 @@ struct Timeline {
 // heading, a Zrtrin file (`soborJm`), or generator mode.
 bool hiddenFrequencies(const QStringList &program, const QString &soborJm, bool generatorMode);
 
-// The timeline of `program` (its heading, then its data lines) from its run plan. Throws
+// The timeline of `program` (its heading, then its data lines) from its run plan, planRun's
+// for this very program: every line has its command at its start. Throws
 // platform::IoError for a line the line parser cannot read, as planning its run does.
 Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan, bool hidden);
 
