@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -312,12 +313,15 @@ private:
     QTimer m_timer1, m_timer3, m_timer5, m_timer2, m_timer6, m_timer4, m_timerStrtVse;
     std::unique_ptr<QLockFile> m_claim;
     QString m_protocolPath;
+    std::optional<clients::DerivedNames> m_clientNames; // a client's, read and checked
     playback::ProtocolClient m_client;
     int m_signal = 0;
     bool m_terminal = false;
     bool m_progressShown = false;
     QString m_lastLogged; // the progress line a log got last
     bool m_checkpointWarned = false;
+    // This play has kept its place: a --resume goes on with it, not with an older one.
+    bool m_checkpointSaved = false;
 };
 
 void Engine::claimPort() {
@@ -367,7 +371,7 @@ void Engine::loadClient() {
     m_client = {r.Jmeno,           r.Prijmeni,  r.JmenoFix,  r.Datum_naroz_den, r.Datum_naroz_mesic,
                 r.Datum_naroz_rok, r.Bydliste1, r.Bydliste2, r.Poznamka1,       r.Poznamka2,
                 r.Telefon,         r.Email};
-    m_protocolPath = clients::prepareProtocolFile(stored.names.AdresaAkt, stored.names.PodadrJm);
+    m_clientNames = stored.names;
 }
 
 void Engine::saveCheckpoint(int index, int pass, int line, qint64 tick) {
@@ -385,6 +389,7 @@ void Engine::saveCheckpoint(int index, int pass, int line, qint64 tick) {
     checkpoint.tick = tick;
     try {
         writeCheckpoint(checkpointFile(m_request.port), checkpoint);
+        m_checkpointSaved = true;
     } catch (const platform::IoError &error) {
         // The play goes on; only a later --resume would miss it.
         if (!std::exchange(m_checkpointWarned, true))
@@ -529,8 +534,13 @@ int Engine::run() {
     if (!QFileInfo::exists(device))
         throw Failure(
             QStringLiteral("%1: no such device (%2)").arg(m_request.port, device).toStdString());
+    // Every refusal before anything is written: the client is read and checked, the device
+    // claimed, and only then its protocol's folder made.
     loadClient();
     claimPort();
+    if (m_clientNames)
+        m_protocolPath =
+            clients::prepareProtocolFile(m_clientNames->AdresaAkt, m_clientNames->PodadrJm);
     const auto released = qScopeGuard([this] { m_claim.reset(); });
     // Hours of therapy must not be cut short by the computer suspending.
     platform::StayAwake awake(QStringLiteral("kxt-play"));
@@ -550,18 +560,23 @@ int Engine::run() {
         fromLine = m_request.resumeFrom->line;
         fromTick = m_request.resumeFrom->tick;
     }
+    // Cut short by a signal: the place is kept to go on from. A signal that comes while the
+    // last program's end goes out leaves nothing to go on with.
+    bool cut = false;
     try {
         bool first = true;
-        for (; pass <= m_request.repeat; ++pass, index = 0) {
+        for (; pass <= m_request.repeat && !cut; ++pass, index = 0) {
             for (; index < m_request.programs.size(); ++index) {
-                if (m_signal) break;
+                // A signal in the pause between two programs starts no further one.
                 if (!first) platform::waitTimer(m_timerStrtVse);
                 first = false;
-                if (!playProgram(index, pass, fromLine, fromTick)) break;
+                if (m_signal || !playProgram(index, pass, fromLine, fromTick)) {
+                    cut = true;
+                    break;
+                }
                 fromLine = 1;
                 fromTick = 0;
             }
-            if (m_signal) break;
         }
     } catch (const platform::PortError &error) {
         // The device went away in the middle of a play (a cable pulled, an adapter reset):
@@ -569,7 +584,7 @@ int Engine::run() {
         if (m_progressShown) std::fputs("\n", stderr);
         std::fprintf(stderr, "kxt-play: %s\n", error.what());
         if (!error.details().empty()) std::fprintf(stderr, "%s\n", error.details().c_str());
-        if (platform::fileExists(checkpointFile(m_request.port)))
+        if (m_checkpointSaved)
             std::fprintf(stderr,
                          "kxt-play: the play stopped where the device was lost; once it answers "
                          "again, go on with: kxt-play play --resume --port %s\n",
@@ -586,14 +601,14 @@ int Engine::run() {
             std::fprintf(stderr, "kxt-play: the device did not hear the end of the run\n");
         return 128 + m_signal;
     }
-    if (m_signal) return 128 + m_signal;
+    if (cut) return 128 + m_signal;
     // Played to the end: nothing to go on from.
     try {
         platform::removeFile(checkpointFile(m_request.port));
     } catch (const platform::IoError &error) {
         std::fprintf(stderr, "kxt-play: the checkpoint stays: %s\n", error.what());
     }
-    return 0;
+    return m_signal ? 128 + m_signal : 0;
 }
 
 } // namespace

@@ -105,7 +105,8 @@ int main(int argc, char *argv[]) {
                                              "takes it from the checkpoint")
                                   .arg(option->names().constFirst()));
     const qsizetype wanted = command == QLatin1String("list") ? 1 : 2;
-    if (arguments.size() < wanted && !(resume && arguments.isEmpty()))
+    // A play that goes on needs nothing: the checkpoint names its file and programs.
+    if (!resume && arguments.size() < wanted)
         return refuse(wanted == 1 ? QStringLiteral("FILE is missing")
                                   : QStringLiteral("FILE and PROGRAM are missing"));
     if (command != QLatin1String("play") && arguments.size() > wanted)

@@ -272,7 +272,8 @@ void PlayerTest::cutOffPlayResumesAtTheNextTick() {
     // Unchanged again, it goes on: the run's light, the frequency at the cut, then every
     // command from the next tick on, and the end.
     m_drive->put(QStringLiteral("C:\\ZRTherapy\\Programs.txt"), programs);
-    const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume"),
+    // Named as it was (the file alone is enough), on the port written as anyone types it.
+    const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume"), m_file,
                                 QStringLiteral("--port"), QStringLiteral("com3")});
     QCOMPARE(resumed.exitCode, 0);
     const playback::RunPlan plan = playback::planRun(block(programs, 6), oldFirmware());
@@ -339,14 +340,29 @@ void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
     QCOMPARE(second.stream(), bytesOf(playback::planRun(block(programs, 3), oldFirmware())));
     QCOMPARE(longOne.state(), QProcess::Running);
 
-    // The port in use refuses a second player, under its number or its device's path.
+    // The port in use refuses a second player, under its number or its device's path, before
+    // it makes anything on the drive for its client's protocol.
+    QTemporaryDir clients;
+    const QString client = clients.filePath(QStringLiteral("Novak.txt"));
+    {
+        clients::ClientRecord record;
+        record.Prijmeni = QStringLiteral("Novak");
+        clients::DerivedNames names;
+        names.AdresaAkt = QStringLiteral("Novak");
+        names.PodadrJm = QStringLiteral("Novak");
+        clients::writeClientFile(platform::windowsPath(client), record, names, QDate(2024, 5, 1),
+                                 false);
+    }
+    const QMap<QString, QByteArray> before = driveContents(*m_drive);
     for (const QString &port : {QStringLiteral("COM3"), m_device->slavePath()}) {
-        const Result refused = run(
-            {QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--port"), port});
+        const Result refused =
+            run({QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--port"),
+                 port, QStringLiteral("--client"), client});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(oneLine(refused.err).contains(": in use by another player (kxt-play, pid"),
                  refused.err.constData());
     }
+    QCOMPARE(driveContents(*m_drive).keys(), before.keys());
     longOne.terminate();
     QCOMPARE(player_test::finish(longOne).exitCode, 128 + SIGTERM);
     QVERIFY(m_device->stream().startsWith("4420000") && m_device->stream().endsWith("1212"));
