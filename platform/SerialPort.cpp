@@ -112,7 +112,8 @@ QString SerialPort::whyNotOpened(const QString &device) const {
 #else
     PortFacts facts = gatherPortFacts(device, deviceRoot(), openErrno(m_port.error(), device));
     facts.comNumber = m_number;
-    facts.dosdevices = dosdevicesFolder();
+    // Linking a COM number to an adapter is advice for a port named by its number only.
+    if (m_device.isEmpty()) facts.dosdevices = dosdevicesFolder();
     return explainPortFailure(facts);
 #endif
 }

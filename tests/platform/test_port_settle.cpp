@@ -23,6 +23,8 @@ private slots:
     void aSenderInsideThePauseWaitsForItsEnd();
     void leaving_data();
     void leaving();
+    void missingDeviceAdvice_data();
+    void missingDeviceAdvice();
 
 private:
     std::unique_ptr<TestDrive> m_drive;
@@ -125,6 +127,33 @@ void PortSettleTest::leaving() {
     QVERIFY(!port.isOpen() && !port.isSettling());
     QVERIFY_THROWS_EXCEPTION(platform::Leaving, port.open());
     port.close(); // closing a closed port does nothing, leaving or not
+}
+
+// A missing device, named by its port number or by its path: only a port number is told how
+// to tie it to one adapter; a path the user gave has nothing to do with COM links.
+void PortSettleTest::missingDeviceAdvice_data() {
+    QTest::addColumn<bool>("byPath");
+    QTest::addColumn<bool>("toldToLink");
+    QTest::newRow("COM7") << false << true;
+    QTest::newRow("a device path") << true << false;
+}
+
+void PortSettleTest::missingDeviceAdvice() {
+    QFETCH(bool, byPath);
+    QFETCH(bool, toldToLink);
+    platform::SerialPort port;
+    if (byPath)
+        port.setDevicePath(m_drive->hostRoot() + QStringLiteral("/dev/ttyUSB7"));
+    else
+        port.setPortNumber(7);
+    try {
+        port.open();
+        QFAIL("a missing device opened");
+    } catch (const platform::PortError &error) {
+        const QString details = QString::fromStdString(error.details());
+        QVERIFY2(!details.isEmpty(), error.what());
+        QCOMPARE(details.contains(m_drive->dosdevices()), toldToLink);
+    }
 }
 
 QTEST_GUILESS_MAIN(PortSettleTest)
