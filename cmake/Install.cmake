@@ -15,9 +15,6 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS ZRTherapy DeviceSim kxt-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The player as a user service (kxt-play@NAME), where systemd looks for the units of packages.
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/kxt-play@.service
-    DESTINATION lib/systemd/user)
 
 # The medium holds programs, so it lies below lib/, not share/: the package's private folder,
 # not the multiarch one.
@@ -126,12 +123,14 @@ install(FILES ${kxt_packaging_source}/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kxt-generator)
 
 add_custom_target(kxt_packaging_files ALL
-    DEPENDS ${kxt_icons} ${kxt_man_pages} ${kxt_packaging_build}/changelog.gz)
+    DEPENDS ${kxt_man_pages} ${kxt_packaging_build}/changelog.gz)
+# The icons are kxt_icon_pictures' to draw: one target owns their rule.
+add_dependencies(kxt_packaging_files kxt_icon_pictures)
 # Everything the package ships, and nothing else: what `make package` builds.
 add_custom_target(kxt_shipped DEPENDS ZRTherapy Setup DeviceSim kxt-play medium kxt_packaging_files)
 
-# The menu entries name installed paths, so they are written when the prefix is known: at
-# install time (`cmake --install --prefix`, or cpack's own prefix).
+# The menu entries and the player's unit name installed paths, so they are written when the
+# prefix is known: at install time (`cmake --install --prefix`, or cpack's own prefix).
 install(CODE "set(kxt_packaging [[${kxt_packaging_source}]])
 set(kxt_staging [[${kxt_packaging_build}]])
 set(kxt_bindir [[${CMAKE_INSTALL_BINDIR}]])
@@ -146,6 +145,13 @@ foreach(entry kxt-generator kxt-generator-setup)
     file(INSTALL "${kxt_staging}/${entry}.desktop"
          DESTINATION "${CMAKE_INSTALL_PREFIX}/${kxt_datadir}/applications")
 endforeach()
+# The player as a user service (kxt-play@NAME), where systemd looks for the units of
+# packages, starting the player where it is installed.
+file(READ "${kxt_packaging}/kxt-play@.service.in" text)
+string(REPLACE "@BINDIR@" "${CMAKE_INSTALL_PREFIX}/${kxt_bindir}" text "${text}")
+file(WRITE "${kxt_staging}/kxt-play@.service" "${text}")
+file(INSTALL "${kxt_staging}/kxt-play@.service"
+     DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/systemd/user")
 ]])
 
 set(CPACK_GENERATOR DEB)

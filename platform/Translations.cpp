@@ -29,7 +29,6 @@ constexpr QtText missingQtTexts[] = {
     {"QPlatformTheme", "&Yes", {nullptr, nullptr, nullptr, "&Ja", nullptr}},
     {"QPlatformTheme", "&No", {nullptr, nullptr, nullptr, "&Nej", nullptr}},
     {"QPlatformTheme", "Cancel", {nullptr, nullptr, nullptr, "Avbryt", nullptr}},
-    {"QPlatformTheme", "Open", {nullptr, nullptr, nullptr, "Öppna", nullptr}},
     {"QFileDialog", "Look in:", {nullptr, nullptr, nullptr, "Sök i:", nullptr}},
     {"QFileDialog", "Sidebar", {nullptr, nullptr, nullptr, "Sidopanel", nullptr}},
     {"QFileDialog", "Recent Places", {nullptr, nullptr, nullptr, "Senaste platser", nullptr}},

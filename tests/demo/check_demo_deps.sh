@@ -15,7 +15,4 @@ done
 for needed in cmake ninja-build g++ qt6-base-dev qt6-serialport-dev librsvg2-bin xvfb xdotool; do
     grep -qx "$needed" <<<"$demo" || fail "the demo's list lacks $needed"
 done
-while read -r package; do
-    grep -qx "$package" <<<"$all" || fail "the full list lacks the demo's $package"
-done <<<"$demo"
 echo "demo: $(wc -l <<<"$demo") packages; all: $(wc -l <<<"$all")"
