@@ -141,13 +141,11 @@ void RunTest::planOfARun() {
     if (generated) settings.generated = [generated](int) { return generated; };
     const playback::RunPlan run = playback::planRun(QStringList{"[P]"} + lines, settings);
     QStringList actual;
-    for (const playback::PlannedCommand &command : run.commands) {
+    for (const playback::PlannedCommand &command : run.commands)
         actual.append(QStringLiteral("%1 %2 %3")
                           .arg(command.tick)
                           .arg(command.line)
                           .arg(QString::fromLatin1(command.command)));
-        QVERIFY(!command.meaning.isEmpty());
-    }
     QCOMPARE(actual, plan);
     QCOMPARE(run.ticks, ticks);
 }

@@ -221,6 +221,10 @@ void DesktopTest::windowsLookRight_data() {
 
 void DesktopTest::windowsLookRight() {
     QFETCH(int, language);
+    // What English shows is what another language may not; a row run alone has nothing to
+    // compare with.
+    if (language != platform::english && shownInEnglish().isEmpty())
+        QSKIP("the English row records what English shows: run it first");
     g_language = language;
     LINKED_RIG(rig);
     i18n::writeLanguage(language);

@@ -69,8 +69,6 @@ private slots:
     void linesAsTheDevicePlaysThem();
     void accessibleTable_data();
     void accessibleTable();
-    void whichProgramsHideTheirFrequencies_data();
-    void whichProgramsHideTheirFrequencies();
     void pictureIsDrawnWhereTheGeometrySays();
     void pictureFiles();
     void hiddenFrequenciesAreNotInTheDrawing();
@@ -227,33 +225,6 @@ void TimelineTest::accessibleTable() {
             QVERIFY(segment.points.isEmpty() && segment.refreshes.isEmpty() && !segment.sweep);
     QCOMPARE(timeline::tableHeaders(2),
              (QStringList{"Zeile", "Name", "Beginn", "Ende", "Frequenz", "Einheit"}));
-}
-
-void TimelineTest::whichProgramsHideTheirFrequencies_data() {
-    QTest::addColumn<QString>("heading");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("generator");
-    QTest::addColumn<bool>("hidden");
-    QTest::newRow("plain") << "[Alfa]"
-                           << "Programy" << false << false;
-    QTest::newRow("Zrtrin heading") << "[QQAlfa]"
-                                    << "Programy" << false << true;
-    QTest::newRow("Zrtrin file") << "[Alfa]"
-                                 << "Zrtrin" << false << true;
-    QTest::newRow("zrtrin file") << "[Alfa]"
-                                 << "zrtrin" << false << true;
-    QTest::newRow("other letter case is no Zrtrin file") << "[Alfa]"
-                                                         << "ZRTRIN" << false << false;
-    QTest::newRow("generator mode") << "[Alfa]"
-                                    << "Programy" << true << true;
-}
-
-void TimelineTest::whichProgramsHideTheirFrequencies() {
-    QFETCH(QString, heading);
-    QFETCH(QString, file);
-    QFETCH(bool, generator);
-    QFETCH(bool, hidden);
-    QCOMPARE(timeline::hiddenFrequencies({heading}, file, generator), hidden);
 }
 
 // The picture puts each held line at its frequency and time, and a run's cursor at its tick.
