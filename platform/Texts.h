@@ -53,6 +53,20 @@ enum class TextId {
     ProgramPlaying,       // why the desktop must not sleep, shown by the desktop
     WishNotKept,          // %1 what failed
     EditorNotStarted,     // the hand-over to the outside editor failed
+    // The timeline of a program: its window, its table's columns, its picture.
+    TimelineTitle,     // the window's title
+    TimelineSaveAs,    // the button that saves the picture
+    TimelineTable,     // the button that shows the table
+    LineColumn,        // the table's columns
+    NameColumn,        //
+    StartColumn,       //
+    EndColumn,         //
+    FrequencyColumn,   //
+    UnitColumn,        //
+    TimelineTotal,     // before the program's total time
+    TimelineEndsAt,    // before when a run started now would end
+    PictureNotEncoded, // a reason
+    PictureKinds,      // %1 the file asked for
     // The installer's own.
     CannotCreateFolder,   // %1 folder
     LanguageFileTooShort, // %1 language file

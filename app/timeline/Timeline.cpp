@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Texts.h"
 #include "playback/ProgramFile.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -29,22 +29,6 @@ QString threeDecimals(double value) {
 
 // Decades as whole exponents, forgiving the rounding of log10 at exact powers of ten.
 constexpr double decadeSlack = 1e-9;
-
-using Texts = std::array<const char8_t *, 5>;
-// In the order of Text.
-constexpr std::array<Texts, 11> texts = {{
-    {u8"Časová osa", u8"Timeline", u8"Zeitverlauf", u8"Tidslinje", u8"Временная шкала"},
-    {u8"Uložit jako…", u8"Save as…", u8"Speichern unter…", u8"Spara som…", u8"Сохранить как…"},
-    {u8"Tabulka", u8"Table", u8"Tabelle", u8"Tabell", u8"Таблица"},
-    {u8"Řádek", u8"Line", u8"Zeile", u8"Rad", u8"Строка"},
-    {u8"Název", u8"Name", u8"Name", u8"Namn", u8"Название"},
-    {u8"Začátek", u8"Start", u8"Beginn", u8"Start", u8"Начало"},
-    {u8"Konec", u8"End", u8"Ende", u8"Slut", u8"Конец"},
-    {u8"Frekvence", u8"Frequency", u8"Frequenz", u8"Frekvens", u8"Частота"},
-    {u8"Jednotka", u8"Unit", u8"Einheit", u8"Enhet", u8"Единица"},
-    {u8"Celkem", u8"Total", u8"Gesamt", u8"Totalt", u8"Всего"},
-    {u8"konec v", u8"ends at", u8"Ende um", u8"slutar", u8"окончание в"},
-}};
 
 // When a run started at `start` ends: the time of day, with the date when that is another day.
 QString endText(const QDateTime &start, qint64 total) {
@@ -190,16 +174,12 @@ QList<TableRow> tableRows(const Timeline &timeline) {
     return rows;
 }
 
-QString text(Text which, int language) {
-    if (language < 0 || language >= 5) language = 1;
-    return QString::fromUtf8(texts[std::size_t(which)][std::size_t(language)]);
-}
-
 QStringList tableHeaders(int language) {
     QStringList headers;
-    for (const Text column :
-         {Text::Line, Text::Name, Text::Start, Text::End, Text::Frequency, Text::Unit})
-        headers.append(text(column, language));
+    using enum platform::TextId;
+    for (const platform::TextId column :
+         {LineColumn, NameColumn, StartColumn, EndColumn, FrequencyColumn, UnitColumn})
+        headers.append(platform::text(column, language));
     return headers;
 }
 
@@ -263,11 +243,12 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
         titleLine, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(bold).elidedText(timeline.title, Qt::ElideRight, titleLine.width()));
     painter.setFont(options.font);
-    QString summary =
-        text(Text::Total, options.language) + QLatin1Char(' ') + clockText(timeline.total);
+    QString summary = platform::text(platform::TextId::TimelineTotal, options.language) +
+                      QLatin1Char(' ') + clockText(timeline.total);
     if (options.startedAt.isValid())
-        summary += QStringLiteral(", ") + text(Text::EndsAt, options.language) + QLatin1Char(' ') +
-                   endText(options.startedAt, timeline.total);
+        summary += QStringLiteral(", ") +
+                   platform::text(platform::TextId::TimelineEndsAt, options.language) +
+                   QLatin1Char(' ') + endText(options.startedAt, timeline.total);
     painter.drawText(textLine(area, area.top() + 4 + line, line), Qt::AlignLeft | Qt::AlignVCenter,
                      summary);
 
@@ -373,7 +354,8 @@ QByteArray png(const Timeline &timeline, QSize size, const PictureOptions &optio
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) throw platform::IoError("the picture could not be encoded");
+    if (!image.save(&buffer, "PNG"))
+        throw platform::IoError(platform::text(platform::TextId::PictureNotEncoded).toStdString());
     return bytes;
 }
 
@@ -387,7 +369,7 @@ QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &optio
     // The type measured as on the screen, so the drawing's layout is the picture's.
     generator.setResolution(96);
     generator.setTitle(timeline.title);
-    generator.setDescription(text(Text::Title, options.language));
+    generator.setDescription(platform::text(platform::TextId::TimelineTitle, options.language));
     QPainter painter(&generator);
     draw(painter, QRectF(QPointF(), QSizeF(size)), timeline, options);
     painter.end();
@@ -403,7 +385,7 @@ void save(const Timeline &timeline, const QString &windowsPath, QSize size,
         platform::writeBytes(windowsPath, svg(timeline, size, options));
     else
         throw platform::IoError(
-            ("a picture is saved as .png or .svg, not as " + windowsPath).toStdString());
+            platform::text(platform::TextId::PictureKinds).arg(windowsPath).toStdString());
 }
 
 } // namespace timeline

@@ -91,8 +91,6 @@ QList<TableRow> tableRows(const Timeline &timeline);
 
 // Texts of the timeline window and the picture, in the program's languages (0 Czech,
 // 1 English, 2 German, 3 Swedish, 4 Russian; English for any other index).
-enum class Text { Title, SaveAs, Table, Line, Name, Start, End, Frequency, Unit, Total, EndsAt };
-QString text(Text which, int language);
 // The table's column headers, in the order of TableRow.
 QStringList tableHeaders(int language);
 

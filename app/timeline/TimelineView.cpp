@@ -1,5 +1,6 @@
 #include "timeline/TimelineView.h"
 
+#include "platform/Texts.h"
 #include "platform/Translations.h"
 
 #include <QPainter>
@@ -15,8 +16,9 @@ void TimelineView::setTimeline(const Timeline &timeline) {
     m_timeline = timeline;
     m_cursor.reset();
     setAccessibleName(timeline.title);
-    setAccessibleDescription(text(Text::Total, platform::textLanguage()) + QLatin1Char(' ') +
-                             clockText(timeline.total));
+    setAccessibleDescription(
+        platform::text(platform::TextId::TimelineTotal, platform::textLanguage()) +
+        QLatin1Char(' ') + clockText(timeline.total));
     update();
 }
 

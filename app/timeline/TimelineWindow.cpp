@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Guard.h"
 #include "platform/Palette.h"
+#include "platform/Texts.h"
 #include "platform/Translations.h"
 #include "shell/DesignScale.h"
 
@@ -41,10 +42,10 @@ void TimelineWindow::hideEvent(QHideEvent *event) {
 
 void TimelineWindow::setTexts() {
     const int language = platform::textLanguage();
-    SaveAs->setText(text(Text::SaveAs, language));
-    ShowTable->setText(text(Text::Table, language));
+    SaveAs->setText(platform::text(platform::TextId::TimelineSaveAs, language));
+    ShowTable->setText(platform::text(platform::TextId::TimelineTable, language));
     m_rows.setHorizontalHeaderLabels(tableHeaders(language));
-    setWindowTitle(text(Text::Title, language));
+    setWindowTitle(platform::text(platform::TextId::TimelineTitle, language));
 }
 
 void TimelineWindow::showProgram(const QStringList &program, const playback::RunPlan &plan,
@@ -54,8 +55,8 @@ void TimelineWindow::showProgram(const QStringList &program, const playback::Run
     const Timeline shown = buildTimeline(program, plan, hidden);
     Picture->setTimeline(shown);
     setTexts();
-    setWindowTitle(text(Text::Title, platform::textLanguage()) + QStringLiteral(" – ") +
-                   shown.title);
+    setWindowTitle(platform::text(platform::TextId::TimelineTitle, platform::textLanguage()) +
+                   QStringLiteral(" – ") + shown.title);
     Table->setAccessibleName(shown.title);
     m_rows.setRowCount(0);
     for (const TableRow &row : tableRows(shown)) {
@@ -81,7 +82,8 @@ QString TimelineWindow::suggestedFileName() const {
     // The Zrtrin mark of the list and what Windows forbids in a name.
     name.remove(QRegularExpression(QStringLiteral("[\u25D8\\\\/:*?\"<>|]")));
     name = name.simplified();
-    if (name.isEmpty()) name = text(Text::Title, platform::textLanguage());
+    if (name.isEmpty())
+        name = platform::text(platform::TextId::TimelineTitle, platform::textLanguage());
     return name + QStringLiteral(".png");
 }
 

@@ -82,8 +82,10 @@ void TextsTest::everyTextInEveryLanguage() {
         const QByteArray context = QByteArray::number(language) + ": " + translated.toUtf8();
         QVERIFY2(!translated.trimmed().isEmpty(), context.constData());
         QVERIFY2(placeholders(translated) == placeholders(inEnglish), context.constData());
-        // Swedish may say "(process %1)" as English does; Czech, German and Russian never do.
-        if (language == 0 || language == 2 || language == 4)
+        // Swedish may say "(process %1)" as English does; Czech, German and Russian never do,
+        // but for the word German writes as English does.
+        const bool sharedWord = language == 2 && translated == QLatin1String("Name");
+        if ((language == 0 || language == 2 || language == 4) && !sharedWord)
             QVERIFY2(translated != inEnglish, context.constData());
     }
 }
