@@ -37,11 +37,11 @@ void blankBrackets(QString &text) {
     if (close >= 0) text[close] = QLatin1Char(' ');
 }
 
+} // namespace
+
 QString threeDecimals(double value) {
     return QString::number(value, 'f', 3);
 }
-
-} // namespace
 
 bool isHeading(const QString &line) {
     return line.contains(QLatin1Char('['));
@@ -257,7 +257,7 @@ QString unitText(qint32 hzkHz) {
 QString tableRow(const ParsedLine &line, bool hidden, QString &lastUnit) {
     const QString time = playback::CasPrevod(line.seconds());
     const QString tab(kTab);
-    if (hidden) return line.FrJm + tab + QStringLiteral("********************") + tab + tab + time;
+    if (hidden) return line.FrJm + tab + hiddenFrequency + tab + tab + time;
 
     const bool range = line.InfoMEZ == 2;
     const QString single(QLatin1Char(' '));

@@ -100,6 +100,10 @@ struct HeadingRow {
 HeadingRow headingRow(const QString &heading, const QString &soborJm, bool generatorMode);
 // "Hz", "kHz", "MHz", "GHz"; empty for any other multiplier.
 QString unitText(qint32 hzkHz);
+// A frequency as the program table shows it.
+QString threeDecimals(double value);
+// What the program table shows for a frequency it hides.
+inline const QString hiddenFrequency = QStringLiteral("********************");
 // One data row. `lastUnit` carries the unit text of the last row that had one: a row whose
 // multiplier has no unit text repeats it.
 QString tableRow(const ParsedLine &line, bool hidden, QString &lastUnit);

@@ -20,13 +20,6 @@ namespace timeline {
 
 namespace {
 
-// The program table's mask for a hidden frequency.
-const QString hiddenFrequency = QStringLiteral("********************");
-
-QString threeDecimals(double value) {
-    return QString::number(value, 'f', 3);
-}
-
 // Decades as whole exponents, forgiving the rounding of log10 at exact powers of ten.
 constexpr double decadeSlack = 1e-9;
 
@@ -77,15 +70,16 @@ Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan
         const QString unit = playback::unitText(record.HzkHz);
         if (!unit.isEmpty()) lastUnit = unit;
         if (hidden) {
-            segment.frequency = hiddenFrequency;
+            segment.frequency = playback::hiddenFrequency;
             timeline.segments.append(segment);
             continue;
         }
         segment.sweep = played.InfoMEZ == 2;
         segment.unit = lastUnit;
-        segment.frequency = segment.sweep ? threeDecimals(record.FrDwF) + QStringLiteral(" – ") +
-                                                threeDecimals(record.FrUpF)
-                                          : threeDecimals(record.FrUpF);
+        segment.frequency = segment.sweep
+                                ? playback::threeDecimals(record.FrDwF) + QStringLiteral(" – ") +
+                                      playback::threeDecimals(record.FrUpF)
+                                : playback::threeDecimals(record.FrUpF);
         const QList<playback::PlannedCommand> &sent = sentBy.at(line);
         // Every line starts with its frequency sent: the run plan has a command at each start.
         if (segment.sweep) {
