@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "shell/Settings.h"
 
 #include <QStringList>
 
@@ -18,7 +19,7 @@ bool storable(const QString &value) {
 } // namespace
 
 QString playerFolder() {
-    return QStringLiteral("C:\\WooKxDaz9\\kxt-play");
+    return shell::settingsFile(QStringLiteral("kxt-play"));
 }
 
 QString portKey(const QString &port) {

@@ -197,11 +197,7 @@ QString portArgument(const QString &text) {
 }
 
 QString defaultPort() {
-    const QString setting = shell::settingsFile(shell::portNumberFile);
-    const int number = shell::readSetting(setting, [&] {
-                           return platform::readFirstInt(setting);
-                       }).value_or(shell::defaultPortNumber);
-    return QStringLiteral("COM%1").arg(number);
+    return QStringLiteral("COM%1").arg(shell::storedPortNumber());
 }
 
 namespace {
@@ -327,7 +323,7 @@ private:
 void Engine::claimPort() {
     const QString device = m_port.devicePath();
     // One player per device, however its port is named: the claim is the device's.
-    platform::makeDir(QStringLiteral("C:\\WooKxDaz9"));
+    platform::makeDir(shell::settingsDir);
     platform::makeDir(playerFolder());
     const QString lockPath = platform::hostPath(playerFolder() + QLatin1Char('\\') +
                                                 portKey(device) + QStringLiteral(".lock"));

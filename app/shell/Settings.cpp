@@ -69,4 +69,10 @@ std::optional<std::array<int, 3>> storedLightSettings() {
     });
 }
 
+int storedPortNumber() {
+    const QString path = settingsFile(portNumberFile);
+    return readSetting(path, [&path] { return platform::readFirstInt(path); })
+        .value_or(defaultPortNumber);
+}
+
 } // namespace shell

@@ -80,4 +80,7 @@ auto readSetting(const QString &path, Read read) -> std::optional<decltype(read(
 // the file is missing or unreadable.
 std::optional<std::array<int, 3>> storedLightSettings();
 
+// The port number the settings name; the default where they name none.
+int storedPortNumber();
+
 } // namespace shell

@@ -195,10 +195,7 @@ void TForm19::resetRunState() {
 // configured for; the lamps turn green once it has them.
 void TForm19::greetDevice() {
     Staruji = true;
-    const QString portSetting = shell::settingsFile(shell::portNumberFile);
-    VaComm1.setPortNumber(shell::readSetting(portSetting, [&] {
-                              return platform::readFirstInt(portSetting);
-                          }).value_or(shell::defaultPortNumber));
+    VaComm1.setPortNumber(shell::storedPortNumber());
     loadLightSettings();
     platform::setExceptionHook([this](const std::exception &error) { HandleException(error); });
     claimPort(true);
