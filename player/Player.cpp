@@ -217,26 +217,23 @@ struct RunShape {
     qint64 ticks = 0;
 };
 
-RunShape shapeOf(const playback::RunPlan &plan, const playback::RunSettings &settings) {
+RunShape shapeOf(const playback::RunPlan &plan) {
     RunShape shape;
-    const bool lightSent =
-        !settings.newFirmware || (settings.lightingOn && !settings.runLight.isEmpty());
-    const qsizetype startCount = lightSent ? (settings.newFirmware ? 2 : 1) : 0;
-    const qsizetype endCount =
-        device::endOfRunCodes(settings.newFirmware, settings.standby, settings.lightingOn).size();
     const auto &all = plan.commands;
-    for (qsizetype k = 0; k < startCount; ++k)
-        shape.start.append(all.at(k).command);
-    for (qsizetype k = startCount; k < all.size() - endCount; ++k) {
+    for (qsizetype k = 0; k < all.size(); ++k) {
         const playback::PlannedCommand &command = all.at(k);
-        if (shape.lines.isEmpty() || shape.lines.last().line != command.line)
-            shape.lines.append({command.line, command.tick, command.tick, {}});
-        shape.lines.last().commands.append(command);
+        if (k < plan.startCommands) {
+            shape.start.append(command.command);
+        } else if (command.line == 0) {
+            shape.end.append(command.command);
+        } else {
+            if (shape.lines.isEmpty() || shape.lines.last().line != command.line)
+                shape.lines.append({command.line, command.tick, command.tick, {}});
+            shape.lines.last().commands.append(command);
+        }
     }
     for (qsizetype k = 0; k < shape.lines.size(); ++k)
         shape.lines[k].end = k + 1 < shape.lines.size() ? shape.lines[k + 1].start : plan.ticks;
-    for (qsizetype k = all.size() - endCount; k < all.size(); ++k)
-        shape.end.append(all.at(k).command);
     shape.ticks = plan.ticks;
     return shape;
 }
@@ -419,7 +416,7 @@ bool Engine::playProgram(int index, int pass, int fromLine, qint64 fromTick) {
     const Program program = programOf(m_request.file, m_request.programs.at(index));
     const playback::RunSettings settings =
         runSettings(m_request.newFirmware, program.heading.zrtrin);
-    const RunShape shape = shapeOf(planOf(program, settings), settings);
+    const RunShape shape = shapeOf(planOf(program, settings));
     const bool resumed = fromLine > 1 || fromTick > 0;
 
     // The run's light mode; the new firmware hears it again once the entry is open.

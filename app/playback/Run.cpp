@@ -67,6 +67,7 @@ RunPlan planRun(const QStringList &program, const RunSettings &settings) {
     };
     runLight();
     if (settings.newFirmware) runLight();
+    plan.startCommands = plan.commands.size();
 
     ParsedLine record;
     LinePlan current;

@@ -64,6 +64,9 @@ struct RunSettings {
 struct RunPlan {
     QList<PlannedCommand> commands;
     qint64 ticks = 0; // the run's length in seconds
+    // How many commands lead the run with its light mode, before the first line's; the run's
+    // end follows the last line's.
+    qsizetype startCommands = 0;
 };
 
 // The run of `program` (its heading, then its data lines) with `settings`: the run's light
