@@ -149,17 +149,26 @@ int main(int argc, char *argv[]) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
+    // The program FILE PROGRAM names, with its run as the device would hear it.
+    struct Named {
+        player::LoadedFile file;
+        player::Program program;
+        playback::RunPlan plan;
+    };
+    const auto named = [&] {
+        Named it{player::loadFile(arguments.at(0)), {}, {}};
+        it.program = programOf(it.file, player::findProgram(it.file, arguments.at(1)));
+        it.plan = player::planOf(
+            it.program, player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
+                                            it.program.heading.zrtrin));
+        return it;
+    };
     try {
         if (plotting) {
-            const player::LoadedFile file = player::loadFile(arguments.at(0));
-            const player::Program program =
-                programOf(file, player::findProgram(file, arguments.at(1)));
-            const playback::RunPlan plan = player::planOf(
-                program, player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
-                                             program.heading.zrtrin));
+            const Named shown = named();
             const timeline::Timeline picture = timeline::buildTimeline(
-                program.lines, plan,
-                timeline::hiddenFrequencies(program.lines, file.soborJm, false));
+                shown.program.lines, shown.plan,
+                timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false));
             timeline::PictureOptions options;
             options.startedAt = QDateTime::currentDateTime();
             const QSize size(1200, 500);
@@ -180,12 +189,7 @@ int main(int argc, char *argv[]) {
             return 0;
         }
         if (command == QLatin1String("plan")) {
-            const player::LoadedFile file = player::loadFile(arguments.at(0));
-            const player::Program program =
-                programOf(file, player::findProgram(file, arguments.at(1)));
-            print(player::planText(player::planOf(
-                program, player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
-                                             program.heading.zrtrin))));
+            print(player::planText(named().plan));
             return 0;
         }
         player::PlayRequest request;
