@@ -4,11 +4,11 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/MakerSite.h"
 #include "platform/Paths.h"
 #include "platform/Shortcut.h"
 #include "platform/Texts.h"
 #include "platform/Translations.h"
-#include "tools/EditorLaunch.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -235,7 +235,7 @@ void Installation::installEditorFiles() {
     // Where the editor itself is not installed (a medium without it), its launcher opens the
     // page the program opens when it cannot find the editor.
     place(QStringLiteral("DI Zuru.lnk"), onDesktop(QStringLiteral("DI Zuru.lnk")),
-          tools::editorPageAddress());
+          platform::editorPageAddress());
     place(QStringLiteral("DI_Zuru DATA.lnk"), onDesktop(QStringLiteral("DI_Zuru DATA.lnk")));
     const QString manual = editorManual(Languagem);
     if (!manual.isEmpty()) copy(manual, onDesktop(manual));

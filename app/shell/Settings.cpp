@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cstdio>
@@ -22,16 +21,6 @@ QString serviceCode() {
     const QString stored =
         platform::fileExists(path) ? platform::readLines(path).value(0).trimmed() : QString();
     return stored.isEmpty() ? QStringLiteral("7316") : stored;
-}
-
-QString makerWebHost() {
-    const QString path = settingsFile(QStringLiteral("WebHost.txt"));
-    const QString stored =
-        platform::fileExists(path) ? platform::readLines(path).value(0).trimmed() : QString();
-    static const QRegularExpression hostName(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
-                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
-    return stored.size() <= 253 && hostName.match(stored).hasMatch() ? stored : defaultWebHost;
 }
 
 QString onDriveC(const QString &path) {

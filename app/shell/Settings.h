@@ -43,13 +43,6 @@ QString picture(const QString &name);
 // C:\WooKxDaz9\ServiceCode.dat, "7316" when that file is missing or its line is empty.
 QString serviceCode();
 
-// The maker's web site, shown in the title bar and opened for the editor's page: the host
-// named by the first line of C:\WooKxDaz9\WebHost.txt when that is a plain host name (letters,
-// digits, dots and dashes), otherwise the built-in one. Nothing else from the file reaches
-// the address that is opened.
-QString makerWebHost();
-inline const QString defaultWebHost = QStringLiteral("www.kxt-generator.example");
-
 // Port number used when COM_Nr.dat is missing.
 constexpr int defaultPortNumber = 3;
 

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Guard.h"
+#include "platform/MakerSite.h"
 #include "platform/Palette.h"
 #include "platform/Waits.h"
 #include "shell/DesignScale.h"
@@ -51,7 +52,7 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     platform::setLeaving(false);
     setupUi(this);
     setWindowTitle(QStringLiteral("KXT Generator 1.6.04") + QString(80, QLatin1Char(' ')) +
-                   shell::makerWebHost());
+                   platform::makerWebHost());
     setWindowPictures();
     fitToScreen();
     centreOnDesktop();

@@ -2,16 +2,11 @@
 
 #include "platform/Files.h"
 #include "platform/Texts.h"
-#include "shell/Settings.h"
 
 namespace tools {
 
 QString editorProgram() {
     return QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe");
-}
-
-QString editorPageAddress() {
-    return QStringLiteral("https://%1/kx-tool/").arg(shell::makerWebHost());
 }
 
 QString handOverCopy(bool fromDataRoot) {

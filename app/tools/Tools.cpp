@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/MakerSite.h"
 #include "platform/Shell.h"
 #include "platform/Waits.h"
 #include "shell/Settings.h"
@@ -35,7 +36,7 @@ void withdrawHandOver() {
 
 void TForm19::KXToolEditClick() {
     if (!platform::fileExists(tools::editorProgram())) {
-        platform::shellOpen(tools::editorPageAddress());
+        platform::shellOpen(platform::editorPageAddress());
         return;
     }
     KXToolEdit->hide();

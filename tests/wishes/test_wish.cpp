@@ -1,4 +1,5 @@
 // The generated wish program, when a wish can be confirmed, and the maker's web host setting.
+#include "platform/MakerSite.h"
 #include "playback/ProgramFile.h"
 #include "shell/Settings.h"
 #include "tests/support/TestDrive.h"
@@ -83,15 +84,17 @@ void WishTest::canConfirm() {
 void WishTest::webHost_data() {
     QTest::addColumn<QByteArray>("file"); // empty: none
     QTest::addColumn<QString>("host");
-    QTest::newRow("no file") << QByteArray() << shell::defaultWebHost;
+    QTest::newRow("no file") << QByteArray() << platform::defaultWebHost;
     QTest::newRow("a host") << QByteArray("www.example.org\r\n") << u"www.example.org"_s;
     QTest::newRow("blanks around") << QByteArray("  shop.example.cz  \r\n") << u"shop.example.cz"_s;
     QTest::newRow("a whole address is no host")
-        << QByteArray("https://example.org/x\r\n") << shell::defaultWebHost;
-    QTest::newRow("a path") << QByteArray("example.org/../x\r\n") << shell::defaultWebHost;
-    QTest::newRow("a command") << QByteArray("example.org; rm -rf ~\r\n") << shell::defaultWebHost;
-    QTest::newRow("a local file") << QByteArray("file:///etc/passwd\r\n") << shell::defaultWebHost;
-    QTest::newRow("empty line") << QByteArray("\r\n") << shell::defaultWebHost;
+        << QByteArray("https://example.org/x\r\n") << platform::defaultWebHost;
+    QTest::newRow("a path") << QByteArray("example.org/../x\r\n") << platform::defaultWebHost;
+    QTest::newRow("a command") << QByteArray("example.org; rm -rf ~\r\n")
+                               << platform::defaultWebHost;
+    QTest::newRow("a local file") << QByteArray("file:///etc/passwd\r\n")
+                                  << platform::defaultWebHost;
+    QTest::newRow("empty line") << QByteArray("\r\n") << platform::defaultWebHost;
 }
 
 void WishTest::webHost() {
@@ -99,8 +102,8 @@ void WishTest::webHost() {
     QFETCH(QString, host);
     TestDrive drive;
     if (!file.isEmpty()) drive.put(u"C:\\WooKxDaz9\\WebHost.txt"_s, file);
-    QCOMPARE(shell::makerWebHost(), host);
-    QCOMPARE(tools::editorPageAddress(), u"https://"_s + host + u"/kx-tool/"_s);
+    QCOMPARE(platform::makerWebHost(), host);
+    QCOMPARE(platform::editorPageAddress(), u"https://"_s + host + u"/kx-tool/"_s);
 }
 
 QTEST_GUILESS_MAIN(WishTest)
