@@ -11,6 +11,7 @@
 #include "i18n/Language.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/MakerSite.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "playback/ProgramFile.h"
@@ -150,7 +151,7 @@ void serviceAndWebHost(const QByteArray &content) {
         drive().put(file, content);
     device::checkPortNumberText(QStringLiteral("7316"), shell::serviceCode());
     static const QRegularExpression plainHost(QStringLiteral("^[A-Za-z0-9.-]{1,253}$"));
-    fuzz_drive::require(plainHost.match(shell::makerWebHost()).hasMatch(),
+    fuzz_drive::require(plainHost.match(platform::makerWebHost()).hasMatch(),
                         "the web host is a plain host name");
     for (const QString &file : files)
         drive().remove(file);
