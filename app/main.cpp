@@ -61,5 +61,8 @@ int main(int argc, char *argv[]) {
 
     if (Form19->notInstalled()) return 1;
     if (Form19->terminateRequested() || platform::isLeaving()) return 0;
-    return app.exec();
+    const int result = app.exec();
+    // The windows are gone; the device hears the end of a run that leaving cut.
+    Form19->finishLeaving();
+    return result;
 }

@@ -165,6 +165,7 @@ void SerialPort::write(const QByteArray &bytes) {
             failed(QStringLiteral("write did not complete"));
         }
     }
+    m_lastWrite.start();
     if (writeObserver()) writeObserver()(bytes);
 }
 
@@ -185,7 +186,7 @@ void SerialPort::close() {
     waitTimer(m_settle);
 }
 
-bool SerialPort::sendOnLeaving(const QList<QByteArray> &commands, int gapMs) {
+bool SerialPort::sendOnLeaving(const QList<FinalWord> &words) {
     m_settle.stop();
     if (m_port.isOpen()) {
         if (m_port.bytesToWrite() > 0) m_port.waitForBytesWritten(writeTimeoutMs);
@@ -198,12 +199,16 @@ bool SerialPort::sendOnLeaving(const QList<QByteArray> &commands, int gapMs) {
     });
     const QString device = devicePath();
     if (device.isEmpty() || !openDevice(device)) return false;
-    for (const QByteArray &command : commands) {
-        if (m_port.write(command) != command.size()) return false;
+    for (const FinalWord &word : words) {
+        if (m_lastWrite.isValid()) {
+            const qint64 left = scaled(word.silenceBeforeMs) - m_lastWrite.elapsed();
+            if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+        }
+        if (m_port.write(word.bytes) != word.bytes.size()) return false;
         while (m_port.bytesToWrite() > 0)
             if (!m_port.waitForBytesWritten(writeTimeoutMs)) return false;
-        if (writeObserver()) writeObserver()(command);
-        QThread::msleep(static_cast<unsigned long>(scaled(gapMs)));
+        m_lastWrite.start();
+        if (writeObserver()) writeObserver()(word.bytes);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -49,12 +50,19 @@ public:
     // is skipped, and leaving during it raises platform::Leaving with the port released.
     void close();
     bool isOpen() const;
+    // A command of the last words, with the silence (nominal ms, on the time scale) the
+    // device must hear before it.
+    struct FinalWord {
+        QByteArray bytes;
+        int silenceBeforeMs = 0;
+    };
     // The last words to the device on the way out, once the program is leaving: whatever
-    // transaction a handler had open is dropped, then each command goes out followed by a
-    // short pause of `gapMs` (on the time scale) in one transaction of its own. Nothing else
-    // runs meanwhile: the pauses block, since every wait has ended. False when the port
-    // failed; the program ends all the same.
-    bool sendOnLeaving(const QList<QByteArray> &commands, int gapMs);
+    // transaction a handler had open is dropped, then the commands go out in one transaction
+    // of their own, each once its silence has passed since this port's previous write,
+    // however long ago that was. Nothing else runs meanwhile: the silences block, since every wait
+    // has ended (the windows are gone by then). False when the port failed; the program ends all
+    // the same.
+    bool sendOnLeaving(const QList<FinalWord> &words);
     // Between the release of the port and the end of its settle pause.
     bool isSettling() const { return m_settle.isActive(); }
 
@@ -75,7 +83,8 @@ private:
     QTimer m_settle;
     int m_number = 3;
     QString m_device;
-    QString m_pendingError; // a device that vanished while open, reported once
+    QElapsedTimer m_lastWrite; // since this port's last write; invalid before the first
+    QString m_pendingError;    // a device that vanished while open, reported once
     QString m_pendingDetails;
 };
 

@@ -584,13 +584,14 @@ int Engine::run() {
                          qPrintable(m_request.port));
         return 1;
     } catch (const platform::Leaving &) {
-        // Stopped twice: the device hears the end of the run quickly, and nothing else.
+        // Stopped twice: the device hears the end of the run, paced as every end is (it tells
+        // commands apart by the silence between them), and nothing else.
         const playback::RunSettings settings = runSettings(m_request.newFirmware, false);
-        QList<QByteArray> codes;
-        for (const QString &code :
-             device::endOfRunCodes(settings.newFirmware, settings.standby, settings.lightingOn))
-            codes.append(code.toLatin1());
-        if (!m_port.sendOnLeaving(codes, 200))
+        QList<platform::SerialPort::FinalWord> words;
+        for (const device::PacedCode &paced :
+             device::endOfRunSequence(settings.newFirmware, settings.standby, settings.lightingOn))
+            words.append({paced.code.toLatin1(), paced.silenceBeforeMs});
+        if (!m_port.sendOnLeaving(words))
             std::fprintf(stderr, "kxt-play: the device did not hear the end of the run\n");
         return 128 + m_signal;
     }

@@ -156,9 +156,23 @@ bool isBlending(int colortype, bool zrtrinPower) {
 }
 
 QStringList endOfRunCodes(bool newFirmware, const QString &standby, bool lightingOn) {
-    if (!newFirmware) return {oldStandbyCode(), oldStandbyCode()};
-    QStringList codes = {endOfRunCode(), endOfRunCode()};
-    if (lightingOn && !standby.isEmpty()) codes << standby << standby;
+    QStringList codes;
+    for (const PacedCode &paced : endOfRunSequence(newFirmware, standby, lightingOn))
+        codes.append(paced.code);
+    return codes;
+}
+
+QList<PacedCode> endOfRunSequence(bool newFirmware, const QString &standby, bool lightingOn) {
+    // The waits around the end's transactions: after each write the end's own wait (S), the
+    // settle pause of the close, and between two transactions of a pair one more wait (W).
+    constexpr int wait = 1000, settle = 300, endWait = 1500;
+    constexpr int first = wait + settle + endWait;
+    constexpr int withinPair = endWait + settle + wait;
+    constexpr int betweenPairs = endWait + settle;
+    if (!newFirmware) return {{oldStandbyCode(), first}, {oldStandbyCode(), withinPair}};
+    QList<PacedCode> codes = {{endOfRunCode(), first}, {endOfRunCode(), withinPair}};
+    if (lightingOn && !standby.isEmpty())
+        codes << PacedCode{standby, betweenPairs} << PacedCode{standby, withinPair};
     return codes;
 }
 

@@ -66,6 +66,17 @@ QString endOfRunCode(); // "13", new firmware
 // its stand-by light twice (`standby`, the code LightByPause chooses; nothing while the
 // lighting is off or the code is empty); the old firmware's stand-by code twice.
 QStringList endOfRunCodes(bool newFirmware, const QString &standby, bool lightingOn);
+// A code with the silence the device hears before it, in nominal milliseconds: the device
+// tells commands apart by that silence.
+struct PacedCode {
+    QString code;
+    int silenceBeforeMs = 0;
+    friend bool operator==(const PacedCode &, const PacedCode &) = default;
+};
+// The same codes with the silences the end of a run keeps: before the first, a command's own
+// wait, the port's settle pause and the end's wait (2800 ms); then the waits and settle
+// pauses between the end's transactions.
+QList<PacedCode> endOfRunSequence(bool newFirmware, const QString &standby, bool lightingOn);
 QString maxCode(); // "98", both firmwares
 
 // A short English meaning of a command, for logs. The two firmwares reuse some codes ("22" is

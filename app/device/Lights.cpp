@@ -44,11 +44,11 @@ void TForm19::lightTransaction(const QString &code, bool echo) {
     releasePort();
 }
 
-// The light code the device should show now: stand-by while no program runs, the run's
-// light mode during a run.
+// The light code the device should show now: the run's light mode while the device plays a
+// run, stand-by otherwise.
 void TForm19::lightModeTransaction() {
     claimPort();
-    runLightMode(Konec->isEnabled() ? &TForm19::LightByPause : &TForm19::LightByRun);
+    runLightMode(m_run.deviceInRun() ? &TForm19::LightByRun : &TForm19::LightByPause);
     TimenZapsatPul();
     releasePort();
 }
@@ -65,9 +65,36 @@ const char *TForm19::switchName(LightSwitch which, bool duringRun) {
     return duringRun ? "ZpomalLED_Pom" : "ZpomalLED";
 }
 
+void TForm19::lightSwitchClicked(LightSwitch which) {
+    switch (m_run.meaning(playback::RunInput::LightSwitch, playopakTl)) {
+    case playback::RunMeaning::Switch:
+        switchLight(which);
+        break;
+    case playback::RunMeaning::SwitchDuringRun:
+        whenPortFree(switchName(which, true), [this, which] {
+            // The run may have moved on while the switch waited for the port.
+            if (m_run.meaning(playback::RunInput::LightSwitch, playopakTl) ==
+                playback::RunMeaning::SwitchDuringRun)
+                switchLightDuringRunNow(which);
+            else
+                lightSwitchClicked(which);
+        });
+        break;
+    case playback::RunMeaning::WaitTurn:
+        whenRunSettled(switchName(which, false), [this, which] { lightSwitchClicked(which); });
+        break;
+    default:
+        break;
+    }
+}
+
 void TForm19::switchLight(LightSwitch which) {
-    setVisibleAll(false, JasLED, VykonIR, ZpomalLED);
-    const auto showAgain = qScopeGuard([this] { setVisibleAll(true, JasLED, VykonIR, ZpomalLED); });
+    ++m_lightChanging;
+    showRunState();
+    const auto showAgain = qScopeGuard([this] {
+        --m_lightChanging;
+        showRunState();
+    });
     // Another operation's transaction is pacing the device: the click changes nothing.
     if (Timer2.isActive() || Timer6.isActive()) return;
     whenPortFree(switchName(which, false), [this, which] { switchLightNow(which); });
@@ -119,13 +146,15 @@ void TForm19::switchLightNow(LightSwitch which) {
     }
 }
 
-void TForm19::switchLightDuringRun(LightSwitch which) {
-    whenPortFree(switchName(which, true), [this, which] { switchLightDuringRunNow(which); });
-}
-
 void TForm19::switchLightDuringRunNow(LightSwitch which) {
     setVisibleAll(true, StopPrekryv, PausePrekryv);
-    setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom, JasLED, VykonIR, ZpomalLED);
+    ++m_lightChanging;
+    showRunState();
+    const auto done = qScopeGuard([this] {
+        --m_lightChanging;
+        showRunState();
+        setVisibleAll(false, StopPrekryv, PausePrekryv);
+    });
     platform::processPendingEvents();
     const bool wasPlaying = !paused();
     if (wasPlaying) {
@@ -140,7 +169,6 @@ void TForm19::switchLightDuringRunNow(LightSwitch which) {
     }
     switchLight(which);
     platform::waitUntil([this] { return !Timer2.isActive() && !Timer6.isActive(); });
-    if (wasPlaying) Pause->click();
-    setVisibleAll(true, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
-    setVisibleAll(false, StopPrekryv, PausePrekryv);
+    // Resumed only when the run is still held by this pause: a Stop meanwhile ended it.
+    if (wasPlaying && paused()) Pause->click();
 }

@@ -63,6 +63,7 @@ void TForm19::claimPort(bool waitWhileBusy) {
 // Commands are 8-bit text; a resent label goes out exactly as it shows.
 void TForm19::sendCommand(const QString &command) {
     VaComm1.write(platform::toCodePage(command));
+    m_run.commandSent();
 }
 
 void TForm19::releasePort() {

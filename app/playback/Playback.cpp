@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Guard.h"
 #include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "playback/Run.h"
@@ -16,11 +17,14 @@
 #include "wishes/Wish.h"
 
 #include <QScopeGuard>
-
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -99,9 +103,24 @@ void TForm19::sendInTransaction(const QString &command, void (TForm19::*wait)())
 }
 
 void TForm19::PlayClick() {
+    if (m_run.meaning(playback::RunInput::Play, playopakTl) != playback::RunMeaning::Start) return;
+    beginRun(playback::RunInput::Play);
+}
+
+// Play, or play-all's next program.
+void TForm19::beginRun(playback::RunInput input) {
     markListEntry();
     // Not while the start-up's light timers still talk to the device.
-    if (Timer3.isActive() || Timer5.isActive()) return;
+    if (Timer3.isActive() || Timer5.isActive()) {
+        if (input == playback::RunInput::NextProgram) {
+            playopakTl = false;
+            takeRun(playback::RunInput::Ended);
+        }
+        return;
+    }
+    // After the run a program is chosen again before Play answers.
+    m_programChosen = false;
+    takeRun(input);
     whenPortFree("Play", [this] { playSelectedProgram(); });
 }
 
@@ -123,27 +142,35 @@ void TForm19::playSelectedProgram() {
         timercas = 0;
         CasovLista.start();
     }
-    // During the run only Stop, Pause and the light switches of the run answer.
-    setEnabledAll(false, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, Play, PlayVse,
-                  ZR_Tlac, Wishes, KlientOpen, Novy, DeleteJm);
-    setEnabledAll(true, Stop, StopVse, Pause);
-    Pause->setText(QStringLiteral("||"));
-    setVisibleAll(false, JasLED, VykonIR, ZpomalLED);
-    setVisibleAll(true, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
     setVisibleAll(ZrtrinPower, ZrtrinPowerPc, ZrtrinPowerPcPanel);
     sendRunLightMode();
     CasCelkSUMClick();
     CasCelkp = CasCelkFIX = CasCelk;
     openProtocolEntry();
-    // The new firmware hears the run's light mode a second time, once the protocol is open.
-    if (VerzeSwKXT->isChecked()) sendRunLightMode();
+    // The new firmware hears the run's light mode a second time, once the protocol is open;
+    // a run stopped meanwhile goes straight to its end.
+    if (VerzeSwKXT->isChecked() && !m_run.stopping()) sendRunLightMode();
+    takeRun(playback::RunInput::LinesBegin);
     m_runTick = -1;
     const auto over = qScopeGuard([this] { emit runTick(-1); });
-    for (i = 0; i < PocetRadkfr;) {
-        ++i;
-        playLine();
+    try {
+        for (i = 0; i < PocetRadkfr && !m_run.stopping();) {
+            ++i;
+            playLine();
+        }
+    } catch (const platform::Leaving &) {
+        throw;
+    } catch (const platform::PortError &) {
+        throw;
+    } catch (const std::exception &error) {
+        // A line that cannot be read ends the run as Stop does: the device must not be left
+        // in the run, nor the window locked in it.
+        std::fprintf(stderr, "the run stopped at line %d: %s\n", i, error.what());
+        if (i >= 1) setTableRowText(i, PomString1);
+        StopClick();
     }
+    takeRun(playback::RunInput::LinesOver);
     endRun();
 }
 
@@ -170,6 +197,12 @@ void TForm19::playLine() {
     // One tick a second: the countdown, and on some ticks the frequency again or the sweep's
     // next step.
     while (CasPLAY < CasStop) {
+        // Stopped during the line's first send: no tick of it plays.
+        if (m_run.stopping()) {
+            setTableRowText(i, PomString1);
+            i = PocetRadkfr;
+            break;
+        }
         emit runTick(++m_runTick);
         // The countdown wraps like the 32-bit counter it is, even for absurdly long lines.
         CasCelkp = static_cast<qint32>(quint32(CasCelk) - quint32(CasPLAY / 1000 + 1));
@@ -192,7 +225,7 @@ void TForm19::playLine() {
             break;
         }
         platform::waitUntil([this] { return !paused(); });
-        if (runStopped()) {
+        if (m_run.stopping()) {
             setTableRowText(i, PomString1);
             CasPLAY = CasStop;
             i = PocetRadkfr;
@@ -201,24 +234,25 @@ void TForm19::playLine() {
         }
         CasPLAY += 1000;
     }
-    if (!runStopped()) setTableRowText(i, PomString1);
+    if (!m_run.stopping()) setTableRowText(i, PomString1);
 }
 
 void TForm19::endRun() {
     CasWrite->setText(QStringLiteral("          STOP"));
-    Pause->setText(QStringLiteral("||"));
     sendEndOfRun();
+    takeRun(playback::RunInput::EndHeard);
     closeProtocolEntry();
     restoreWindowAfterRun();
     // Play-all goes on with the next program, or the list again, after a short pause.
     if (playopakTl && (Pozadplay < Zakladmemo->count() - 1 || repeatsLeft())) {
         TimerStrtVse.start();
+        takeRun(playback::RunInput::Continue);
     } else {
         playopakTl = false;
         m_stayAwake.release();
-        if (!runStopped() && flagExists(shell::closeAfterRunFlag)) KonecClick();
+        takeRun(playback::RunInput::Ended);
+        if (!m_run.stoppedByUser() && flagExists(shell::closeAfterRunFlag)) KonecClick();
     }
-    setEnabledAll(false, Stop, StopVse);
 }
 
 // The device hears the end of the run and goes back to its stand-by light, each command twice.
@@ -246,17 +280,13 @@ void TForm19::sendEndOfRun() {
     }
 }
 
-// Every control as before the run, the lamps green, a wish being written open again.
+// The lamps green and a wish being written open again; which controls answer follows from
+// the run's state.
 void TForm19::restoreWindowAfterRun() {
-    Pause->setEnabled(false);
-    setEnabledAll(true, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes,
-                  KlientOpen, Novy, DeleteJm);
     CasWrite->clear();
     showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
     setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel);
     platform::processPendingEvents();
-    setVisibleAll(true, JasLED, VykonIR, ZpomalLED);
-    setVisibleAll(false, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
     CasovLista.stop();
     if (platform::fileExists(shell::picture(stripInstalled)))
         showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
@@ -275,21 +305,36 @@ bool TForm19::repeatsLeft() const {
 }
 
 void TForm19::PlayVseClick() {
+    if (m_run.meaning(playback::RunInput::Play, playopakTl) != playback::RunMeaning::Start) return;
     playopakTl = true;
-    PlayClick();
+    beginRun(playback::RunInput::Play);
 }
 
 void TForm19::PauseClick() {
-    const bool playing = !paused();
-    Pause->setText(playing ? QStringLiteral(">") : QStringLiteral("||"));
-    showPicture(PlayUkaz, playing ? QStringLiteral("3YELLOW.jpg") : QStringLiteral("1RED.jpg"));
+    switch (takeRun(playback::RunInput::Pause)) {
+    case playback::RunMeaning::PauseRun:
+        showPicture(PlayUkaz, QStringLiteral("3YELLOW.jpg"));
+        break;
+    case playback::RunMeaning::Resume:
+        showPicture(PlayUkaz, QStringLiteral("1RED.jpg"));
+        break;
+    default:
+        break;
+    }
 }
 
 void TForm19::StopClick() {
-    if (paused()) Pause->setText(QStringLiteral("||"));
-    setEnabledAll(false, Stop, StopVse);
+    const playback::RunMeaning meaning = takeRun(playback::RunInput::Stop);
+    if (meaning != playback::RunMeaning::StopRun && meaning != playback::RunMeaning::StopPlayAll)
+        return;
     playopakTl = false;
     Kikratebar->setValue(1);
+    // Between two programs of play-all nothing else is under way: the window is idle now.
+    if (TimerStrtVse.isActive()) {
+        TimerStrtVse.stop();
+        m_stayAwake.release();
+    }
+    showRunState();
 }
 
 void TForm19::StopVseClick() {
@@ -299,16 +344,19 @@ void TForm19::StopVseClick() {
 
 void TForm19::TimerStrtVseTimer() {
     TimerStrtVse.stop();
+    if (m_run.phase() != playback::RunPhase::Next) return;
     if (playopakTl && Pozadplay < Zakladmemo->count() - 1) {
         selectProgram(Zakladmemo->currentRow() + 1);
-        PlayClick();
+        beginRun(playback::RunInput::NextProgram);
     } else if (playopakTl && repeatsLeft()) {
         selectProgram(0);
         Kikratebar->setValue(Kikratebar->value() - 1);
-        PlayClick();
+        beginRun(playback::RunInput::NextProgram);
     } else {
         playopakTl = false;
-        if (running() && flagExists(shell::closeAfterRunFlag)) KonecClick();
+        m_stayAwake.release();
+        takeRun(playback::RunInput::Ended);
+        if (!m_run.stoppedByUser() && flagExists(shell::closeAfterRunFlag)) KonecClick();
     }
 }
 
@@ -317,7 +365,49 @@ void TForm19::selectProgram(int row) {
         const QSignalBlocker quiet(Zakladmemo);
         Zakladmemo->setCurrentRow(row);
     }
-    ZakladMemoCliknulClick();
+    loadChosenProgram();
+}
+
+playback::RunMeaning TForm19::takeRun(playback::RunInput input) {
+    const playback::RunPhase before = m_run.phase();
+    const playback::RunMeaning meaning = m_run.take(input, playopakTl);
+    if (m_run.phase() == before) return meaning;
+    showRunState();
+    emit runPhaseChanged(m_run.phase());
+    // The clicks that waited for the run to settle are asked again.
+    const playback::RunPhase now = m_run.phase();
+    if (!m_waitingForRun.isEmpty() &&
+        (now == playback::RunPhase::Idle || now == playback::RunPhase::Playing ||
+         now == playback::RunPhase::Paused))
+        QTimer::singleShot(0, this, [this] {
+            platform::guarded([this] {
+                const QList<WaitingSender> waiting = std::exchange(m_waitingForRun, {});
+                for (const WaitingSender &next : waiting)
+                    platform::guarded(next.send);
+            });
+        });
+    return meaning;
+}
+
+void TForm19::showRunState() {
+    const playback::RunControls c =
+        playback::runControls(m_run.phase(), playopakTl, m_programChosen);
+    setEnabledAll(c.play, Play, PlayVse);
+    Pause->setEnabled(c.pause);
+    Pause->setText(c.pauseShowsResume ? QStringLiteral(">") : QStringLiteral("||"));
+    setEnabledAll(c.stop, Stop, StopVse);
+    setEnabledAll(c.idle, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes,
+                  KlientOpen, Novy, DeleteJm);
+    // A switch being changed keeps its buttons hidden until it is done.
+    const bool changing = m_lightChanging > 0;
+    setVisibleAll(!changing && !c.runSwitches, JasLED, VykonIR, ZpomalLED);
+    setVisibleAll(!changing && c.runSwitches, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
+}
+
+void TForm19::whenRunSettled(const char *name, std::function<void()> ask) {
+    for (const WaitingSender &waiting : std::as_const(m_waitingForRun))
+        if (qstrcmp(waiting.name, name) == 0) return;
+    m_waitingForRun.append({name, std::move(ask)});
 }
 
 void TForm19::CasovListaTimer() {

@@ -128,7 +128,8 @@ void TForm19::VyplnZaklMemoClick() {
         MemoPlay.clear();
         MemoPlayShow->clear();
         CasWrite->clear();
-        setEnabledAll(false, Play, PlayVse, Pause, Stop, StopVse);
+        m_programChosen = false;
+        showRunState();
         ProgramList = playback::buildList(NacistMemo);
         Zakladmemo->addItems(ProgramList.entries);
     }
@@ -146,9 +147,10 @@ void TForm19::ZakladmemoClick() {
 }
 
 void TForm19::ZakladMemoCliknulClick() {
-    if (running() || Timer3.isActive() || Timer4.isActive()) {
-        // Ignored while a run or a wait goes on: the highlight goes back to the program whose
-        // table is shown, so that what is marked is what plays.
+    if (m_run.meaning(playback::RunInput::Select, playopakTl) != playback::RunMeaning::Choose ||
+        Timer3.isActive() || Timer4.isActive()) {
+        // Ignored while a run (or its end) or a wait goes on: the highlight goes back to the
+        // program whose table is shown, so that what is marked is what plays.
         if (Pozadplay >= 0 && Pozadplay < Zakladmemo->count() &&
             Zakladmemo->currentRow() != Pozadplay) {
             const QSignalBlocker quiet(Zakladmemo);
@@ -156,9 +158,14 @@ void TForm19::ZakladMemoCliknulClick() {
         }
         return;
     }
+    loadChosenProgram();
+}
+
+void TForm19::loadChosenProgram() {
     Pozadplay = Zakladmemo->currentRow();
     if (Pozadplay >= 0) {
-        setEnabledAll(true, Play, PlayVse);
+        m_programChosen = true;
+        showRunState();
         PocetRadkfr = 0;
         MemoPlay.clear();
         MemoPlayShow->clear();
@@ -206,7 +213,8 @@ void TForm19::openTimeline(int entry) {
     }
     m_timeline->showProgram(program, plan, hidden,
                             existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
-    if (running() && program == MemoPlay && m_runTick >= 0) m_timeline->setCursorTick(m_runTick);
+    if (m_run.deviceInRun() && program == MemoPlay && m_runTick >= 0)
+        m_timeline->setCursorTick(m_runTick);
     m_timeline->show();
     m_timeline->raise();
     m_timeline->activateWindow();

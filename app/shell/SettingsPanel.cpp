@@ -41,7 +41,7 @@ QString TForm19::storedPortNumberText() const {
 }
 
 void TForm19::SettingClick() {
-    if (!Konec->isEnabled()) return; // a program is running
+    if (!m_run.idle()) return; // a program is running
     Setting->setVisible(false);
     setVisibleAll(true, PanelSettig, PanelSettigCOM);
     Panel8->setVisible(VerzeSwKXT->isChecked());

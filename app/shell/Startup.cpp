@@ -18,18 +18,18 @@
 #include "shell/Settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
-
-// Between the commands sent on the way out of a run: four of them take under a second.
-constexpr int leavingGapMs = 200;
 
 void setCaption(QWidget *control, const QString &text) {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
@@ -350,22 +350,25 @@ void TForm19::FormClose() {
 }
 
 // What every way out shares, whatever the order it comes in: from here on no wait waits
-// and nothing more is sent; the port is released and the single-instance marker goes.
+// and nothing more is sent; the port is released and the single-instance marker goes. A run
+// that leaving cut still owes the device its end: what of it the device has not heard yet is
+// kept for finishLeaving(), once the windows are gone.
 void TForm19::leave() {
-    // Left in the middle of a run, the device would go on playing its last frequency in run
-    // light until the next start: it hears the run's end first, quickly, and nothing else of
-    // the run's end happens.
-    const bool cutARun = !platform::isLeaving() && running();
+    const bool first = m_run.phase() != playback::RunPhase::Leaving;
     platform::setLeaving(true);
     m_waitingSenders.clear();
-    if (cutARun) {
-        QList<QByteArray> codes;
-        for (const QString &code : device::endOfRunCodes(
-                 VerzeSwKXT->isChecked(),
-                 device::standbyCode(R_Stadby->itemIndex(), JasLED_Pc_Swich), VykonIR_Pc_Swich))
-            codes.append(platform::toCodePage(code));
-        if (!VaComm1.sendOnLeaving(codes, leavingGapMs))
-            std::fprintf(stderr, "the device did not hear the end of the run\n");
+    m_waitingForRun.clear();
+    TimerStrtVse.stop();
+    if (first) {
+        const qsizetype heard = m_run.endCodesHeard();
+        if (heard >= 0)
+            for (const device::PacedCode &paced :
+                 device::endOfRunSequence(
+                     VerzeSwKXT->isChecked(),
+                     device::standbyCode(R_Stadby->itemIndex(), JasLED_Pc_Swich), VykonIR_Pc_Swich)
+                     .mid(heard))
+                m_finalWords.append({platform::toCodePage(paced.code), paced.silenceBeforeMs});
+        takeRun(playback::RunInput::Leave);
     }
     VaComm1.close();
     PortOpen->setChecked(false);
@@ -374,4 +377,16 @@ void TForm19::leave() {
     } catch (const platform::IoError &error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
+}
+
+void TForm19::finishLeaving() {
+    if (m_finalWords.isEmpty()) return;
+    const QList<platform::SerialPort::FinalWord> words = std::exchange(m_finalWords, {});
+    // The windows go away first: the end takes a few seconds, and nobody should look at a
+    // window that no longer answers meanwhile.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    QGuiApplication::sync();
+    if (!VaComm1.sendOnLeaving(words))
+        std::fprintf(stderr, "the device did not hear the end of the run\n");
 }

@@ -64,6 +64,7 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
 
 TForm19::~TForm19() {
     platform::setExceptionHook(nullptr);
+    finishLeaving();
     VaComm1.close();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/StayAwake.h"
 #include "playback/ProgramFile.h"
 #include "playback/Run.h"
+#include "playback/RunState.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -57,11 +58,14 @@ public:
     // program ends with a failure.
     bool notInstalled() const { return m_notInstalled; }
 
-    // The run's state, which lives in its controls: Stop answers exactly while a program
-    // plays, and Pause shows ">" while the run is paused.
-    bool running() const { return Stop->isEnabled(); }
-    bool runStopped() const { return !running(); }
-    bool paused() const { return Pause->text() == QLatin1String(">"); }
+    // The run's one state: every click asks it what it means now, and the run's controls are
+    // derived from it (showRunState).
+    const playback::RunState &runState() const { return m_run; }
+    bool paused() const { return m_run.paused(); }
+    // Once the program is leaving: the windows go away, then the device hears the end of a
+    // run that leaving cut, paced as every end is. The program ends after this; called once
+    // the event loop is over (and by the destructor, for whatever did not).
+    void finishLeaving();
 
     bool Staruji = false;
     int Pozadplay = -1;
@@ -116,12 +120,14 @@ public:
     bool ZpomalLED_Pc_Swich = true;
     bool Dododo = false;
     enum class LightSwitch { Brightness, Lighting, SlowChange };
-    void JasLEDClick() { switchLight(LightSwitch::Brightness); }
-    void VykonIRClick() { switchLight(LightSwitch::Lighting); }
-    void ZpomalLEDClick() { switchLight(LightSwitch::SlowChange); }
-    void JasLED_PomClick() { switchLightDuringRun(LightSwitch::Brightness); }
-    void VykonIR_PomClick() { switchLightDuringRun(LightSwitch::Lighting); }
-    void ZpomalLED_PomClick() { switchLightDuringRun(LightSwitch::SlowChange); }
+    // A switch and its run-time counterpart mean the same click; the run's phase decides
+    // what it does.
+    void JasLEDClick() { lightSwitchClicked(LightSwitch::Brightness); }
+    void VykonIRClick() { lightSwitchClicked(LightSwitch::Lighting); }
+    void ZpomalLEDClick() { lightSwitchClicked(LightSwitch::SlowChange); }
+    void JasLED_PomClick() { lightSwitchClicked(LightSwitch::Brightness); }
+    void VykonIR_PomClick() { lightSwitchClicked(LightSwitch::Lighting); }
+    void ZpomalLED_PomClick() { lightSwitchClicked(LightSwitch::SlowChange); }
     void LightByPause();
     void LightByRun();
     // Unchecks Dododo, runs the light-mode operation and waits until it is done.
@@ -151,6 +157,8 @@ public:
     void VyplnZaklMemoClick();
     void ZakladmemoClick();
     void ZakladMemoCliknulClick();
+    // Loads the program of the list's selected entry (the choice itself, without the guard).
+    void loadChosenProgram();
     void NactiradekdataClick();
     void GenerrkxClick();
     void VyplnListaClick();
@@ -243,6 +251,8 @@ signals:
     // A tick of a run begins: `tick` seconds since the run's first line began; -1 once the run
     // is over.
     void runTick(qint64 tick);
+    // The run entered `phase`.
+    void runPhaseChanged(playback::RunPhase phase);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -250,9 +260,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void lightSwitchClicked(LightSwitch which);
     void switchLight(LightSwitch which);
     void switchLightNow(LightSwitch which);
-    void switchLightDuringRun(LightSwitch which);
     void switchLightDuringRunNow(LightSwitch which);
     static const char *switchName(LightSwitch which, bool duringRun);
     void lightTransaction(const QString &code, bool echo);
@@ -275,6 +285,14 @@ private:
     void connectHandlers();
     void onClick(QAbstractButton *button, void (TForm19::*handler)());
     void openProgramFile(ProgramSource source);
+    // Takes `input` into the run's state and, when the phase changed, shows it.
+    playback::RunMeaning takeRun(playback::RunInput input);
+    // The enabled and visible state of the run's controls, from the run's state.
+    void showRunState();
+    void beginRun(playback::RunInput input);
+    // A click that means nothing yet in the run's phase waits until the run is idle or its
+    // lines play, and is then asked again; a second click of the same name is the same.
+    void whenRunSettled(const char *name, std::function<void()> ask);
     void markListEntry();
     void sendRunLightMode();
     void sendInTransaction(const QString &command, void (TForm19::*wait)());
@@ -317,6 +335,12 @@ private:
     QPointer<timeline::TimelineWindow> m_timeline;
     qint64 m_runTick = -1; // the tick a run is in; -1 before its first
     bool m_protocolOpen = false;
+    playback::RunState m_run;
+    bool m_programChosen = false; // an entry chosen since the list was filled or a run began
+    int m_lightChanging = 0;      // switch operations under way: their buttons stay hidden
+    QList<WaitingSender> m_waitingForRun;
+    // The end codes a run that leaving cut still owes the device.
+    QList<platform::SerialPort::FinalWord> m_finalWords;
     QPointer<TForm9> m_languageChooser;
     QPointer<TForm2> m_clientEditor;
     platform::StayAwake m_stayAwake; // while a program plays

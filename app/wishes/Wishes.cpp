@@ -46,7 +46,7 @@ void TForm19::wishModeOff() {
 }
 
 void TForm19::MemoWishChange() {
-    if (running()) return;
+    if (!m_run.idle()) return;
     const wishes::ClientShown client{Jmeno->text(), Prijmeni->text(), Datum_naroz_den->text(),
                                      Datum_naroz_mesic->text(), Datum_naroz_rok->text()};
     setVisibleAll(wishes::canConfirm(client, MemoWish->toPlainText()), Wishes1, Wishes1dole);

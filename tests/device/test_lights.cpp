@@ -33,7 +33,6 @@ private slots:
     void leftoverLabelIsSentAsItStands_data();
     void leftoverLabelIsSentAsItStands();
     void clickDuringAPacingWaitChangesNothing();
-    void runningSwitchPausesAndResumes();
     void lightModeCodeChoice_data();
     void lightModeCodeChoice();
     void cleanupTestCase();
@@ -145,32 +144,6 @@ void LightsTest::clickDuringAPacingWaitChangesNothing() {
     QVERIFY(form->JasLED->isVisible());
     QTest::qWait(platform::scaled(1500));
     QCOMPARE(rig.sentSince(before), QByteArrayList{});
-}
-
-// During a run the switch pauses the run around its change and resumes it; a paused run stays
-// paused. The run itself is stood in for by the Pause caption that its handler toggles.
-void LightsTest::runningSwitchPausesAndResumes() {
-    LINKED_RIG(rig);
-    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
-    auto form = startedWindow();
-    int pauseClicks = 0;
-    QObject::connect(form->Pause, &QPushButton::clicked, form.get(), [&] {
-        ++pauseClicks;
-        form->Pause->setText(form->Pause->text() == QLatin1String("||") ? QStringLiteral(">")
-                                                                        : QStringLiteral("||"));
-    });
-    form->Pause->setEnabled(true);
-    form->Konec->setEnabled(false);
-    form->JasLED_Pom->show();
-    const int before = rig.sent().size();
-    QTest::mouseClick(form->JasLED_Pom, Qt::LeftButton);
-    QCOMPARE(pauseClicks, 2);
-    QCOMPARE(form->Pause->text(), QStringLiteral("||"));
-    QVERIFY(form->JasLED_Pom->isVisible() && !form->StopPrekryv->isVisible() &&
-            !form->PausePrekryv->isVisible());
-    QVERIFY(!form->JasLED_Pc_Swich);
-    // The run code twice (constant light, power choice 0, brightness control off).
-    QCOMPARE(rig.sentSince(before), (QByteArrayList{"40", "40"}));
 }
 
 void LightsTest::lightModeCodeChoice_data() {

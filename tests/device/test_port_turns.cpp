@@ -74,8 +74,10 @@ void PortTurnsTest::secondSenderWaitsForThePort_data() {
         << false << "VykonIR" << 1 << "PlayVse" << QByteArrayList{"33"} + run1 + run2;
     QTest::newRow("stand-by light, then Play")
         << false << "stand-by light" << 1 << "Play" << QByteArrayList{"20"} + run1;
+    // Clicked while the run's start goes out, the switch waits until the lines play; this run's
+    // one line has no length, so its turn comes once the run is over.
     QTest::newRow("Play, then the switch of the run")
-        << false << "Play" << 1 << "VykonIR_Pom" << QByteArrayList{"44", "1000", "33", "12", "12"};
+        << false << "Play" << 1 << "VykonIR_Pom" << QByteArrayList{"44", "1000", "12", "12", "33"};
     QTest::newRow("play-all's next program, after a switch between programs")
         << false << "PlayVse" << 0 << "VykonIR" << run1 + QByteArrayList{"33"} + run2;
     QTest::newRow("service code, then Play")

@@ -55,7 +55,7 @@ private slots:
     void deviceLostDuringARun();
     void leavingDuringARunEndsItOnTheDevice_data();
     void leavingDuringARunEndsItOnTheDevice();
-    void unreadableLineEndsTheHandler();
+    void unreadableLineEndsTheRun();
     void protocolThatCannotBeSaved_data();
     void protocolThatCannotBeSaved();
 };
@@ -301,50 +301,99 @@ void PlaybackTest::deviceLostDuringARun() {
 
 void PlaybackTest::leavingDuringARunEndsItOnTheDevice_data() {
     QTest::addColumn<bool>("newFirmware");
-    QTest::addColumn<QByteArrayList>("start");
-    QTest::addColumn<QByteArrayList>("end");
-    QTest::newRow("old firmware") << false << QByteArrayList{"44", "1000"}
-                                  << QByteArrayList{"12", "12"};
-    QTest::newRow("new firmware") << true << QByteArrayList{"30", "30", "1000"}
-                                  << QByteArrayList{"13", "13", "20", "20"};
+    // Stop is clicked once this command has gone out (empty: never); the window is closed
+    // `delay` nominal ms after this command has gone out the n-th time.
+    QTest::addColumn<QByteArray>("stopAt");
+    QTest::addColumn<QByteArray>("closeAt");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<QByteArrayList>("sent");
+    // The silence before each end code (nominal ms): the device tells commands apart by it.
+    QTest::addColumn<QList<int>>("endSilences");
+    const QByteArrayList oldRun = {"44", "1000", "12", "12"};
+    const QList<int> oldEnd = {2800, 2800};
+    QTest::newRow("old firmware, playing")
+        << false << QByteArray() << QByteArray("1000") << 1 << 0 << oldRun << oldEnd;
+    QTest::newRow("old firmware, just after Stop")
+        << false << QByteArray("1000") << QByteArray("1000") << 1 << 100 << oldRun << oldEnd;
+    QTest::newRow("old firmware, during the end")
+        << false << QByteArray("1000") << QByteArray("12") << 1 << 0 << oldRun << oldEnd;
+    QTest::newRow("old firmware, the end heard")
+        << false << QByteArray("1000") << QByteArray("12") << 2 << 0 << oldRun << oldEnd;
+    const QByteArrayList newRun = {"30", "30", "1000", "13", "13", "20", "20"};
+    const QList<int> newEnd = {2800, 2800, 1800, 2800};
+    QTest::newRow("new firmware, playing")
+        << true << QByteArray() << QByteArray("1000") << 1 << 0 << newRun << newEnd;
+    QTest::newRow("new firmware, just after Stop")
+        << true << QByteArray("1000") << QByteArray("1000") << 1 << 100 << newRun << newEnd;
+    QTest::newRow("new firmware, during the end")
+        << true << QByteArray("1000") << QByteArray("13") << 2 << 0 << newRun << newEnd;
+    QTest::newRow("new firmware, the end heard")
+        << true << QByteArray("1000") << QByteArray("20") << 2 << 0 << newRun << newEnd;
 }
 
 // Closing the window (or a signal, or the end of the desktop session) in the middle of a run
-// tells the device the end of the run before the program ends.
+// tells the device the end of the run before the program ends, paced as every end is and
+// once: what of the end the device already heard is not sent again. The window goes first.
 void PlaybackTest::leavingDuringARunEndsItOnTheDevice() {
     QFETCH(bool, newFirmware);
-    QFETCH(QByteArrayList, start);
-    QFETCH(QByteArrayList, end);
+    QFETCH(QByteArray, stopAt);
+    QFETCH(QByteArray, closeAt);
+    QFETCH(int, nth);
+    QFETCH(int, delay);
+    QFETCH(QByteArrayList, sent);
+    QFETCH(QList<int>, endSilences);
     LINKED_RIG(rig);
     if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
     openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t1\t0\t0\t"}) + "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
+    const auto firstWrite = rig.written.size();
+    int seen = 0;
+    bool shownWhileLeaving = false;
     rig.onWrite = [&](const QByteArray &command) {
-        if (command == "1000") QTimer::singleShot(0, form.get(), [&] { form->close(); });
+        if (platform::isLeaving() && form->isVisible()) shownWhileLeaving = true;
+        // From the window system's queue, as a user's clicks come.
+        if (command == stopAt && !seen)
+            QTimer::singleShot(0, form.get(),
+                               [&] { QTest::mouseClick(form->Stop, Qt::LeftButton); });
+        if (command == closeAt && ++seen == nth)
+            QTimer::singleShot(platform::scaled(delay), form.get(), [&] { form->close(); });
     };
     platform::guarded([&form] { form->PlayClick(); });
-    rig.onWrite = nullptr;
     QVERIFY(platform::isLeaving());
     QVERIFY(!platform::fileExists(marker));
-    QTest::qWait(platform::scaled(2000));
-    QCOMPARE(rig.sentSince(before), start + end);
+    form->finishLeaving();
+    rig.onWrite = nullptr;
+    QCOMPARE(rig.sentSince(before), sent);
+    QVERIFY(!shownWhileLeaving);
+    // Timed when the program sent each command; a command sent late shortens the next gap a
+    // little, as the waits catch up with their schedule, never by a whole settle pause.
+    const auto writes = rig.written.mid(firstWrite);
+    const auto endAt = writes.size() - endSilences.size();
+    for (int k = 0; k < endSilences.size(); ++k) {
+        const double gap = writes[endAt + k].atMs - writes[endAt + k - 1].atMs;
+        QVERIFY2(gap >= platform::scaled(endSilences[k]) - platform::scaled(250),
+                 qPrintable(QStringLiteral("before end code %1: %2 ms").arg(k).arg(gap)));
+    }
     QVERIFY(rig.dialogs.shown().size() == 1); // the program file's dialog alone
 }
 
-void PlaybackTest::unreadableLineEndsTheHandler() {
+// A line that cannot be read ends the run there as Stop would: the device hears the run's end
+// and the window is idle again, not locked in a run that nothing plays any more.
+void PlaybackTest::unreadableLineEndsTheRun() {
     LINKED_RIG(rig);
     auto form = startedWindow();
     openProgram(rig, *form,
-                program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t"}) +
+                program("P", {"A\t\t10.000\t\tHz\t0\t0\t1\t", "B\t\tabc\t\tHz\t0\t0\t1\t",
+                              "C\t\t30.000\t\tHz\t0\t0\t1\t"}) +
                     "[STOP]\r\n");
     const int before = static_cast<int>(rig.sent().size());
     platform::guarded([&form] { form->PlayClick(); });
-    // The first line's two commands, however busy the machine, then time for anything more.
-    QVERIFY(rig.waitForSent(before + 2, 10000));
-    QTest::qWait(platform::scaled(3000));
-    // The first line played; the run stops at the second without its end steps.
-    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000"}));
+    QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000", "12", "12"}));
+    QVERIFY(form->runState().idle());
+    QVERIFY(form->Konec->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
+    QVERIFY(!form->MemoPlayShow->toPlainText().contains(QStringLiteral("• ")));
     QVERIFY(form->isVisible());
     QVERIFY(!platform::isLeaving());
 }

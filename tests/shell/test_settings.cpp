@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -40,10 +41,20 @@ private slots:
 void SettingsTest::openingDuringARunDoesNothing() {
     LINKED_RIG(rig);
     auto form = startedWindow();
-    form->Konec->setEnabled(false); // what a run does
-    QTest::mouseClick(form->Setting, Qt::LeftButton);
-    QVERIFY(!form->PanelSettig->isVisible());
-    QVERIFY(form->Setting->isVisible());
+    openProgram(rig, *form, "[P]\r\nA\t\t10.000\t\tHz\t0\t0\t3\t\r\n[STOP]\r\n");
+    bool opened = true, buttonShown = false;
+    rig.onWrite = [&](const QByteArray &command) {
+        if (command != "1000") return;
+        QTimer::singleShot(0, form.get(), [&] {
+            QTest::mouseClick(form->Setting, Qt::LeftButton);
+            opened = form->PanelSettig->isVisible();
+            buttonShown = form->Setting->isVisible();
+        });
+    };
+    form->PlayClick();
+    rig.onWrite = nullptr;
+    QVERIFY(!opened);
+    QVERIFY(buttonShown);
 }
 
 void SettingsTest::openingShowsTheStoredSettings_data() {
