@@ -34,8 +34,7 @@ RunStep runStep(RunPhase phase, RunInput input, bool playAll) {
     using I = RunInput;
     using M = RunMeaning;
     if (input == I::LightSwitch) return lightSwitch(phase);
-    if (input == I::Leave)
-        return phase == P::Leaving ? stay(phase) : RunStep{P::Leaving, M::Leave};
+    if (input == I::Leave) return phase == P::Leaving ? stay(phase) : RunStep{P::Leaving, M::Leave};
     switch (phase) {
     case P::Idle:
         if (input == I::Play) return {P::Starting, M::Start};

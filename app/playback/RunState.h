@@ -63,11 +63,11 @@ RunStep runStep(RunPhase phase, RunInput input, bool playAll);
 
 // The enabled and visible state of the window's run controls in a phase.
 struct RunControls {
-    bool play = false;        // Play and PlayVse
-    bool pause = false;       // Pause
+    bool play = false;             // Play and PlayVse
+    bool pause = false;            // Pause
     bool pauseShowsResume = false; // Pause captioned ">" (paused) rather than "||"
-    bool stop = false;        // Stop and StopVse
-    bool idle = false;        // Konec and what starts other work: Open, the client buttons ...
+    bool stop = false;             // Stop and StopVse
+    bool idle = false;             // Konec and what starts other work: Open, the client buttons ...
     bool runSwitches = false; // the light switches' run-time counterparts shown instead of them
     bool listChooses = false; // a click in the program list chooses a program
     friend bool operator==(const RunControls &, const RunControls &) = default;

@@ -8,9 +8,11 @@
 #include "tests/support/FailingDisk.h"
 #include "tests/support/Playing.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -56,6 +58,8 @@ private slots:
     void leavingDuringARunEndsItOnTheDevice_data();
     void leavingDuringARunEndsItOnTheDevice();
     void unreadableLineEndsTheRun();
+    void quickHandsAroundARunsEnd_data();
+    void quickHandsAroundARunsEnd();
     void protocolThatCannotBeSaved_data();
     void protocolThatCannotBeSaved();
 };
@@ -396,6 +400,122 @@ void PlaybackTest::unreadableLineEndsTheRun() {
     QVERIFY(!form->MemoPlayShow->toPlainText().contains(QStringLiteral("• ")));
     QVERIFY(form->isVisible());
     QVERIFY(!platform::isLeaving());
+}
+
+void PlaybackTest::quickHandsAroundARunsEnd_data() {
+    QTest::addColumn<bool>("newFirmware");
+    // Clicks as "moment>control": at the moment a command of the run goes out (start: its
+    // first; frequency: the first frequency; end: its first end code; last: its last end
+    // code), or "moment+ms" that many nominal ms later, from the window system's queue;
+    // several at one moment follow each other at once.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QByteArrayList>("sent");
+    for (const bool newFirmware : {false, true}) {
+        const QByteArrayList start =
+            newFirmware ? QByteArrayList{"30", "30"} : QByteArrayList{"44"};
+        const QByteArrayList end =
+            newFirmware ? QByteArrayList{"13", "13", "20", "20"} : QByteArrayList{"12", "12"};
+        const QByteArrayList frequency = {"1000"};
+        const QString mode =
+            newFirmware ? QStringLiteral("new firmware, ") : QStringLiteral("old firmware, ");
+        const auto row = [&mode, newFirmware](const QString &name) -> QTestData & {
+            return QTest::newRow(qPrintable(mode + name)) << newFirmware;
+        };
+        // Stopped before its lines began, the run plays none of them, and the program
+        // chosen meanwhile is not the one that plays.
+        row("Stop during the start, then another program")
+            << QStringList{"start>Stop", "start>entry 1"}
+            << (newFirmware ? QByteArrayList{"30"} + end : QByteArrayList{"44"} + end);
+        // A Pause right after Stop means nothing: the run ends and the window is idle.
+        row("Stop, then Pause at once")
+            << QStringList{"frequency>Stop", "frequency>Pause"} << start + frequency + end;
+        // No second run inside the one that is ending, and one protocol entry.
+        row("Stop, another program, Play at the first end code")
+            << QStringList{"frequency>Stop", "frequency>entry 1", "end>Play", "end>PlayVse"}
+            << start + frequency + end;
+        // A switch clicked while the run's end goes out waits for idle and then sends the
+        // stand-by light, never the run's light after the end.
+        const QByteArrayList switched =
+            newFirmware ? QByteArrayList{"25", "25"} : QByteArrayList{"77"};
+        row("a switch as the end goes out") << QStringList{"frequency>Stop", "last>JasLED_Pom"}
+                                            << start + frequency + end + switched;
+        // Two seconds on, the protocol entry is closing.
+        row("a switch while the protocol entry closes")
+            << QStringList{"frequency>Stop", "last+2000>JasLED_Pom"}
+            << start + frequency + end + switched;
+    }
+}
+
+void PlaybackTest::quickHandsAroundARunsEnd() {
+    QFETCH(bool, newFirmware);
+    QFETCH(QStringList, clicks);
+    QFETCH(QByteArrayList, sent);
+    LINKED_RIG(rig);
+    if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    const QString protocol = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
+    rig.put(protocol, "earlier sessions\r\n");
+    auto form = startedWindow();
+    form->Colortype->setItemIndex(2);
+    form->PRSAdresaProt = protocol;
+    openProgram(rig, *form,
+                program("Relaxation", {"A\t\t10.000\t\tHz\t0\t1\t0\t"}) +
+                    program("Calm", {"B\t\t528.000\t\tHz\t0\t1\t0\t"}) + "[STOP]\r\n");
+    const int before = static_cast<int>(rig.sent().size());
+    const QByteArray first = newFirmware ? "30" : "44";
+    const QByteArray endCode = newFirmware ? "13" : "12";
+    const QByteArray lastCode = newFirmware ? "20" : "12";
+    QHash<QByteArray, int> seen;
+    QHash<QString, int> done;
+    const auto click = [&](const QString &control) {
+        if (control == QLatin1String("entry 1")) {
+            QTest::mouseClick(form->Zakladmemo->viewport(), Qt::LeftButton, {},
+                              entryCentre(*form, 1));
+            return;
+        }
+        auto *button = form->findChild<QAbstractButton *>(control);
+        QVERIFY2(button, qPrintable(control));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    rig.onWrite = [&](const QByteArray &command) {
+        const int n = ++seen[command];
+        QString moment;
+        if (command == first && n == 1)
+            moment = QStringLiteral("start");
+        else if (command == "1000" && n == 1)
+            moment = QStringLiteral("frequency");
+        else if (command == endCode && n == 1)
+            moment = QStringLiteral("end");
+        if (command == lastCode && n == 2) moment = QStringLiteral("last");
+        if (moment.isEmpty() || done[moment]++) return;
+        for (const QString &c : clicks) {
+            const QString when = c.section(QLatin1Char('>'), 0, 0);
+            if (when.section(QLatin1Char('+'), 0, 0) != moment) continue;
+            const int delay = platform::scaled(when.section(QLatin1Char('+'), 1).toInt());
+            QTimer::singleShot(
+                delay, form.get(),
+                [&click, control = c.section(QLatin1Char('>'), 1)] { click(control); });
+        }
+    };
+    form->PlayClick();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return form->runState().idle() && !form->PortOpen->isChecked() &&
+                   form->waitingSenders().isEmpty();
+        },
+        20000));
+    // Time for anything that would still follow.
+    QTest::qWait(platform::scaled(4000));
+    rig.onWrite = nullptr;
+    QCOMPARE(rig.sentSince(before), sent);
+    QVERIFY(form->runState().idle());
+    QVERIFY(form->Konec->isEnabled() && !form->Stop->isEnabled() && !form->Pause->isEnabled());
+    QCOMPARE(form->Pause->text(), QStringLiteral("||"));
+    // The program that played is still the one shown and marked; Play waits for a choice.
+    QCOMPARE(form->Zakladmemo->currentRow(), 0);
+    QVERIFY(!form->Play->isEnabled());
+    QCOMPARE(platform::readBytes(protocol).count("KXT Virir:  "), 1);
+    QVERIFY(rig.dialogs.shown().size() == 1); // the program file's dialog alone
 }
 
 void PlaybackTest::protocolThatCannotBeSaved_data() {
