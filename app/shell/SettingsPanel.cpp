@@ -89,10 +89,14 @@ void TForm19::saveSettings(bool fullPanel) {
                                   QString::number(R_Stadby->itemIndex()),
                                   QString::number(R_Power->itemIndex()), QString(), QString(),
                                   QString(), QString()});
-            claimPort();
-            runLightMode(&TForm19::LightByPause);
-            TimenZapsatPul();
-            releasePort();
+            // During a run the device keeps the run's light; the run's end sends the new
+            // stand-by light.
+            if (!m_run.deviceInRun()) {
+                claimPort();
+                runLightMode(&TForm19::LightByPause);
+                TimenZapsatPul();
+                releasePort();
+            }
         } else {
             platform::removeFile(shell::settingsFile(shell::lightSettingsFile));
         }

@@ -30,6 +30,7 @@ private slots:
     void savingThePortNumber();
     void savingTheLightSettings_data();
     void savingTheLightSettings();
+    void savingDuringARunKeepsTheRunsLight();
     void portNumberPanelAloneEndsTheProgram_data();
     void portNumberPanelAloneEndsTheProgram();
     void closingWithoutSavingKeepsTheFiles();
@@ -155,6 +156,33 @@ void SettingsTest::savingTheLightSettings() {
     QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\CloseByStop.dat")));
     QVERIFY(form->OpenSBZ->isVisible() && form->Kikratebar->isVisible() &&
             form->Kolikrate->isVisible());
+}
+
+// The panel opened before Play stays open beside the running program; saved then, the light
+// settings are kept, but the device stays in the run's light: it hears the new stand-by code
+// when the run ends.
+void SettingsTest::savingDuringARunKeepsTheRunsLight() {
+    LINKED_RIG(rig);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    rig.put(lightFile, "0\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n");
+    auto form = startedWindow();
+    openProgram(rig, *form, "[P]\r\nA\t\t10.000\t\tHz\t0\t0\t4\t\r\n[STOP]\r\n");
+    form->Colortype->setItemIndex(2);
+    QTest::mouseClick(form->Setting, Qt::LeftButton);
+    form->R_Stadby->setItemIndex(1);
+    const int before = rig.sent().size();
+    rig.onWrite = [&](const QByteArray &command) {
+        if (command == "1000")
+            QTimer::singleShot(0, form.get(),
+                               [&] { QTest::mouseClick(form->SettSave, Qt::LeftButton); });
+    };
+    QTest::mouseClick(form->Play, Qt::LeftButton);
+    rig.onWrite = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return form->runState().idle(); }, 20000));
+    QTest::qWait(platform::scaled(2000));
+    QCOMPARE(fileBytes(rig, lightFile), QByteArray("0\r\n1\r\n0\r\n\r\n\r\n\r\n\r\n"));
+    QCOMPARE(rig.sentSince(before), (QByteArrayList{"30", "30", "1000", "13", "13", "21", "21"}));
+    QVERIFY(!form->PanelSettig->isVisible());
 }
 
 void SettingsTest::portNumberPanelAloneEndsTheProgram_data() {
