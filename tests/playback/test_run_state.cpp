@@ -103,13 +103,11 @@ void RunStateTest::inputInPhase_data() {
         QTest::newRow(name) << phase << input << playAll << next << meaning << heard;
     };
     // Idle: Play starts, the list chooses, a switch sends the stand-by light; nothing else.
-    row("idle: Play starts a run", P::Idle, I::Play, false, P::Starting, M::Start,
-        Heard::RunStart);
+    row("idle: Play starts a run", P::Idle, I::Play, false, P::Starting, M::Start, Heard::RunStart);
     row("idle: the list chooses", P::Idle, I::Select, false, P::Idle, M::Choose, Heard::Nothing);
     row("idle: a switch, stand-by light", P::Idle, I::LightSwitch, false, P::Idle, M::Switch,
         Heard::StandbyLight);
-    row("idle: Pause means nothing", P::Idle, I::Pause, false, P::Idle, M::Ignore,
-        Heard::Nothing);
+    row("idle: Pause means nothing", P::Idle, I::Pause, false, P::Idle, M::Ignore, Heard::Nothing);
     row("idle: Stop means nothing", P::Idle, I::Stop, false, P::Idle, M::Ignore, Heard::Nothing);
     row("idle: a stale play-all tick", P::Idle, I::NextProgram, false, P::Idle, M::Ignore,
         Heard::Nothing);
@@ -133,16 +131,14 @@ void RunStateTest::inputInPhase_data() {
     row("playing: Pause", P::Playing, I::Pause, false, P::Paused, M::PauseRun, Heard::Nothing);
     row("playing: Stop", P::Playing, I::Stop, false, P::Stopping, M::StopRun, Heard::RunEnd);
     row("playing: Play", P::Playing, I::Play, false, P::Playing, M::Ignore, Heard::Nothing);
-    row("playing: the list", P::Playing, I::Select, false, P::Playing, M::Ignore,
-        Heard::Nothing);
+    row("playing: the list", P::Playing, I::Select, false, P::Playing, M::Ignore, Heard::Nothing);
     row("playing: a switch inside a pause", P::Playing, I::LightSwitch, false, P::Playing,
         M::SwitchDuringRun, Heard::RunLight);
     row("playing: the last line over", P::Playing, I::LinesOver, false, P::Stopping, M::Advance,
         Heard::RunEnd);
     row("playing: leaving ends the run", P::Playing, I::Leave, false, P::Leaving, M::Leave,
         Heard::RunEnd);
-    row("paused: Pause resumes", P::Paused, I::Pause, false, P::Playing, M::Resume,
-        Heard::Nothing);
+    row("paused: Pause resumes", P::Paused, I::Pause, false, P::Playing, M::Resume, Heard::Nothing);
     row("paused: Stop leaves the pause", P::Paused, I::Stop, false, P::Stopping, M::StopRun,
         Heard::RunEnd);
     row("paused: a switch stays paused", P::Paused, I::LightSwitch, false, P::Paused,
@@ -157,8 +153,8 @@ void RunStateTest::inputInPhase_data() {
         Heard::Nothing);
     row("stopping: play-all's tick", P::Stopping, I::NextProgram, true, P::Stopping, M::Ignore,
         Heard::Nothing);
-    row("stopping: a switch waits", P::Stopping, I::LightSwitch, false, P::Stopping,
-        M::WaitTurn, Heard::Later);
+    row("stopping: a switch waits", P::Stopping, I::LightSwitch, false, P::Stopping, M::WaitTurn,
+        Heard::Later);
     row("stopping: a start stopped early", P::Stopping, I::LinesBegin, false, P::Stopping,
         M::Advance, Heard::Nothing);
     row("stopping: the end heard", P::Stopping, I::EndHeard, false, P::Ending, M::Advance,
@@ -166,8 +162,8 @@ void RunStateTest::inputInPhase_data() {
     row("stopping: leaving sends the rest of the end", P::Stopping, I::Leave, false, P::Leaving,
         M::Leave, Heard::RunEnd);
     // Ending: the protocol closes and the window comes back.
-    row("ending: a switch waits for idle", P::Ending, I::LightSwitch, false, P::Ending,
-        M::WaitTurn, Heard::Later);
+    row("ending: a switch waits for idle", P::Ending, I::LightSwitch, false, P::Ending, M::WaitTurn,
+        Heard::Later);
     row("ending: Play", P::Ending, I::Play, false, P::Ending, M::Ignore, Heard::Nothing);
     row("ending: the list", P::Ending, I::Select, false, P::Ending, M::Ignore, Heard::Nothing);
     row("ending: Pause", P::Ending, I::Pause, false, P::Ending, M::Ignore, Heard::Nothing);
@@ -178,8 +174,8 @@ void RunStateTest::inputInPhase_data() {
     row("ending: done", P::Ending, I::Ended, false, P::Idle, M::Advance, Heard::Nothing);
     row("ending: play-all goes on", P::Ending, I::Continue, true, P::Next, M::Advance,
         Heard::Nothing);
-    row("ending: leaving, the end already heard", P::Ending, I::Leave, false, P::Leaving,
-        M::Leave, Heard::Nothing);
+    row("ending: leaving, the end already heard", P::Ending, I::Leave, false, P::Leaving, M::Leave,
+        Heard::Nothing);
     // Next: play-all's pause.
     row("next: the next program", P::Next, I::NextProgram, true, P::Starting, M::Start,
         Heard::RunStart);
@@ -233,20 +229,18 @@ void RunStateTest::controlsOfEachPhase_data() {
         << P::Idle << false << true
         << playback::RunControls{true, false, false, false, true, false, true};
     QTest::newRow("starting") << P::Starting << false << true
-                              << playback::RunControls{false, false, false, true, false, true,
-                                                       false};
+                              << playback::RunControls{false, false, false, true,
+                                                       false, true,  false};
     QTest::newRow("playing") << P::Playing << false << false
-                             << playback::RunControls{false, true, false, true, false, true,
-                                                      false};
+                             << playback::RunControls{false, true, false, true, false, true, false};
     QTest::newRow("paused") << P::Paused << false << false
-                            << playback::RunControls{false, true, true, true, false, true,
-                                                     false};
+                            << playback::RunControls{false, true, true, true, false, true, false};
     QTest::newRow("stopping") << P::Stopping << true << true
-                              << playback::RunControls{false, false, false, false, false, true,
-                                                       false};
+                              << playback::RunControls{false, false, false, false,
+                                                       false, true,  false};
     QTest::newRow("ending") << P::Ending << false << true
-                            << playback::RunControls{false, false, false, false, false, false,
-                                                     false};
+                            << playback::RunControls{false, false, false, false,
+                                                     false, false, false};
     QTest::newRow("ending, play-all goes on")
         << P::Ending << true << false
         << playback::RunControls{false, false, false, true, false, false, false};
@@ -270,19 +264,17 @@ void RunStateTest::endOwedOnLeaving_data() {
     QTest::addColumn<int>("heard"); // end codes the device heard; -1: no end owed
     using I = RunInput;
     QTest::newRow("idle") << QList<I>{} << 3 << -1;
-    QTest::newRow("starting: its light went out")
-        << QList<I>{I::Play} << 1 << 0;
+    QTest::newRow("starting: its light went out") << QList<I>{I::Play} << 1 << 0;
     QTest::newRow("playing: frequencies are no end codes")
         << QList<I>{I::Play, I::LinesBegin} << 5 << 0;
     QTest::newRow("stopped, nothing of the end out yet")
         << QList<I>{I::Play, I::LinesBegin, I::Stop} << 0 << 0;
     QTest::newRow("stopped, two end codes out")
         << QList<I>{I::Play, I::LinesBegin, I::Stop} << 2 << 2;
-    QTest::newRow("the end heard") << QList<I>{I::Play, I::LinesBegin, I::Stop, I::EndHeard} << 4
-                                   << -1;
+    QTest::newRow("the end heard")
+        << QList<I>{I::Play, I::LinesBegin, I::Stop, I::EndHeard} << 4 << -1;
     QTest::newRow("the next run of play-all starts afresh")
-        << QList<I>{I::Play, I::LinesBegin, I::LinesOver, I::EndHeard, I::Continue,
-                    I::NextProgram}
+        << QList<I>{I::Play, I::LinesBegin, I::LinesOver, I::EndHeard, I::Continue, I::NextProgram}
         << 0 << 0;
 }
 
@@ -314,8 +306,8 @@ void RunStateTest::stoppedByTheUser() {
         state.take(input, false);
     QVERIFY(state.stoppedByUser());
     // Stopping play-all after a run's end counts as well; a new run forgets it.
-    for (RunInput input : {RunInput::LinesBegin, RunInput::EndHeard, RunInput::Ended,
-                           RunInput::Play})
+    for (RunInput input :
+         {RunInput::LinesBegin, RunInput::EndHeard, RunInput::Ended, RunInput::Play})
         state.take(input, true);
     QVERIFY(!state.stoppedByUser());
     for (RunInput input :
