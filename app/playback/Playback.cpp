@@ -114,6 +114,7 @@ void TForm19::beginRun(playback::RunInput input) {
     if (Timer3.isActive() || Timer5.isActive()) {
         if (input == playback::RunInput::NextProgram) {
             playopakTl = false;
+            m_stayAwake.release();
             takeRun(playback::RunInput::Ended);
         }
         return;
