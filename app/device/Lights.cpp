@@ -44,11 +44,10 @@ void TForm19::lightTransaction(const QString &code, bool echo) {
     releasePort();
 }
 
-// The light code the device should show now: the run's light mode while the device plays a
-// run, stand-by otherwise.
-void TForm19::lightModeTransaction() {
+// The run's light mode, or the stand-by light.
+void TForm19::lightModeTransaction(bool runLight) {
     claimPort();
-    runLightMode(m_run.deviceInRun() ? &TForm19::LightByRun : &TForm19::LightByPause);
+    runLightMode(runLight ? &TForm19::LightByRun : &TForm19::LightByPause);
     TimenZapsatPul();
     releasePort();
 }
@@ -113,6 +112,13 @@ void TForm19::switchLightNow(LightSwitch which) {
                                                      : ZpomalLED_Pc_Zn;
     flag = !flag;
     showPicture(state, flag ? QStringLiteral("4GREEN.jpg") : QStringLiteral("1RED.jpg"));
+    // The switch's transactions are one turn at the port: a Play clicked meanwhile starts its
+    // run after them, not between the two codes of a pair.
+    holdPortTurn();
+    const auto turnOver = qScopeGuard([this] { passPortTurn(); });
+    // The light the device should show now: the run's while it plays a run, stand-by
+    // otherwise; chosen once, so both codes of a pair are the same.
+    const bool runLight = m_run.deviceInRun();
 
     const bool newFirmware = VerzeSwKXT->isChecked();
     switch (which) {
@@ -138,9 +144,9 @@ void TForm19::switchLightNow(LightSwitch which) {
             TimenZapsatPul();
             lightTransaction(device::oldSlowChangeCode(flag), false);
         } else {
-            lightModeTransaction();
+            lightModeTransaction(runLight);
             TimenZapsatPul();
-            lightModeTransaction();
+            lightModeTransaction(runLight);
         }
         break;
     }

@@ -74,20 +74,20 @@ void TForm19::releasePort() {
     PortOpen->setChecked(false);
     // The senders that came while the port was held go on as soon as this handler lets the
     // window serve events again: in its next wait, or when it returns.
-    if (!m_waitingSenders.isEmpty()) runWaitingSendersSoon();
+    if (!m_waitingSenders.isEmpty() && m_portTurnsHeld == 0) runWaitingSendersSoon();
     while (PortOpen->isChecked())
         ZapsatCOM();
 }
 
 void TForm19::whenPortFree(const char *name, std::function<void()> sender) {
-    if (!PortOpen->isChecked() && m_waitingSenders.isEmpty()) {
+    if (!PortOpen->isChecked() && m_portTurnsHeld == 0 && m_waitingSenders.isEmpty()) {
         sender();
         return;
     }
     for (const WaitingSender &waiting : std::as_const(m_waitingSenders))
         if (qstrcmp(waiting.name, name) == 0) return;
     m_waitingSenders.append({name, std::move(sender)});
-    if (!PortOpen->isChecked()) runWaitingSendersSoon();
+    if (!PortOpen->isChecked() && m_portTurnsHeld == 0) runWaitingSendersSoon();
 }
 
 // From the window system's queue: at the first moment the window serves events again.
@@ -105,10 +105,20 @@ QStringList TForm19::waitingSenders() const {
 // One sender after the other, each whole; a sender that claims the port again before the
 // next one's turn keeps the rest waiting for its release.
 void TForm19::runWaitingSenders() {
-    while (!PortOpen->isChecked() && !m_waitingSenders.isEmpty() && !platform::isLeaving()) {
+    while (!PortOpen->isChecked() && m_portTurnsHeld == 0 && !m_waitingSenders.isEmpty() &&
+           !platform::isLeaving()) {
         const WaitingSender next = m_waitingSenders.takeFirst();
         platform::guarded(next.send);
     }
+}
+
+void TForm19::holdPortTurn() {
+    ++m_portTurnsHeld;
+}
+
+void TForm19::passPortTurn() {
+    if (--m_portTurnsHeld == 0 && !m_waitingSenders.isEmpty() && !PortOpen->isChecked())
+        runWaitingSendersSoon();
 }
 
 void TForm19::HandleException(const std::exception &error) {

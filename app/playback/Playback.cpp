@@ -107,8 +107,10 @@ void TForm19::PlayClick() {
     beginRun(playback::RunInput::Play);
 }
 
-// Play, or play-all's next program.
+// Play, or play-all's next program. Asked again here: loading the next program of play-all
+// serves the window, and a Stop served there has already ended play-all.
 void TForm19::beginRun(playback::RunInput input) {
+    if (m_run.meaning(input, playopakTl) != playback::RunMeaning::Start) return;
     markListEntry();
     // Not while the start-up's light timers still talk to the device.
     if (Timer3.isActive() || Timer5.isActive()) {
@@ -168,7 +170,6 @@ void TForm19::playSelectedProgram() {
         // A line that cannot be read ends the run as Stop does: the device must not be left
         // in the run, nor the window locked in it.
         std::fprintf(stderr, "the run stopped at line %d: %s\n", i, error.what());
-        if (i >= 1) setTableRowText(i, PomString1);
         StopClick();
     }
     takeRun(playback::RunInput::LinesOver);
@@ -176,9 +177,18 @@ void TForm19::playSelectedProgram() {
 }
 
 void TForm19::playLine() {
+    // A pause holds at the end of a tick; a line of no length has none, so the next line's
+    // first send waits here for the pause to end, and plays nothing once the run is stopped.
+    platform::waitUntil([this] { return !paused(); });
+    if (m_run.stopping()) {
+        i = PocetRadkfr;
+        return;
+    }
     // The playing line is marked in the table until it is over.
-    PomString1 = tableRowText(i);
-    setTableRowText(i, bullet + PomString1);
+    const int row = i;
+    PomString1 = tableRowText(row);
+    setTableRowText(row, bullet + PomString1);
+    const auto unmarked = qScopeGuard([this, row] { setTableRowText(row, PomString1); });
     PomStringPrenos = MemoPlay.value(i);
     NactiradekdataClick();
     CasStop = playback::durationMs(Radek);
@@ -200,7 +210,6 @@ void TForm19::playLine() {
     while (CasPLAY < CasStop) {
         // Stopped during the line's first send: no tick of it plays.
         if (m_run.stopping()) {
-            setTableRowText(i, PomString1);
             i = PocetRadkfr;
             break;
         }
@@ -227,7 +236,6 @@ void TForm19::playLine() {
         }
         platform::waitUntil([this] { return !paused(); });
         if (m_run.stopping()) {
-            setTableRowText(i, PomString1);
             CasPLAY = CasStop;
             i = PocetRadkfr;
             Timer1.stop();
@@ -235,7 +243,6 @@ void TForm19::playLine() {
         }
         CasPLAY += 1000;
     }
-    if (!m_run.stopping()) setTableRowText(i, PomString1);
 }
 
 void TForm19::endRun() {
@@ -258,6 +265,7 @@ void TForm19::endRun() {
 
 // The device hears the end of the run and goes back to its stand-by light, each command twice.
 void TForm19::sendEndOfRun() {
+    m_run.endGoesOut();
     TimenZapsatSTOP();
     if (VerzeSwKXT->isChecked()) {
         sendInTransaction(device::endOfRunCode(), &TForm19::TimenZapsatSTOP);

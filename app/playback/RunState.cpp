@@ -111,6 +111,7 @@ RunMeaning RunState::take(RunInput input, bool playAll) {
         return step.meaning;
     if (step.meaning == RunMeaning::Start) {
         m_stopped = false;
+        m_endGoingOut = false;
         m_endCodesSent = 0;
     }
     if (step.meaning == RunMeaning::StopRun || step.meaning == RunMeaning::StopPlayAll)
@@ -129,8 +130,12 @@ bool RunState::deviceInRun() const {
            m_phase == RunPhase::Paused || m_phase == RunPhase::Stopping;
 }
 
+void RunState::endGoesOut() {
+    if (m_phase == RunPhase::Stopping) m_endGoingOut = true;
+}
+
 void RunState::commandSent() {
-    if (m_phase == RunPhase::Stopping) ++m_endCodesSent;
+    if (m_endGoingOut && m_phase == RunPhase::Stopping) ++m_endCodesSent;
 }
 
 qsizetype RunState::endCodesHeard() const {

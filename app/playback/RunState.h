@@ -95,7 +95,10 @@ public:
     // The user stopped the run (or play-all after it): the program does not close after it.
     bool stoppedByUser() const { return m_stopped; }
 
-    // A command went to the device; while the run is stopping, it is one of its end codes.
+    // The run's end codes begin to go out; every command sent from now on while the run is
+    // stopping is one of them (a start stopped early still sends its light before).
+    void endGoesOut();
+    // A command went to the device.
     void commandSent();
     // How many of the run's end codes the device has heard, while it is owed the run's end
     // (from Play until the end codes are out); -1 when it is owed none. Asked before Leave.
@@ -104,6 +107,7 @@ public:
 private:
     RunPhase m_phase = RunPhase::Idle;
     bool m_stopped = false;
+    bool m_endGoingOut = false;
     qsizetype m_endCodesSent = 0;
 };
 

@@ -111,6 +111,10 @@ public:
     void whenPortFree(const char *name, std::function<void()> sender);
     // The senders waiting for the port, in the order they came.
     QStringList waitingSenders() const;
+    // A sender whose transactions belong together (a switch's pair) keeps the port's turn
+    // between them: the senders waiting for the port go on only once it passes the turn.
+    void holdPortTurn();
+    void passPortTurn();
     void HandleException(const std::exception &error);
     void COM_NrExit();
     void COM_NrKeyDown(int key);
@@ -266,7 +270,7 @@ private:
     void switchLightDuringRunNow(LightSwitch which);
     static const char *switchName(LightSwitch which, bool duringRun);
     void lightTransaction(const QString &code, bool echo);
-    void lightModeTransaction();
+    void lightModeTransaction(bool runLight);
     void loadLightSettings();
     QString storedPortNumberText() const;
     void closeSettingsPanel();
@@ -328,6 +332,7 @@ private:
         std::function<void()> send;
     };
     QList<WaitingSender> m_waitingSenders;
+    int m_portTurnsHeld = 0;
     void runWaitingSenders();
     void runWaitingSendersSoon();
     bool m_fillingList = false;

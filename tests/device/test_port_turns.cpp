@@ -67,9 +67,9 @@ void PortTurnsTest::secondSenderWaitsForThePort_data() {
         << false << "VykonIR" << 1 << "Play" << QByteArrayList{"33"} + run1;
     QTest::newRow("brightness, then Play")
         << false << "JasLED" << 1 << "Play" << QByteArrayList{"77"} + run1;
-    // The run goes on at the first release; the switch's second transaction follows the run.
-    QTest::newRow("slow change, then Play") << false << "ZpomalLED" << 1 << "Play"
-                                            << QByteArrayList{"99"} + run1 + QByteArrayList{"99"};
+    // The switch's pair is one turn: the run begins after its second transaction.
+    QTest::newRow("slow change, then Play")
+        << false << "ZpomalLED" << 1 << "Play" << QByteArrayList{"99", "99"} + run1;
     QTest::newRow("switch, then play-all")
         << false << "VykonIR" << 1 << "PlayVse" << QByteArrayList{"33"} + run1 + run2;
     QTest::newRow("stand-by light, then Play")

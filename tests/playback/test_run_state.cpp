@@ -260,39 +260,44 @@ void RunStateTest::controlsOfEachPhase() {
 
 void RunStateTest::endOwedOnLeaving_data() {
     QTest::addColumn<QList<RunInput>>("inputs");
-    QTest::addColumn<int>("commandsSent");
+    // Commands sent in the phase the inputs lead to: before the end begins to go out, and
+    // after.
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<int>("sentAfter");
     QTest::addColumn<int>("heard"); // end codes the device heard; -1: no end owed
     using I = RunInput;
-    QTest::newRow("idle") << QList<I>{} << 3 << -1;
-    QTest::newRow("starting: its light went out") << QList<I>{I::Play} << 1 << 0;
+    QTest::newRow("idle") << QList<I>{} << 3 << 0 << -1;
+    QTest::newRow("starting: its light went out") << QList<I>{I::Play} << 1 << 0 << 0;
     QTest::newRow("playing: frequencies are no end codes")
-        << QList<I>{I::Play, I::LinesBegin} << 5 << 0;
+        << QList<I>{I::Play, I::LinesBegin} << 5 << 0 << 0;
+    QTest::newRow("stopped during the start: its light is no end code")
+        << QList<I>{I::Play, I::Stop} << 2 << 0 << 0;
     QTest::newRow("stopped, nothing of the end out yet")
-        << QList<I>{I::Play, I::LinesBegin, I::Stop} << 0 << 0;
+        << QList<I>{I::Play, I::LinesBegin, I::Stop} << 0 << 0 << 0;
     QTest::newRow("stopped, two end codes out")
-        << QList<I>{I::Play, I::LinesBegin, I::Stop} << 2 << 2;
+        << QList<I>{I::Play, I::LinesBegin, I::Stop} << 0 << 2 << 2;
+    QTest::newRow("the start's light, then one end code")
+        << QList<I>{I::Play, I::Stop, I::LinesBegin} << 1 << 1 << 1;
     QTest::newRow("the end heard")
-        << QList<I>{I::Play, I::LinesBegin, I::Stop, I::EndHeard} << 4 << -1;
+        << QList<I>{I::Play, I::LinesBegin, I::Stop, I::EndHeard} << 0 << 4 << -1;
     QTest::newRow("the next run of play-all starts afresh")
         << QList<I>{I::Play, I::LinesBegin, I::LinesOver, I::EndHeard, I::Continue, I::NextProgram}
-        << 0 << 0;
+        << 0 << 0 << 0;
 }
 
 void RunStateTest::endOwedOnLeaving() {
     QFETCH(QList<RunInput>, inputs);
-    QFETCH(int, commandsSent);
+    QFETCH(int, sentBefore);
+    QFETCH(int, sentAfter);
     QFETCH(int, heard);
     playback::RunState state;
-    for (int k = 0; k < inputs.size(); ++k) {
-        state.take(inputs[k], true);
-        // The commands go out in the last phase the inputs lead to.
-        if (k == inputs.size() - 1)
-            for (int c = 0; c < commandsSent; ++c)
-                state.commandSent();
-    }
-    if (inputs.isEmpty())
-        for (int c = 0; c < commandsSent; ++c)
-            state.commandSent();
+    for (RunInput input : inputs)
+        state.take(input, true);
+    for (int c = 0; c < sentBefore; ++c)
+        state.commandSent();
+    state.endGoesOut();
+    for (int c = 0; c < sentAfter; ++c)
+        state.commandSent();
     QCOMPARE(state.endCodesHeard(), qsizetype(heard));
 }
 
