@@ -48,6 +48,8 @@ private slots:
     void startAndEndSequences_data();
     void startAndEndSequences();
     void stopDuringAPauseEndsTheRun();
+    void lineOfNoLengthHoldsForPauseAndStop_data();
+    void lineOfNoLengthHoldsForPauseAndStop();
     void playAllRepeatsTheList();
     void closeAfterARunThatEndsByItself_data();
     void closeAfterARunThatEndsByItself();
@@ -170,6 +172,44 @@ void PlaybackTest::stopDuringAPauseEndsTheRun() {
     QCOMPARE(rig.sentSince(before), (QByteArrayList{"44", "1000", "12", "12"}));
     QVERIFY(shown.contains(QStringLiteral("          STOP")));
     QCOMPARE(form->Pause->text(), QStringLiteral("||"));
+    QVERIFY(!form->MemoPlayShow->toPlainText().contains(QStringLiteral("• ")));
+}
+
+void PlaybackTest::lineOfNoLengthHoldsForPauseAndStop_data() {
+    QTest::addColumn<QString>("click"); // during the first line's send, which has no tick
+    QTest::addColumn<QByteArrayList>("sent");
+    QTest::newRow("Pause: the next line waits for the resume")
+        << "Pause" << QByteArrayList{"44", "1000", "2000", "12", "12"};
+    QTest::newRow("Stop: the next line never plays")
+        << "Stop" << QByteArrayList{"44", "1000", "12", "12"};
+}
+
+// A pause holds at the end of a tick; a line of no length has none, and the next line must
+// still not go out while Pause shows ">", nor after Stop. No row keeps the playing mark.
+void PlaybackTest::lineOfNoLengthHoldsForPauseAndStop() {
+    QFETCH(QString, click);
+    QFETCH(QByteArrayList, sent);
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    openProgram(rig, *form,
+                program("P", {"A\t\t10.000\t\tHz\t0\t0\t0\t", "B\t\t20.000\t\tHz\t0\t0\t2\t"}) +
+                    "[STOP]\r\n");
+    const int before = static_cast<int>(rig.sent().size());
+    bool sentWhilePaused = false;
+    rig.onWrite = [&](const QByteArray &command) {
+        if (form->paused()) sentWhilePaused = true;
+        if (command != "1000") return;
+        QTimer::singleShot(0, form.get(), [&] {
+            QTest::mouseClick(form->findChild<QAbstractButton *>(click), Qt::LeftButton);
+            if (form->paused())
+                QTimer::singleShot(platform::scaled(3000), form.get(),
+                                   [&] { QTest::mouseClick(form->Pause, Qt::LeftButton); });
+        });
+    };
+    form->PlayClick();
+    rig.onWrite = nullptr;
+    QCOMPARE(rig.sentSince(before), sent);
+    QVERIFY(!sentWhilePaused);
     QVERIFY(!form->MemoPlayShow->toPlainText().contains(QStringLiteral("• ")));
 }
 
