@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZED ?= $(BUILD)-sanitized
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-demo build test test-sanitized demo medium package screenshots fuzz format clean
+.PHONY: all deps deps-demo build test test-sanitized demo medium package screenshots fuzz soak format clean
 
 all: build
 
@@ -65,6 +65,22 @@ package: deps
 # Each fuzz target for FUZZ_SECONDS seconds with libFuzzer (clang), built in build-fuzz/.
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh build-fuzz
+
+# The quick-hands test long: SOAK_SEEDS sessions per firmware mode, each SOAK_SECONDS of random
+# clicks, in the suite's environment; the figures (sessions, clicks, commands, runs, leavings,
+# invariant failures) come last. QtTest's watchdog, which counts all sessions as one test
+# function, gets time for all of them.
+SOAK_SECONDS ?= 20
+SOAK_SEEDS ?= 30
+soak: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target test_quick_hands kxt_pictures
+	cd $(BUILD)/tests && env LC_ALL=C.UTF-8 LANG=C.UTF-8 ZRT_TIME_SCALE=0.05 \
+		KXT_PICTURES=$(abspath $(BUILD))/medium/PicWzrt \
+		QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/support/screens/desktop.json \
+		DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent \
+		KXT_SOAK_SECONDS=$(SOAK_SECONDS) KXT_SOAK_SEEDS=$(SOAK_SEEDS) \
+		QTEST_FUNCTION_TIMEOUT=$$(( $(SOAK_SEEDS) * 2 * ($(SOAK_SECONDS) + 300) * 1000 )) \
+		./test_quick_hands -silent
 
 # Every C++ file as .clang-format has it; the tests check that nothing differs.
 format:
