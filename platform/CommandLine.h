@@ -49,4 +49,12 @@ int answerCommandLine(const CommandLineAnswer &answer);
 // argv as text (the locale's 8-bit encoding, as QCoreApplication reads it).
 QStringList argumentList(int argc, char *argv[]);
 
+// Standard error is a terminal (a person reads it as it comes), not a file or a pipe.
+bool standardErrorIsTerminal();
+
+// Before a graphical application object that only draws (pictures to files, nothing shown):
+// where the host needs a display for that, its platform draws without one. Windows draws
+// with its own fonts and needs none.
+void drawWithoutDisplay();
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "device/Commands.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/CommandLine.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -30,7 +31,6 @@
 #include <optional>
 
 #ifndef Q_OS_WIN
-#include <unistd.h>
 #endif
 
 namespace player {
@@ -256,7 +256,7 @@ public:
             m_port.setPortNumber(m_request.port.mid(3).toInt());
         else
             m_port.setDevicePath(m_request.port);
-        m_terminal = ::isatty(2) == 1;
+        m_terminal = platform::standardErrorIsTerminal();
     }
 
     int run();

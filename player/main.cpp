@@ -138,7 +138,7 @@ int main(int argc, char *argv[]) {
     // so no desktop is needed. Every other command runs on Qt's core alone.
     std::unique_ptr<QCoreApplication> app;
     if (plotting) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        platform::drawWithoutDisplay();
         // Qt's remarks on the session it finds (no runtime folder on a box without a desktop)
         // say nothing about the picture; the player's own errors are its one line.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
