@@ -56,17 +56,17 @@ int main(int argc, char *argv[]) {
         QStringLiteral("Go on with the play on this port that was cut off, from its next tick."));
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("The picture plot writes: a file ending in .png or .svg."),
+        QStringLiteral("The picture plot writes: a file ending in .png, .pdf or (on Linux) .svg."),
         QStringLiteral("OUT"));
     platform::CommandLineTerms terms;
     terms.program = QStringLiteral("kxt-play");
-    terms.description =
-        QStringLiteral("Lists, plans and plays therapy programs on the device without a window.\n"
-                       "  list FILE               the programs of FILE with their total time\n"
-                       "  plan FILE PROGRAM       the commands of a run and their ticks\n"
-                       "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG or SVG picture\n"
-                       "  play FILE PROGRAM...    plays the programs on the device\n"
-                       "PROGRAM is a program's number in the list or its name.");
+    terms.description = QStringLiteral(
+        "Lists, plans and plays therapy programs on the device without a window.\n"
+        "  list FILE               the programs of FILE with their total time\n"
+        "  plan FILE PROGRAM       the commands of a run and their ticks\n"
+        "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG, PDF or SVG picture\n"
+        "  play FILE PROGRAM...    plays the programs on the device\n"
+        "PROGRAM is a program's number in the list or its name.");
     terms.options = {portOption,     clientOption, repeatOption,
                      firmwareOption, resumeOption, outputOption};
     terms.arguments = QStringLiteral("list|plan|plot|play FILE [PROGRAM...]");
@@ -92,11 +92,14 @@ int main(int argc, char *argv[]) {
     if (!plotting && parser.isSet(outputOption))
         return refuse(QStringLiteral("--output is for plot"));
     const QString output = parser.value(outputOption);
-    if (plotting && !output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
-        !output.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+    if (plotting && timeline::pictureKindOf(output).isEmpty()) {
+        const QString kinds =
+            QLatin1Char('.') + timeline::pictureKinds().join(QStringLiteral(", ."));
         return refuse(output.isEmpty()
-                          ? QStringLiteral("plot needs -o OUT.png or -o OUT.svg")
-                          : QStringLiteral("-o names a .png or .svg file, not '%1'").arg(output));
+                          ? QStringLiteral("plot needs -o OUT with one of %1").arg(kinds)
+                          : QStringLiteral("-o names a file ending in one of %1, not '%2'")
+                                .arg(kinds, output));
+    }
     const bool resume = parser.isSet(resumeOption);
     if (resume)
         for (const QCommandLineOption *option : {&clientOption, &repeatOption, &firmwareOption})
@@ -172,9 +175,8 @@ int main(int argc, char *argv[]) {
             timeline::PictureOptions options;
             options.startedAt = QDateTime::currentDateTime();
             const QSize size(1200, 500);
-            const QByteArray bytes = output.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
-                                         ? timeline::svg(picture, size, options)
-                                         : timeline::png(picture, size, options);
+            const QByteArray bytes =
+                timeline::picture(picture, timeline::pictureKindOf(output), size, options);
             // Whole or not at all: a picture cut short would look like a short program.
             QSaveFile out(output);
             if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||

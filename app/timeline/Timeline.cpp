@@ -8,9 +8,10 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,14 @@ namespace {
 
 // Decades as whole exponents, forgiving the rounding of log10 at exact powers of ten.
 constexpr double decadeSlack = 1e-9;
+
+// The kinds a picture is saved as, for a message: ".png, .pdf, .svg".
+QString kindsText() {
+    QStringList endings;
+    for (const QString &kind : pictureKinds())
+        endings.append(QLatin1Char('.') + kind);
+    return endings.join(QStringLiteral(", "));
+}
 
 // When a run started at `start` ends: the time of day, with the date when that is another day.
 QString endText(const QDateTime &start, qint64 total) {
@@ -353,33 +362,54 @@ QByteArray png(const Timeline &timeline, QSize size, const PictureOptions &optio
     return bytes;
 }
 
-QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &options) {
+QByteArray pdf(const Timeline &timeline, QSize size, const PictureOptions &options) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(), size));
-    // The type measured as on the screen, so the drawing's layout is the picture's.
-    generator.setResolution(96);
-    generator.setTitle(timeline.title);
-    generator.setDescription(platform::text(platform::TextId::TimelineTitle, options.language));
-    QPainter painter(&generator);
-    draw(painter, QRectF(QPointF(), QSizeF(size)), timeline, options);
-    painter.end();
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        // One page the picture's size, the type measured as on the screen (96 dots an inch),
+        // so the page's layout is the picture's.
+        writer.setResolution(96);
+        writer.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        writer.setTitle(timeline.title);
+        writer.setCreator(platform::text(platform::TextId::TimelineTitle, options.language));
+        QPainter painter(&writer);
+        draw(painter, QRectF(QPointF(), QSizeF(size)), timeline, options);
+    }
+    if (bytes.isEmpty())
+        throw platform::IoError(platform::text(platform::TextId::PictureNotEncoded).toStdString());
     return bytes;
+}
+
+QStringList pictureKinds() {
+    QStringList kinds{QStringLiteral("png"), QStringLiteral("pdf")};
+    if (drawsSvg()) kinds.append(QStringLiteral("svg"));
+    return kinds;
+}
+
+QString pictureKindOf(const QString &fileName) {
+    const QString ending = fileName.section(QLatin1Char('.'), -1).toLower();
+    return fileName.contains(QLatin1Char('.')) && pictureKinds().contains(ending) ? ending
+                                                                                  : QString();
+}
+
+QByteArray picture(const Timeline &timeline, const QString &kind, QSize size,
+                   const PictureOptions &options) {
+    if (kind == QLatin1String("png")) return png(timeline, size, options);
+    if (kind == QLatin1String("pdf")) return pdf(timeline, size, options);
+    return svg(timeline, size, options);
 }
 
 void save(const Timeline &timeline, const QString &windowsPath, QSize size,
           const PictureOptions &options) {
-    const QString lower = windowsPath.toLower();
-    if (lower.endsWith(QLatin1String(".png")))
-        platform::writeBytes(windowsPath, png(timeline, size, options));
-    else if (lower.endsWith(QLatin1String(".svg")))
-        platform::writeBytes(windowsPath, svg(timeline, size, options));
-    else
-        throw platform::IoError(
-            platform::text(platform::TextId::PictureKinds).arg(windowsPath).toStdString());
+    const QString kind = pictureKindOf(windowsPath);
+    if (kind.isEmpty())
+        throw platform::IoError(platform::text(platform::TextId::PictureKinds)
+                                    .arg(windowsPath, kindsText())
+                                    .toStdString());
+    platform::writeBytes(windowsPath, picture(timeline, kind, size, options));
 }
 
 } // namespace timeline

@@ -137,13 +137,26 @@ private:
 void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
           const PictureOptions &options);
 
-// The picture as a PNG (QImage) or an SVG drawing (QSvgGenerator) of `size` pixels, chosen by
-// the file's ending (".png", ".svg", any letter case), written to `windowsPath`. Throws
-// platform::IoError when the file cannot be written or its ending is neither.
+// The kinds of picture file this build writes, by their ending in lower case: "png" and
+// "pdf" everywhere, "svg" where Qt's SVG module is part of the build (not on Windows).
+QStringList pictureKinds();
+// The kind a file's name asks for (its ending, any letter case); empty when it is none of
+// pictureKinds().
+QString pictureKindOf(const QString &fileName);
+
+// The picture of `size` pixels as the file of `kind` (one of pictureKinds()): a PNG image, a
+// PDF page of the same size, an SVG drawing. Throws platform::IoError when it cannot be made.
+QByteArray picture(const Timeline &timeline, const QString &kind, QSize size,
+                   const PictureOptions &options);
+// The picture written to `windowsPath` as the kind its ending names. Throws platform::IoError
+// when the file cannot be written or its ending names no kind this build writes.
 void save(const Timeline &timeline, const QString &windowsPath, QSize size,
           const PictureOptions &options);
-// The same, as the bytes of the file.
+// The same, as the bytes of each kind.
 QByteArray png(const Timeline &timeline, QSize size, const PictureOptions &options);
+QByteArray pdf(const Timeline &timeline, QSize size, const PictureOptions &options);
 QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &options);
+// The SVG drawing is part of this build.
+bool drawsSvg();
 
 } // namespace timeline

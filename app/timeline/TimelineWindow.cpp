@@ -88,8 +88,11 @@ QString TimelineWindow::suggestedFileName() const {
 }
 
 void TimelineWindow::SaveAsClick() {
+    QStringList filters;
+    for (const QString &kind : pictureKinds())
+        filters.append(QStringLiteral("%1 (*.%2)").arg(kind.toUpper(), kind));
     const QString chosen = platform::dialogs().saveFile(m_saveFolder, suggestedFileName(),
-                                                        QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+                                                        filters.join(QStringLiteral(";;")));
     if (chosen.isEmpty()) return;
     try {
         // What the window shows, at the size it shows it.

@@ -451,10 +451,11 @@ void PlayerTest::refusedInput_data() {
     QTest::newRow("client") << QStringList{"play", file, "1", "--client", "/nonexistent/c.txt"} << 1
                             << QByteArray("/nonexistent/c.txt: no such client file");
     QTest::newRow("plot without -o")
-        << QStringList{"plot", file, "1"} << 2 << QByteArray("plot needs -o OUT.png or -o OUT.svg");
+        << QStringList{"plot", file, "1"} << 2
+        << QByteArray("plot needs -o OUT with one of .png, .pdf, .svg");
     QTest::newRow("plot to neither picture")
         << QStringList{"plot", file, "1", "-o", "p.jpg"} << 2
-        << QByteArray("-o names a .png or .svg file, not 'p.jpg'");
+        << QByteArray("-o names a file ending in one of .png, .pdf, .svg, not 'p.jpg'");
     QTest::newRow("-o for a plan")
         << QStringList{"plan", file, "1", "-o", "p.png"} << 2 << QByteArray("--output is for plot");
     QTest::newRow("plot where nothing can be written")

@@ -71,6 +71,8 @@ private slots:
     void accessibleTable();
     void pictureIsDrawnWhereTheGeometrySays();
     void pictureFiles();
+    void pictureKindByEnding_data();
+    void pictureKindByEnding();
     void hiddenFrequenciesAreNotInTheDrawing();
     void savingFails_data();
     void savingFails();
@@ -264,6 +266,40 @@ void TimelineTest::pictureFiles() {
     for (const char *expected : {"Regenerace", "Alfa", "Sweep & Co", "100 Hz", "10 kHz", "0:03:30",
                                  "Total 0:03:40", "ends at 2026-05-02 00:01:40"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+
+    // One PDF page the picture's size in points (96 pixels an inch), with its type embedded.
+    const QByteArray page = timeline::pdf(shown, QSize(640, 360), options);
+    QVERIFY(page.startsWith("%PDF-"));
+    QVERIFY2(page.contains("/MediaBox [0 0 480.000000 270.000000]"), page.left(2000).constData());
+    QCOMPARE(page.count("/Type /Page\n") + page.count("/Type /Page\r") +
+                 page.count("/Type /Page/") + page.count("/Type /Page "),
+             1);
+    QVERIFY(page.contains("/FontFile2"));
+}
+
+void TimelineTest::pictureKindByEnding_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("png, any letter case") << "C:\\Obrazky\\plan.PNG"
+                                          << "png";
+    QTest::newRow("pdf") << "plan.pdf"
+                         << "pdf";
+    QTest::newRow("svg") << "C:\\plan.Svg"
+                         << "svg";
+    QTest::newRow("jpeg is none") << "plan.jpg"
+                                  << "";
+    QTest::newRow("a bare word is none") << "pdf"
+                                         << "";
+    QTest::newRow("a dot in a folder is none") << "C:\\a.png\\plan"
+                                               << "";
+}
+
+void TimelineTest::pictureKindByEnding() {
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    // This build has Qt's SVG module, as Debian's does.
+    QCOMPARE(timeline::pictureKinds(), (QStringList{"png", "pdf", "svg"}));
+    QCOMPARE(timeline::pictureKindOf(file), kind);
 }
 
 // What the table hides the picture hides too: no axis values, no frequency's height.

@@ -112,6 +112,8 @@ void TimelineWindowTest::saveAsWritesThePicture_data() {
                          << "PNG";
     QTest::newRow("SVG") << "C:\\Obrazky\\Regenerace.svg"
                          << "SVG";
+    QTest::newRow("PDF") << "C:\\Obrazky\\Regenerace.pdf"
+                         << "PDF";
     QTest::newRow("cancelled") << ""
                                << "";
     QTest::newRow("a folder that cannot be made") << "C:\\soubor\\Regenerace.png"
@@ -147,6 +149,8 @@ void TimelineWindowTest::saveAsWritesThePicture() {
         const QImage picture = QImage::fromData(bytes, "PNG");
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), window->Picture->size());
+    } else if (kind == QLatin1String("PDF")) {
+        QVERIFY(bytes.startsWith("%PDF-"));
     } else {
         QXmlStreamReader reader(bytes);
         QString texts;
