@@ -16,7 +16,7 @@ set(kxt_pch_core_headers
     <QStringList> <QTemporaryDir> <QTimer> <QUrl> <functional> <memory> <optional> <stdexcept>)
 set(kxt_pch_widgets_headers ${kxt_pch_core_headers}
     <QApplication> <QCheckBox> <QLabel> <QLineEdit> <QListWidget> <QPixmap> <QPlainTextEdit>
-    <QPushButton> <QScrollBar> <QWidget> <QSerialPort>)
+    <QPushButton> <QScrollBar> <QWidget>)
 
 set(kxt_pch_tests_headers ${kxt_pch_widgets_headers} <QTest>)
 
@@ -27,8 +27,8 @@ if(KXT_PCH)
         target_precompile_headers(kxt_pch_${kind} PRIVATE ${kxt_pch_${kind}_headers})
     endforeach()
     target_link_libraries(kxt_pch_core PRIVATE kxt_config Qt6::Core)
-    target_link_libraries(kxt_pch_widgets PRIVATE kxt_config Qt6::Widgets Qt6::SerialPort)
-    target_link_libraries(kxt_pch_tests PRIVATE kxt_config Qt6::Widgets Qt6::SerialPort Qt6::Test)
+    target_link_libraries(kxt_pch_widgets PRIVATE kxt_config Qt6::Widgets)
+    target_link_libraries(kxt_pch_tests PRIVATE kxt_config Qt6::Widgets Qt6::Test)
 endif()
 
 function(kxt_precompiled kind)

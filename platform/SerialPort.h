@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/SerialLine.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <QTimer>
 
@@ -72,20 +74,18 @@ public:
     static void observeWrites(std::function<void(const QByteArray &bytes)> observer);
 
 private:
-    // Opens the device with the link's settings; false when it cannot be opened.
-    bool openDevice(const QString &device);
     [[noreturn]] void failed(const QString &what, const QString &details = {});
-    // Why the port's device could not be opened and what to do, for a person.
-    QString whyNotOpened(const QString &device) const;
-    void onError(QSerialPort::SerialPortError error);
+    // Raises the error a vanished device left for the next write, if any.
+    void raisePending();
 
-    QSerialPort m_port;
     QTimer m_settle;
     int m_number = 3;
     QString m_device;
     QElapsedTimer m_lastWrite; // since this port's last write; invalid before the first
     QString m_pendingError;    // a device that vanished while open, reported once
     QString m_pendingDetails;
+    // Last, so it closes first: a device lost while closing still finds the fields above.
+    SerialLine m_line;
 };
 
 } // namespace platform

@@ -214,6 +214,53 @@ constexpr TextRow table[] = {
         u8"förlorade strömmen. Anslut den igen och starta om programmet.",
         u8"Прибор пропал, пока программа передавала ему данные: кабель был отсоединён или "
         u8"адаптер потерял питание. Подключите его снова и перезапустите программу."),
+    row(PortInUse,
+        u8"%1 je obsazen: port drží jiný program. Ukončete program, který ho používá "
+        u8"(terminálový program, další spuštěnou kopii tohoto programu, nástroj výrobce "
+        u8"adaptéru), a zkuste to znovu; pokud žádný neběží, odpojte adaptér a znovu ho připojte.",
+        u8"%1 is in use: another program holds the port. Close the program that uses it (a "
+        u8"terminal program, another copy of this program, the adapter maker's tool) and try "
+        u8"again; if none is running, unplug the adapter and plug it in again.",
+        u8"%1 ist belegt: Ein anderes Programm hält den Anschluss. Beenden Sie das Programm, das "
+        u8"ihn benutzt (ein Terminalprogramm, eine weitere Kopie dieses Programms, ein Werkzeug "
+        u8"des Adapterherstellers), und versuchen Sie es erneut; läuft keines, ziehen Sie den "
+        u8"Adapter ab und stecken Sie ihn wieder an.",
+        u8"%1 används: ett annat program håller porten. Avsluta programmet som använder den (ett "
+        u8"terminalprogram, en annan kopia av det här programmet, adaptertillverkarens verktyg) "
+        u8"och försök igen; om inget sådant körs, koppla ur adaptern och anslut den igen.",
+        u8"%1 занят: порт удерживает другая программа. Закройте программу, которая его "
+        u8"использует (терминальную программу, другую копию этой программы, утилиту "
+        u8"производителя адаптера), и попробуйте снова; если такой нет, отключите адаптер и "
+        u8"подключите его снова."),
+    row(FindComPort,
+        u8"Připojte USB sériový adaptér přístroje a zkontrolujte kabel. Správce zařízení ukazuje "
+        u8"číslo COM adaptéru v části „Porty (COM a LPT)“ (například „USB-SERIAL CH340 (COM4)“): "
+        u8"zadejte toto číslo v panelu nastavení (Nastav). Pokud se tam žádný port neobjeví, "
+        u8"chybí ve Windows ovladač adaptéru: ovladač adaptéru CH340 dodává Windows Update "
+        u8"(připojte počítač k internetu, připojte adaptér a spusťte Windows Update).",
+        u8"Plug in the device's USB serial adapter and check the cable. Device Manager shows the "
+        u8"adapter's COM number under \"Ports (COM & LPT)\" (for example \"USB-SERIAL CH340 "
+        u8"(COM4)\"): enter that number in the settings panel (Setting). If no port appears "
+        u8"there, Windows lacks the adapter's driver: a CH340 adapter's driver comes from "
+        u8"Windows Update (connect the computer to the internet, plug the adapter in and run "
+        u8"Windows Update).",
+        u8"Schließen Sie den USB-Seriell-Adapter des Geräts an und prüfen Sie das Kabel. Der "
+        u8"Geräte-Manager zeigt die COM-Nummer des Adapters unter „Anschlüsse (COM & LPT)“ (zum "
+        u8"Beispiel „USB-SERIAL CH340 (COM4)“): Tragen Sie diese Nummer im Einstellungsbereich "
+        u8"(Einstellen) ein. Erscheint dort kein Anschluss, fehlt Windows der Treiber des "
+        u8"Adapters: Den Treiber eines CH340-Adapters liefert Windows Update (verbinden Sie den "
+        u8"Computer mit dem Internet, stecken Sie den Adapter an und starten Sie Windows Update).",
+        u8"Anslut enhetens USB-seriella adapter och kontrollera kabeln. Enhetshanteraren visar "
+        u8"adapterns COM-nummer under ”Portar (COM och LPT)” (till exempel ”USB-SERIAL CH340 "
+        u8"(COM4)”): ange det numret i inställningspanelen (Inställ). Om ingen port visas där "
+        u8"saknar Windows drivrutin för adaptern: drivrutinen för en CH340-adapter kommer från "
+        u8"Windows Update (anslut datorn till internet, anslut adaptern och kör Windows Update).",
+        u8"Подключите USB-адаптер последовательного порта прибора и проверьте кабель. Диспетчер "
+        u8"устройств показывает номер COM адаптера в разделе «Порты (COM и LPT)» (например, "
+        u8"«USB-SERIAL CH340 (COM4)»): введите этот номер в панели настроек (Настроить). Если "
+        u8"порта там нет, в Windows нет драйвера адаптера: драйвер адаптера CH340 поставляется "
+        u8"через Центр обновления Windows (подключите компьютер к интернету, подключите адаптер "
+        u8"и запустите Центр обновления Windows)."),
     row(CannotWrite,
         u8"Nelze zapsat %1: %2",
         u8"Cannot write %1: %2",

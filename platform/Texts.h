@@ -33,6 +33,8 @@ enum class TextId {
     CouldNotOpenDevice, // %1 device, %2 the system's reason
     UnknownError,       // the reason when the system gave none
     DeviceWentAway,     // the device vanished while the port was open
+    PortInUse,          // %1 port ("COM3"); another program holds it (Windows)
+    FindComPort,        // where Windows shows the adapter's COM number, and its driver
     // Files (platform/Files, platform/Shortcut).
     CannotWrite,          // %1 file, %2 reason
     CannotRead,           // %1 file, %2 reason

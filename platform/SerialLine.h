@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The host's half of SerialPort: which device a port number means, and the device itself,
+// opened write-only with the link's settings (9600 8N1, no flow control, DTR and RTS off).
+// QSerialPort on Linux; on Windows our own on Win32, since Qt SerialPort is not there and
+// we only ever write. Everything the transactions decide (turns, the settle pause, leaving,
+// what the errors say to the caller) stays in SerialPort, one piece of code on every host.
+namespace platform {
+
+class SerialLine {
+public:
+    // Called at most once per open when the device vanishes while open, with the system's
+    // reason; the line is closed by then. It may come from inside any call that runs the
+    // event loop (a wait), not only from write().
+    using LostHandler = std::function<void(const QString &reason)>;
+
+    explicit SerialLine(LostHandler lost);
+    ~SerialLine(); // closes without waiting for buffered bytes
+    SerialLine(const SerialLine &) = delete;
+    SerialLine &operator=(const SerialLine &) = delete;
+
+    // How long a write may take before it fails, in real time: ten characters at 9600 baud
+    // take 10 ms, so only a stuck line takes this long.
+    static constexpr int writeTimeoutMs = 2000;
+
+    // The host device port `number` names; empty when no device answers to it.
+    static QString deviceFor(int number);
+    // The host device a path the user gave names.
+    static QString deviceAt(const QString &path);
+
+    // False when the device cannot be opened or set up; nothing is left open then.
+    bool open(const QString &device);
+    bool isOpen() const;
+
+    enum class Written {
+        All,          // the device has taken every byte
+        NotTaken,     // the bytes were refused; the line stays open
+        NotCompleted, // they did not go out in time; the line is closed
+        Lost,         // the device vanished; the line is closed and the handler was told
+    };
+    Written write(const QByteArray &bytes);
+
+    // Waits (bounded) until buffered bytes are out, then closes; bytes still buffered at
+    // close would be dropped. Closing a closed line does nothing.
+    void close();
+
+    // The system's reason for the last failure, and forgets it.
+    QString takeError();
+    // Why `device` could not be opened and what to do, for a person, in the language in
+    // use. `comNumber` is the port number; `byNumber` says whether the device came from it
+    // (the advice on COM numbers applies) or from a path the user gave.
+    QString whyNotOpened(const QString &device, int comNumber, bool byNumber) const;
+
+private:
+    struct Host;
+    std::unique_ptr<Host> m_host;
+};
+
+} // namespace platform
