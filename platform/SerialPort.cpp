@@ -96,7 +96,7 @@ void SerialPort::write(const QByteArray &bytes) {
         raisePending();
         failed(QStringLiteral("write failed"));
     }
-    m_lastWrite.start();
+    m_lastWriteMs = silenceClockNowMs();
     if (writeObserver()) writeObserver()(bytes);
 }
 
@@ -126,12 +126,11 @@ bool SerialPort::sendOnLeaving(const QList<FinalWord> &words) {
     const QString device = devicePath();
     if (device.isEmpty() || !m_line.open(device)) return false;
     for (const FinalWord &word : words) {
-        if (m_lastWrite.isValid()) {
-            const qint64 left = scaled(word.silenceBeforeMs) - m_lastWrite.elapsed();
-            if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
-        }
+        if (m_lastWriteMs >= 0)
+            silenceClockSleepMs(scaled(word.silenceBeforeMs) -
+                                (silenceClockNowMs() - m_lastWriteMs));
         if (m_line.write(word.bytes) != SerialLine::Written::All) return false;
-        m_lastWrite.start();
+        m_lastWriteMs = silenceClockNowMs();
         if (writeObserver()) writeObserver()(word.bytes);
     }
     return true;

@@ -2,7 +2,6 @@
 #include "platform/SerialLine.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -81,7 +80,7 @@ private:
     QTimer m_settle;
     int m_number = 3;
     QString m_device;
-    QElapsedTimer m_lastWrite; // since this port's last write; invalid before the first
+    qint64 m_lastWriteMs = -1; // on the silence clock; -1 before the first write
     QString m_pendingError;    // a device that vanished while open, reported once
     QString m_pendingDetails;
     // Last, so it closes first: a device lost while closing still finds the fields above.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -102,6 +103,30 @@ void waitTimer(QTimer &timer) {
     const qint64 remaining = nextInterval(intervalMs);
     timer.start(static_cast<int>((remaining + 500'000) / 1'000'000));
     waitUntil([&timer] { return !timer.isActive(); });
+}
+
+namespace {
+SilenceClock &silenceClock() {
+    static SilenceClock clock;
+    return clock;
+}
+} // namespace
+
+void setSilenceClock(SilenceClock clock) {
+    silenceClock() = std::move(clock);
+}
+
+qint64 silenceClockNowMs() {
+    if (silenceClock().nowMs) return silenceClock().nowMs();
+    return nowNs() / 1'000'000;
+}
+
+void silenceClockSleepMs(qint64 ms) {
+    if (ms <= 0) return;
+    if (silenceClock().sleepMs)
+        silenceClock().sleepMs(ms);
+    else
+        QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 void processPendingEvents() {

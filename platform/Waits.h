@@ -57,4 +57,16 @@ void observeWaits(std::function<void(int intervalMs)> observer);
 // Serves what is pending now and returns.
 void processPendingEvents();
 
+// The clock by which the last words on the way out keep their silences
+// (SerialPort::sendOnLeaving), which run when no event loop does: the steady clock and a
+// blocking sleep, in milliseconds. A test puts its own in to judge the silences the program
+// keeps without timing them; empty functions bring the steady clock back.
+struct SilenceClock {
+    std::function<qint64()> nowMs;
+    std::function<void(qint64 ms)> sleepMs;
+};
+void setSilenceClock(SilenceClock clock);
+qint64 silenceClockNowMs();
+void silenceClockSleepMs(qint64 ms);
+
 } // namespace platform

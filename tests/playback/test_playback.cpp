@@ -411,14 +411,14 @@ void PlaybackTest::leavingDuringARunEndsItOnTheDevice() {
     rig.onWrite = nullptr;
     QCOMPARE(rig.sentSince(before), sent);
     QVERIFY(!shownWhileLeaving);
-    // Timed when the program sent each command; a command sent late shortens the next gap a
-    // little, as the waits catch up with their schedule, never by a whole settle pause.
+    // The pacing kept before each end code, counted from the waits and silences the program
+    // kept (one nominal millisecond of rounding per wait).
     const auto writes = rig.written.mid(firstWrite);
     const auto endAt = writes.size() - endSilences.size();
     for (int k = 0; k < endSilences.size(); ++k) {
-        const double gap = writes[endAt + k].atMs - writes[endAt + k - 1].atMs;
-        QVERIFY2(gap >= platform::scaled(endSilences[k]) - platform::scaled(250),
-                 qPrintable(QStringLiteral("before end code %1: %2 ms").arg(k).arg(gap)));
+        const qint64 gap = writes[endAt + k].pacedMs - writes[endAt + k - 1].pacedMs;
+        QVERIFY2(gap >= platform::scaled(endSilences[k]) - 2,
+                 qPrintable(QStringLiteral("before end code %1: %2 ms paced").arg(k).arg(gap)));
     }
     QVERIFY(rig.dialogs.shown().size() == 1); // the program file's dialog alone
 }

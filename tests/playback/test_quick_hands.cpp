@@ -106,17 +106,18 @@ bool runUnderWay(RunPhase phase) {
 // One thing that happened in a session, in the order the window's thread saw it.
 struct Event {
     enum Type { Command, Phase, Click } type;
-    double atMs; // on the rig's clock
+    double atMs; // on the rig's clock, for the order and the record
     QByteArray command;
+    qint64 pacedMs = 0; // a command's: the pacing kept before it (Rig::pacedMs)
     RunPhase phase = RunPhase::Idle;
     QString click;
 
-    static Event sent(double atMs, const QByteArray &command) {
-        return {Command, atMs, command, RunPhase::Idle, {}};
+    static Event sent(const Rig::Written &write) {
+        return {Command, write.atMs, write.bytes, write.pacedMs, RunPhase::Idle, {}};
     }
-    static Event entered(double atMs, RunPhase phase) { return {Phase, atMs, {}, phase, {}}; }
+    static Event entered(double atMs, RunPhase phase) { return {Phase, atMs, {}, 0, phase, {}}; }
     static Event clicked(double atMs, const QString &what) {
-        return {Click, atMs, {}, RunPhase::Idle, what};
+        return {Click, atMs, {}, 0, RunPhase::Idle, what};
     }
 };
 
@@ -139,7 +140,9 @@ Verdict judge(const QList<Event> &log, bool newFirmware, qsizetype sessionFrom) 
         v.problems.append(
             QStringLiteral("[%1 at %2 ms] %3").arg(at).arg(log[at].atMs, 0, 'f', 1).arg(what));
     };
-    const double tolerance = platform::scaled(250);
+    // Gaps are the pacing the program kept, counted (Rig::pacedMs): a nominal millisecond of
+    // rounding for each wait in them at most.
+    const qint64 tolerance = 2;
     // The silence before each code of a run's end (nominal ms): a command's wait, the settle
     // pause and the end's wait; inside a pair the wait between its transactions as well.
     const QList<int> endSilences = {2800, 2800, 1800, 2800};
@@ -148,7 +151,7 @@ Verdict judge(const QList<Event> &log, bool newFirmware, qsizetype sessionFrom) 
     RunPhase phase = RunPhase::Idle;
     bool lightingOn = true;
     QByteArray light; // the last code that set the run or the stand-by light
-    double lastAt = -1;
+    qint64 lastPaced = -1;
     QByteArray halfPair;
     bool pairSplit = false;
     // The run under way and its end.
@@ -204,12 +207,12 @@ Verdict judge(const QList<Event> &log, bool newFirmware, qsizetype sessionFrom) 
         const Kind kind = kindOf(c, newFirmware);
         if (kind == Kind::Invalid)
             problem(k, QStringLiteral("not a command of this firmware: ") + QString::fromLatin1(c));
-        if (lastAt >= 0 && e.atMs - lastAt < platform::scaled(1000) - tolerance)
-            problem(k, QStringLiteral("%1 only %2 ms after the previous command")
+        const qint64 gap = lastPaced >= 0 ? e.pacedMs - lastPaced : qint64(1) << 40;
+        lastPaced = e.pacedMs;
+        if (gap < platform::scaled(1000) - tolerance)
+            problem(k, QStringLiteral("%1 only %2 ms paced after the previous command")
                            .arg(QString::fromLatin1(c))
-                           .arg(e.atMs - lastAt, 0, 'f', 1));
-        const double gap = lastAt >= 0 ? e.atMs - lastAt : 1e9;
-        lastAt = e.atMs;
+                           .arg(gap));
         if (kind == Kind::RunLight || kind == Kind::Standby || kind == Kind::Night ||
             kind == Kind::EndOfRun)
             light = c;
@@ -246,7 +249,7 @@ Verdict judge(const QList<Event> &log, bool newFirmware, qsizetype sessionFrom) 
                     problem(k, QStringLiteral("end code %1 of the run only %2 ms after the "
                                               "previous command")
                                    .arg(endHeard + 1)
-                                   .arg(gap, 0, 'f', 1));
+                                   .arg(gap));
                 if (++endHeard == end.size()) endDone = true;
                 continue;
             }
@@ -300,7 +303,7 @@ Verdict judge(const QList<Event> &log, bool newFirmware, qsizetype sessionFrom) 
             if (gap < platform::scaled(endSilences[0]) - tolerance)
                 problem(k, QStringLiteral("the run's first end code only %1 ms after the "
                                           "previous command")
-                               .arg(gap, 0, 'f', 1));
+                               .arg(gap));
             break;
         default:
             break;
@@ -592,11 +595,9 @@ void QuickHandsTest::session() {
 
     QList<Event> log;
     for (const Rig::Written &write : std::as_const(rig.written))
-        log.append(Event::sent(write.atMs, write.bytes));
+        log.append(Event::sent(write));
     const qsizetype sessionFrom = log.size();
-    rig.onWrite = [&](const QByteArray &bytes) {
-        log.append(Event::sent(rig.written.last().atMs, bytes));
-    };
+    rig.onWrite = [&](const QByteArray &) { log.append(Event::sent(rig.written.last())); };
     QObject::connect(form.get(), &TForm19::runPhaseChanged, form.get(), [&](RunPhase phase) {
         log.append(Event::entered(rig.clock.nsecsElapsed() / 1e6, phase));
     });

@@ -6,6 +6,7 @@
 #include "tests/support/TestDrive.h"
 
 #include "platform/SerialPort.h"
+#include "platform/Waits.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
@@ -18,13 +19,23 @@ struct Rig {
         drive.installPictures();
         linked = device.linkAs(drive.dosdevices() + QStringLiteral("/com3"));
         clock.start();
+        // The pacing the program keeps, counted rather than timed: every wait it starts adds its
+        // nominal interval, every silence of the last words what it sleeps. A busy machine
+        // cannot shorten or lengthen it.
+        platform::observeWaits([this](int intervalMs) { pacedMs += intervalMs; });
+        platform::setSilenceClock(
+            {[this] { return pacedMs; }, [this](qint64 ms) { pacedMs += ms; }});
         platform::SerialPort::observeWrites([this](const QByteArray &bytes) {
-            written.append({bytes, clock.nsecsElapsed() / 1e6});
+            written.append({bytes, clock.nsecsElapsed() / 1e6, pacedMs});
             writtenBytes += bytes.size();
             if (onWrite) onWrite(bytes);
         });
     }
-    ~Rig() { platform::SerialPort::observeWrites({}); }
+    ~Rig() {
+        platform::SerialPort::observeWrites({});
+        platform::observeWaits({});
+        platform::setSilenceClock({});
+    }
     Rig(const Rig &) = delete;
     Rig &operator=(const Rig &) = delete;
 
@@ -68,9 +79,14 @@ struct Rig {
     struct Written {
         QByteArray bytes;
         double atMs;
+        qint64 pacedMs; // the pacing kept before it, see pacedMs
     };
     QList<Written> written;
     qint64 writtenBytes = 0;
+    // The nominal milliseconds (on the time scale) of the waits the program started and the
+    // silences it kept so far: the gap between two writes' pacedMs is what the program paced
+    // between them. A wait cut short by leaving counts whole.
+    qint64 pacedMs = 0;
     // Called in the program's thread as it writes, before its pacing wait begins.
     std::function<void(const QByteArray &)> onWrite;
     QElapsedTimer clock;
