@@ -83,7 +83,14 @@ bool isLeaving() {
 void waitUntil(const std::function<bool()> &done) {
     // processEvents(WaitForMoreEvents) sleeps until something arrives; a QEventLoop
     // would return at once after quit(), this loop keeps its own exit test instead.
+    // Events already posted are delivered first and the test asked again: Windows'
+    // dispatcher delivers them at the start of its wait and then sleeps on without
+    // returning, so a precise timer's timeout (posted from the multimedia timer's
+    // thread) that lands there would otherwise leave the wait asleep for good.
     for (;;) {
+        if (leavingFlag) throw Leaving();
+        if (done()) return;
+        QCoreApplication::sendPostedEvents();
         if (leavingFlag) throw Leaving();
         if (done()) return;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
