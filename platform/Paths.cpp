@@ -156,16 +156,49 @@ std::optional<QString> mappedDrive(const QString &path, const QString &driveC,
 
 #ifdef Q_OS_WIN
 
+namespace {
+// A drive C moved into a folder ($ZRT_DRIVE_C), as on Linux; empty for the real drive.
+QString movedDriveC() {
+    const QString root = qEnvironmentVariable("ZRT_DRIVE_C");
+    if (root.isEmpty()) return {};
+    return QDir::cleanPath(QDir::current().absoluteFilePath(root));
+}
+
+// "C:", "C:\..." or "c:/...": the path's part after the drive, with '/' separators; nothing
+// for a path on another drive.
+std::optional<QString> onDriveC(const QString &path) {
+    if (path.size() < 2 || path.at(1) != QLatin1Char(':') ||
+        path.at(0).toLower() != QLatin1Char('c'))
+        return std::nullopt;
+    if (path.size() > 2 && !isSeparator(path.at(2))) return std::nullopt;
+    return QDir::fromNativeSeparators(path.mid(2));
+}
+} // namespace
+
+// Drive C is the real one unless $ZRT_DRIVE_C moves it into a folder, as the tests do with
+// a drive of their own.
 QString driveCRoot() {
-    return QStringLiteral("C:");
+    const QString moved = movedDriveC();
+    return moved.isEmpty() ? QStringLiteral("C:") : moved;
 }
 
 QString hostPath(const QString &windowsPath) {
+    const QString moved = movedDriveC();
+    if (!moved.isEmpty())
+        if (const auto rest = onDriveC(windowsPath))
+            return rest->isEmpty() || *rest == QLatin1String("/") ? moved : moved + *rest;
     return QDir::fromNativeSeparators(windowsPath);
 }
 
 QString windowsPath(const QString &hostPath) {
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath()));
+    const QString clean = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+    const QString moved = movedDriveC();
+    if (!moved.isEmpty()) {
+        if (clean.compare(moved, Qt::CaseInsensitive) == 0) return QStringLiteral("C:\\");
+        if (clean.startsWith(moved + QLatin1Char('/'), Qt::CaseInsensitive))
+            return QStringLiteral("C:") + QDir::toNativeSeparators(clean.mid(moved.size()));
+    }
+    return QDir::toNativeSeparators(clean);
 }
 
 #else

@@ -3,7 +3,8 @@
 
 // Every path the programs store, show, join or compare is Windows text
 // ("C:\WooKxDaz9\COM_Nr.dat"); it becomes a host path only here, at the moment of a
-// file operation. On Windows the mapping is the identity. Elsewhere drive C: is a
+// file operation. On Windows the mapping is the identity, unless $ZRT_DRIVE_C moves
+// drive C into a folder (a drive of its own for a test). Elsewhere drive C: is a
 // folder ($ZRT_DRIVE_C, else $XDG_DATA_HOME/zrtherapy/drive_c, else
 // ~/.local/share/zrtherapy/drive_c) and drive Z: is the host's root.
 namespace platform {

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ShellLink.h"
 #include "platform/Texts.h"
 
 #include <QFile>
@@ -163,6 +164,22 @@ QString launcherText(const QString &name, const Shortcut &shortcut, const Launch
 void placeShortcut(const QString &shortcut, const QString &desktopPath,
                    const QString &missingProgramPage) {
 #ifdef Q_OS_WIN
+    // A link to a program that was never installed would do nothing when opened: the
+    // desktop gets an Internet shortcut to the page instead, which the shell opens in the
+    // browser.
+    if (!missingProgramPage.isEmpty()) {
+        const std::optional<ShellLinkTarget> link = parseShellLink(readBytes(shortcut));
+        if (link && !fileExists(link->path)) {
+            const QString base = desktopPath.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)
+                                     ? desktopPath.chopped(4)
+                                     : desktopPath;
+            writeBytes(base + QLatin1String(".url"),
+                       toCodePage(QLatin1String("[InternetShortcut]\r\nURL=") + missingProgramPage +
+                                  QLatin1String("\r\n")));
+            removeFile(desktopPath);
+            return;
+        }
+    }
     copyFile(shortcut, desktopPath);
 #else
     const Shortcut values = readShortcut(shortcut);
@@ -189,7 +206,10 @@ void placeShortcut(const QString &shortcut, const QString &desktopPath,
 
 void removeShortcut(const QString &desktopPath) {
     removeFile(desktopPath);
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    if (desktopPath.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        removeFile(desktopPath.chopped(4) + QLatin1String(".url"));
+#else
     if (endsWithShortcutSuffix(desktopPath)) removeFile(launcherPath(desktopPath));
 #endif
 }

@@ -58,11 +58,12 @@ QString launcherText(const QString &name, const Shortcut &shortcut, const Launch
 // where <name>.lnk would go, mode 0755 (desktops start only executable launchers), and a
 // <name>.lnk left there by an earlier installation is removed. Raises IoError when the
 // shortcut cannot be read or is not one of ours, or the launcher cannot be written.
-// `missingProgramPage`: see LauncherPaths (not on Windows, where the copy is the shortcut).
+// `missingProgramPage`: see LauncherPaths; on Windows, a link whose program is not there is
+// placed as an Internet shortcut to that page, <name>.url, instead.
 void placeShortcut(const QString &shortcut, const QString &desktopPath,
                    const QString &missingProgramPage = {});
 
-// Removes what placeShortcut placed at `desktopPath`, in either form; a missing one is no
+// Removes what placeShortcut placed at `desktopPath`, in any of its forms; a missing one is no
 // error. Raises IoError when one exists and cannot be deleted.
 void removeShortcut(const QString &desktopPath);
 

@@ -1,5 +1,7 @@
 #include "medium/mkmedium/Content.h"
 
+#include "platform/ShellLink.h"
+
 #include <QColor>
 #include <QFileInfo>
 #include <QLinearGradient>
@@ -291,7 +293,7 @@ QString linuxDriverNote() {
         "The other files of this folder stand in for the Windows driver package.\n");
 }
 
-std::optional<platform::Shortcut> shortcut(const QString &relativePath) {
+std::optional<platform::Shortcut> shortcut(const QString &relativePath, bool forWindows) {
     struct Entry {
         const char *path;
         platform::Shortcut shortcut;
@@ -307,11 +309,22 @@ std::optional<platform::Shortcut> shortcut(const QString &relativePath) {
         {"ZU Darorov DATA.lnk", {QStringLiteral("C:\\ZRTherapy"), {}, {}}},
         // No driver to set up here: the shortcut opens the note on the adapter instead.
         {"CH341SER/SETUP_Driver.lnk",
-         {QStringLiteral("C:\\WooKxDaz9\\CH341SER\\LINUX.txt"), {}, {}}},
+         {forWindows ? QStringLiteral("C:\\WooKxDaz9\\CH341SER\\WINDOWS.txt")
+                     : QStringLiteral("C:\\WooKxDaz9\\CH341SER\\LINUX.txt"),
+          {},
+          {}}},
     };
     for (const Entry &entry : entries)
         if (relativePath == QLatin1String(entry.path)) return entry.shortcut;
     return std::nullopt;
+}
+
+QByteArray shellLink(const platform::Shortcut &shortcut) {
+    platform::ShellLinkTarget link;
+    link.path = shortcut.target;
+    link.workingDirectory = shortcut.workingDirectory;
+    if (platform::startsProgram(shortcut)) link.iconLocation = shortcut.target;
+    return platform::shellLinkBytes(link);
 }
 
 } // namespace mkmedium

@@ -36,6 +36,9 @@ QString linuxDriverNote();
 
 // What the medium's shortcut at `relativePath` ('/' separated, "CH341SER/SETUP_Driver.lnk")
 // points at; nothing for a path that is not one of its shortcuts.
-std::optional<platform::Shortcut> shortcut(const QString &relativePath);
+// A medium for Windows names Windows' note on the adapter where Linux's names its own.
+std::optional<platform::Shortcut> shortcut(const QString &relativePath, bool forWindows = false);
+// The Windows shell link of `shortcut`: a program's link shows the program's own icon.
+QByteArray shellLink(const platform::Shortcut &shortcut);
 
 } // namespace mkmedium

@@ -1,4 +1,5 @@
 // kxt_mkmedium <medium folder> <indicator pictures folder> <sample programs folder> <language>
+//              [linux|windows]
 // Lays out the installation medium from the installer's own lists, so the two always agree.
 // Pictures the main program shows are taken from the indicator folder (drawn by kxt_picgen);
 // a program list with a hand-written sample takes it, in the code page of the program's
@@ -91,12 +92,16 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     bool languageOk = false;
-    const int language = args.size() == 5 ? args.at(4).toInt(&languageOk) : 0;
-    if (!languageOk) {
+    const int language = args.size() == 5 || args.size() == 6 ? args.at(4).toInt(&languageOk) : 0;
+    const QString host = args.size() == 6 ? args.at(5) : QStringLiteral("linux");
+    if (!languageOk || (host != QLatin1String("linux") && host != QLatin1String("windows"))) {
         std::fprintf(stderr, "usage: kxt_mkmedium <medium folder> <indicator pictures folder> "
-                             "<sample programs folder> <language 0-4>\n");
+                             "<sample programs folder> <language 0-4> [linux|windows]\n");
         return 2;
     }
+    // A medium for Windows holds the shell's own links; the one for Linux our text shortcuts,
+    // which Setup turns into the desktop's launchers.
+    const bool forWindows = host == QLatin1String("windows");
     const QDir target(args.at(1));
     const QDir indicators(args.at(2));
     const QDir samples(args.at(3));
@@ -139,25 +144,29 @@ int main(int argc, char *argv[]) {
                 put(path, windowsText(mkmedium::programList(name)));
             }
         } else if (relative == QLatin1String("CH341SER/LINUX.txt")) {
-            // Read on Linux, where a text editor expects UTF-8 and LF.
-            put(path, mkmedium::linuxDriverNote().toUtf8());
+            // Read on Linux, where a text editor expects UTF-8 and LF. Windows' note is
+            // Setup's to write, in the language it installs.
+            if (forWindows)
+                QFile::remove(path);
+            else
+                put(path, mkmedium::linuxDriverNote().toUtf8());
         } else if (suffix == QLatin1String("txt")) {
             put(path, windowsText(mkmedium::textFile(name)));
         } else if (suffix == QLatin1String("lnk")) {
-            if (const auto shortcut = mkmedium::shortcut(relative))
-                put(path, platform::shortcutFileText(*shortcut));
-            else
+            if (const auto shortcut = mkmedium::shortcut(relative, forWindows)) {
+                const QByteArray bytes = forWindows ? mkmedium::shellLink(*shortcut)
+                                                    : platform::shortcutFileText(*shortcut);
+                if (bytes.isEmpty())
+                    fail(QStringLiteral("the shortcut %1 cannot be written").arg(relative));
+                else
+                    put(path, bytes);
+            } else
                 fail(QStringLiteral("the shortcut %1 points nowhere").arg(relative));
         } else {
-            // The sibling programs and the Windows driver package lie outside this system. A
-            // Windows medium holds empty stand-ins for them; elsewhere they would be programs
-            // that do nothing, so the medium leaves them out and Setup skips them.
-#ifdef Q_OS_WIN
-            put(path, QByteArray());
-#else
-            // A medium an earlier build laid out in the same folder had them.
+            // The sibling programs and the vendor's driver package lie outside this system:
+            // stand-ins would be programs that do nothing, so the medium leaves them out and
+            // Setup skips them. A medium an earlier build laid out in the same folder had them.
             QFile::remove(path);
-#endif
         }
     }
 
