@@ -111,6 +111,63 @@ const Texts adapter = {
     u8"затем выйдите из системы и войдите снова.",
 };
 
+const Texts windowsAdapter = {
+    u8"KXT Generator: USB adaptér přístroje ve Windows\r\n\r\n"
+    u8"1. Připojte přístroj kabelem USB a počkejte chvíli: Windows najde ovladač adaptéru samy, "
+    u8"většinou přes Windows Update.\r\n"
+    u8"2. Otevřete Správce zařízení (pravým tlačítkem na Start) a rozbalte \"Porty (COM a LPT)\". "
+    u8"Adaptér je tam jako \"USB-SERIAL CH340 (COMn)\" nebo podobně.\r\n"
+    u8"3. Číslo n zadejte v programu KXT GENER v nastavení (ozubené kolo) jako číslo portu.\r\n\r\n"
+    u8"Když se žádný port COM neobjeví: zkuste jiný kabel a jinou zásuvku USB; v Nastavení > "
+    u8"Windows Update > Upřesnit možnosti > Volitelné aktualizace nainstalujte nabízený ovladač "
+    u8"USB-sériového adaptéru; je-li zařízení ve Správci zařízení se žlutým vykřičníkem, zvolte "
+    u8"na něm Aktualizovat ovladač > Vyhledat ovladače automaticky.\r\n",
+    u8"KXT Generator: the device's USB adapter under Windows\r\n\r\n"
+    u8"1. Plug the device in with its USB cable and wait a moment: Windows finds the adapter's "
+    u8"driver itself, usually through Windows Update.\r\n"
+    u8"2. Open Device Manager (right-click Start) and expand \"Ports (COM & LPT)\". The adapter "
+    u8"is listed there as \"USB-SERIAL CH340 (COMn)\" or similar.\r\n"
+    u8"3. Enter the number n as the port number in KXT GENER's settings (the gear button).\r\n\r\n"
+    u8"When no COM port appears: try another cable and another USB socket; in Settings > Windows "
+    u8"Update > Advanced options > Optional updates, install the USB serial adapter driver on "
+    u8"offer; when Device Manager shows the device with a yellow exclamation mark, choose Update "
+    u8"driver > Search automatically for drivers on it.\r\n",
+    u8"KXT Generator: der USB-Adapter des Geräts unter Windows\r\n\r\n"
+    u8"1. Schließen Sie das Gerät mit seinem USB-Kabel an und warten Sie einen Moment: Windows "
+    u8"findet den Treiber des Adapters selbst, meist über Windows Update.\r\n"
+    u8"2. Öffnen Sie den Geräte-Manager (Rechtsklick auf Start) und klappen Sie \"Anschlüsse "
+    u8"(COM & LPT)\" auf. Der Adapter steht dort als \"USB-SERIAL CH340 (COMn)\" oder "
+    u8"ähnlich.\r\n"
+    u8"3. Tragen Sie die Zahl n in den Einstellungen von KXT GENER (Zahnrad) als Portnummer "
+    u8"ein.\r\n\r\n"
+    u8"Wenn kein COM-Anschluss erscheint: Versuchen Sie ein anderes Kabel und eine andere "
+    u8"USB-Buchse; installieren Sie unter Einstellungen > Windows Update > Erweiterte Optionen > "
+    u8"Optionale Updates den angebotenen Treiber für den USB-Seriell-Adapter; zeigt der "
+    u8"Geräte-Manager das Gerät mit einem gelben Ausrufezeichen, wählen Sie dort Treiber "
+    u8"aktualisieren > Automatisch nach Treibern suchen.\r\n",
+    u8"KXT Generator: enhetens USB-adapter i Windows\r\n\r\n"
+    u8"1. Anslut enheten med USB-kabeln och vänta en stund: Windows hittar adapterns drivrutin "
+    u8"själv, oftast via Windows Update.\r\n"
+    u8"2. Öppna Enhetshanteraren (högerklicka på Start) och fäll ut \"Portar (COM och LPT)\". "
+    u8"Adaptern står där som \"USB-SERIAL CH340 (COMn)\" eller liknande.\r\n"
+    u8"3. Ange talet n som portnummer i KXT GENERs inställningar (kugghjulet).\r\n\r\n"
+    u8"Om ingen COM-port visas: prova en annan kabel och ett annat USB-uttag; installera den "
+    u8"erbjudna drivrutinen för USB-seriell adapter under Inställningar > Windows Update > "
+    u8"Avancerade alternativ > Valfria uppdateringar; visar Enhetshanteraren enheten med ett gult "
+    u8"utropstecken, välj Uppdatera drivrutin > Sök automatiskt efter drivrutiner på den.\r\n",
+    u8"KXT Generator: USB-адаптер прибора в Windows\r\n\r\n"
+    u8"1. Подключите прибор кабелем USB и подождите немного: Windows сама найдёт драйвер "
+    u8"адаптера, обычно через Центр обновления Windows.\r\n"
+    u8"2. Откройте Диспетчер устройств (правой кнопкой по «Пуск») и разверните «Порты (COM и "
+    u8"LPT)». Адаптер указан там как «USB-SERIAL CH340 (COMn)» или похоже.\r\n"
+    u8"3. Введите число n как номер порта в настройках KXT GENER (шестерёнка).\r\n\r\n"
+    u8"Если порт COM не появляется: попробуйте другой кабель и другое гнездо USB; в Параметры > "
+    u8"Центр обновления Windows > Дополнительные параметры > Необязательные обновления "
+    u8"установите предложенный драйвер USB-адаптера последовательного порта; если Диспетчер "
+    u8"устройств показывает устройство с жёлтым восклицательным знаком, выберите на нём "
+    u8"Обновить драйвер > Автоматический поиск драйверов.\r\n",
+};
+
 QString fromUtf8(const char8_t *text) {
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
@@ -129,6 +186,11 @@ QString setupText(SetupText text, int languagem, const QString &folder) {
 QString adapterNote(int languagem) {
     const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
     return fromUtf8(adapter[std::size_t(language)]);
+}
+
+QString windowsAdapterNote(int languagem) {
+    const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
+    return fromUtf8(windowsAdapter[std::size_t(language)]);
 }
 
 QString incompleteText(int languagem, const QString &driveC, const QStringList &failures) {

@@ -27,6 +27,11 @@ QString setupText(SetupText text, int languagem, const QString &folder);
 // details.
 QString adapterNote(int languagem);
 
+// The same for Windows, as the note the desktop's "KXT Driver" opens (CR LF lines): where the
+// adapter's driver comes from, where Device Manager shows its COM number and what to do when
+// none appears.
+QString windowsAdapterNote(int languagem);
+
 // The report of an installation that could not write everything to drive C (`driveC` as the
 // host shows it): SetupText::Incomplete, then the first few of `failures` (each the system's
 // own text, naming the file and the reason) and how many more there were.

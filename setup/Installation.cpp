@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QtEndian>
 
 #include <utility>
@@ -195,9 +196,32 @@ void Installation::copyPrograms() {
             programDir);
     // The installed package's medium: the launchers keep starting its program after the
     // package is upgraded, never a copy of an old version.
-    for (const QString &program : {QStringLiteral("KXT GENER.exe"), QStringLiteral("Q ZIvozi.exe")})
+    const QStringList programs = {QStringLiteral("KXT GENER.exe"), QStringLiteral("Q ZIvozi.exe")};
+    for (const QString &program : programs)
         copy(medium(QStringLiteral("DWin"), program), in(programDir, program),
              platform::installProgram);
+    copyRuntime(programs);
+}
+
+// Whatever else lies beside the program on the medium goes with it, folders and all: on
+// Windows the program's runtime (Qt's libraries and plug-ins, the compiler's runtime, Qt's
+// translations) and kxt-play, since the machine has no Qt of its own. The Linux medium has
+// nothing else there.
+void Installation::copyRuntime(const QStringList &programs) {
+    const QString mediumDir = QStringLiteral("DWin");
+    const QDir root(platform::hostPath(mediumDir));
+    QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString relative = root.relativeFilePath(files.next());
+        if (programs.contains(relative, Qt::CaseInsensitive)) continue;
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        QString to = programDir;
+        for (const QString &folder : parts.mid(0, parts.size() - 1)) {
+            to = in(to, folder);
+            makeDir(to);
+        }
+        copy(medium(mediumDir, parts.join(QLatin1Char('\\'))), in(to, parts.last()));
+    }
 }
 
 void Installation::copyDriver() {
@@ -205,6 +229,17 @@ void Installation::copyDriver() {
     makeDir(driverDir);
     makeDir(in(driverDir, QStringLiteral("DRVSETUP64")));
     copyAll(QStringLiteral("CH341SER"), driverFiles(), driverDir);
+#ifdef Q_OS_WIN
+    // The driver comes from Windows itself: the desktop's "KXT Driver" opens this note on
+    // finding the adapter's COM number, in the language installed. UTF-8 with its mark, which
+    // Notepad reads in any code page (Russian has none in the users' code page).
+    try {
+        platform::writeBytes(in(driverDir, QStringLiteral("WINDOWS.txt")),
+                             "\xEF\xBB\xBF" + windowsAdapterNote(Languagem).toUtf8());
+    } catch (const platform::IoError &error) {
+        m_failures.append(QString::fromUtf8(error.what()));
+    }
+#endif
 }
 
 void Installation::copySettingsDocuments() {

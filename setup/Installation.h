@@ -63,6 +63,7 @@ private:
     void copyProgramLists();
     void removeOldVersions();
     void copyPrograms();
+    void copyRuntime(const QStringList &programs);
     void copyDriver();
     void copySettingsDocuments();
     void installEditorFiles();

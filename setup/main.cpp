@@ -11,7 +11,34 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// An installation nobody watches (a silent installer runs Setup so): nothing is shown or
+// opened, what a message box would say goes to standard error, and the exit code tells.
+class QuietDialogs final : public platform::Dialogs {
+public:
+    void error(const QString &text) override { say(text, {}); }
+    QString openFile(const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+protected:
+    void showMessage(const QString &text, const QString &details) override { say(text, details); }
+    bool askYesNo(const QString &text, const QString &details) override {
+        say(text, details);
+        return false;
+    }
+
+private:
+    static void say(const QString &text, const QString &details) {
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(details.isEmpty() ? text : text + u'\n' + details));
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     // Before the application object: it would need a display, and the installation starts as
@@ -23,7 +50,11 @@ int main(int argc, char *argv[]) {
          .description = QStringLiteral(
              "KXT Generator Setup: installs KXT Generator for the current user from the "
              "installation medium it lies on."),
-         .options = {},
+         .options = {QCommandLineOption(
+             QStringLiteral("quiet"),
+             QStringLiteral("Install without a window, a message box or an opened document: "
+                            "the messages go to standard error, and the exit status is 0 when "
+                            "everything was installed, 1 otherwise."))},
          .guiOptions = true,
          .arguments = {}}));
     if (answered >= 0) return answered;
@@ -40,8 +71,13 @@ int main(int argc, char *argv[]) {
 
     TForm1::Opener shellOpen = [](const QString &target) { platform::shellOpen(target); };
     std::unique_ptr<platform::Recorder> recorder;
-    if (const QString record = platform::Recorder::requestedFile("ZRT_SETUP_RECORD");
-        !record.isEmpty()) {
+    QuietDialogs quiet;
+    const bool quietly = parser.isSet(QStringLiteral("quiet"));
+    if (quietly) {
+        platform::setDialogs(&quiet);
+        shellOpen = [](const QString &) {};
+    } else if (const QString record = platform::Recorder::requestedFile("ZRT_SETUP_RECORD");
+               !record.isEmpty()) {
         recorder = std::make_unique<platform::Recorder>(record);
         platform::setDialogs(recorder.get());
         shellOpen = [recorder = recorder.get()](const QString &target) { recorder->open(target); };
@@ -58,7 +94,8 @@ int main(int argc, char *argv[]) {
 
     TForm1 Form1(shellOpen);
     if (Form1.finished()) return 0;
-    if (Form1.stopped()) return 1;
+    // Nobody would close the window of a quiet run.
+    if (Form1.stopped() || quietly) return 1;
     // Stopped on an error: the empty window stays until the user closes it.
     Form1.show();
     return app.exec();

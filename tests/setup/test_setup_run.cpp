@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <qplatformdefs.h>
+#include <tuple>
 
 #include <csignal>
 #include <cstdio>
@@ -128,6 +130,7 @@ private slots:
     void installsOntoAFreshDriveFromAnyFolder();
     void refusesAFolderThatIsNoMedium_data();
     void refusesAFolderThatIsNoMedium();
+    void quietInstallationTellsByItsExitCode();
     void stopsWhenTheSettingsFolderCannotBeMade();
     void driveThatRefusesTheFiles_data();
     void driveThatRefusesTheFiles();
@@ -663,6 +666,40 @@ void SetupRunTest::refusesAFolderThatIsNoMedium_data() {
     QTest::newRow("nothing installed, a German desktop") << -1 << "de_DE.UTF-8" << 2;
     QTest::newRow("nothing installed, a desktop in none of the five") << -1 << "fr_FR.UTF-8" << 1;
     QTest::newRow("the installed language") << 2 << "ru_RU.UTF-8" << 2;
+}
+
+// As a silent installer runs it: no window and no message box stays to be answered, nothing
+// is opened, the messages reach standard error and the exit code says how it went.
+void SetupRunTest::quietInstallationTellsByItsExitCode() {
+    const auto runQuietly = [this](const QString &setupProgram, const QString &folder) {
+        QProcess setup;
+        setup.setProcessEnvironment(m_environment);
+        setup.setWorkingDirectory(folder);
+        setup.start(setupProgram, {QStringLiteral("--quiet")});
+        const bool ended = setup.waitForFinished(30000);
+        if (!ended) setup.kill();
+        setup.waitForFinished();
+        return std::make_tuple(ended, setup.exitCode(),
+                               QString::fromUtf8(setup.readAllStandardError()));
+    };
+    QFile::remove(m_record);
+    const auto [ended, exitCode, told] = runQuietly(onMedium(QStringLiteral("Setup")), m_medium);
+    QVERIFY(ended);
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(told.contains(setup::FATisk(1, 1)), qPrintable(told));
+    QVERIFY(QFileInfo::exists(onC(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"))));
+    // Neither a recorded dialog nor an opened document.
+    QVERIFY(!QFileInfo::exists(m_record));
+
+    const QTemporaryDir elsewhere;
+    const QString folder = QFileInfo(elsewhere.path()).canonicalFilePath();
+    QVERIFY(QFile::copy(onMedium(QStringLiteral("Setup")), folder + QStringLiteral("/Setup")));
+    const auto [refusedEnded, refusedCode, refusal] =
+        runQuietly(folder + QStringLiteral("/Setup"), folder);
+    QVERIFY(refusedEnded);
+    QCOMPARE(refusedCode, 1);
+    QVERIFY2(refusal.contains(setup::setupText(setup::SetupText::NotAMedium, 1, folder)),
+             qPrintable(refusal));
 }
 
 void SetupRunTest::refusesAFolderThatIsNoMedium() {
