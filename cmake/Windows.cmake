@@ -18,7 +18,8 @@ list(JOIN kxt_windows_version_numbers "." kxt_windows_version)
 list(JOIN kxt_windows_version_numbers "," kxt_windows_version_commas)
 
 # kxt_windows_resources(<target> "<description>" "<file name as shipped>"): the program's icon,
-# manifest and version information. Nothing outside Windows.
+# manifest and version information. Nothing outside Windows. Include this file before the
+# folders that call it: the function reads the variables above.
 function(kxt_windows_resources target description original_name)
     if(NOT WIN32)
         return()
@@ -47,7 +48,8 @@ if(NOT KXT_ICOTOOL)
     message(FATAL_ERROR
         "icotool makes the programs' Windows icon: install icoutils (scripts/install-deps.sh)")
 endif()
-# Drawn pictures up to 64 pixels, PNG above, as Windows keeps its own large icons.
+# Bitmaps up to 64 pixels, which every reader of icons takes; PNG for the two large sizes,
+# which Windows reads and which would be a quarter of a megabyte as bitmaps.
 set(kxt_windows_icon_inputs)
 set(kxt_windows_icon_files)
 foreach(size 16 24 32 48 64 128 256)

@@ -19,6 +19,11 @@ export WINEPATH="Z:$KXT_WINDOWS_QT/bin;Z:$runtime;Z:/usr/x86_64-w64-mingw32/lib"
 export QT_PLUGIN_PATH="Z:$KXT_WINDOWS_QT/plugins"
 # Fonts for the offscreen platform, which has no system font database on Windows.
 export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/dejavu}
+# Wine keeps the host's QT_ variables from Windows programs (they are meant for Linux's Qt);
+# it hands on WINEQT_X as QT_X instead.
+while IFS='=' read -r name _; do
+    case "$name" in QT_*) export "WINE$name=${!name}" ;; esac
+done < <(env)
 if [ -n "${KXT_WINE_DISPLAY:-}" ]; then
     export DISPLAY=$KXT_WINE_DISPLAY
 else

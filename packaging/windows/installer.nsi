@@ -55,7 +55,8 @@ Section "KXT Generator"
   ; NSIS deletes $PLUGINSDIR when the installer ends, with the medium in it.
   SetOutPath "$PLUGINSDIR\medium"
   DetailPrint "Unpacking the installation medium"
-  SetDetailsPrint listonly
+  ; Each file on the status line only: the list keeps what the user needs to read.
+  SetDetailsPrint textonly
   File /r "${MEDIUM}\*"
   SetDetailsPrint both
 

@@ -272,8 +272,10 @@ void ClientFileTest::resolveBaseName() {
     QVERIFY(drive.isValid());
     QDir().mkpath(drive.host(database));
     if (!existing.isEmpty()) drive.put(database + existing, "x\r\n");
-    // A file literally named with '?' must not be picked up either.
+#ifndef Q_OS_WIN
+    // A file literally named with '?' must not be picked up either (Windows allows none).
     drive.put(database + u"? Jan  05031980.txt"_qs, "x\r\n");
+#endif
     QTEST(clients::resolveBaseName(database, adresaAkt), "resolved");
 }
 

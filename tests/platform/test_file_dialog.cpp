@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +63,16 @@ void FileDialogTest::keepsWhatItVisitedOnDriveC() {
     QCOMPARE(chosen, clientFolder + QStringLiteral("\\program.txt"));
 
     QCOMPARE(listing(home.path()), before);
+#ifdef Q_OS_WIN
+    // Windows keeps a program's settings in the registry, the dialog's among them.
+    const QSettings registry(QSettings::NativeFormat, QSettings::UserScope,
+                             QStringLiteral("QtProject"));
+    QVERIFY2(registry.value(QStringLiteral("FileDialog/lastVisited"))
+                 .toString()
+                 .contains(QStringLiteral("ZRTherapy")),
+             qPrintable(registry.allKeys().join(u' ')));
+    return;
+#endif
     const QString kept = drive.host(QStringLiteral("C:\\WooKxDaz9\\QtProject.conf"));
     QVERIFY(QFileInfo::exists(kept));
     QVERIFY(QString::fromUtf8(platform::readBytes(QStringLiteral("C:\\WooKxDaz9\\QtProject.conf")))

@@ -102,6 +102,25 @@ private slots:
 
     void driveRootFromEnvironment() {
         QCOMPARE(platform::driveCRoot(), drive->driveC());
+#ifdef Q_OS_WIN
+        // Without a folder named, drive C is the machine's own and the paths are its own.
+        qputenv("ZRT_DRIVE_C", "");
+        const QString root = platform::driveCRoot();
+        const QString path = platform::hostPath(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
+        const QString back = platform::windowsPath(QStringLiteral("C:/WinZRT/x.txt"));
+        qputenv("ZRT_DRIVE_C", drive->driveC().toLocal8Bit());
+        QCOMPARE(root, QStringLiteral("C:"));
+        QCOMPARE(path, QStringLiteral("C:/WinZRT/KXT GENER.exe"));
+        QCOMPARE(back, QStringLiteral("C:\\WinZRT\\x.txt"));
+        // A moved drive C holds the C: paths; other drives stay where they are.
+        QCOMPARE(platform::hostPath(QStringLiteral("c:\\WinZRT")), drive->driveC() + "/WinZRT");
+        QCOMPARE(platform::hostPath(QStringLiteral("C:\\")), drive->driveC());
+        QCOMPARE(platform::hostPath(QStringLiteral("D:\\x")), QStringLiteral("D:/x"));
+        QCOMPARE(platform::windowsPath(drive->driveC() + "/WooKxDaz9/a.dat"),
+                 QStringLiteral("C:\\WooKxDaz9\\a.dat"));
+        QCOMPARE(platform::windowsPath(drive->driveC()), QStringLiteral("C:\\"));
+        return;
+#endif
         const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         const QByteArray xdg = qgetenv("XDG_DATA_HOME");
         qputenv("ZRT_DRIVE_C", "");
@@ -126,6 +145,9 @@ private slots:
                                                               << "data/zrtherapy/drive_c";
     }
     void driveAppearsAtTheFirstFileOperation() {
+#ifdef Q_OS_WIN
+        QSKIP("drive C is a folder of the user's own only on Linux");
+#endif
         QFETCH(QString, driveVariable);
         QFETCH(QString, dataHome);
         QFETCH(QString, driveC);

@@ -113,18 +113,28 @@ void TextsTest::callSitesSpeakTheLanguageInUse_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("site");
     QTest::addColumn<QStringList>("says");
+    // What to do next is the host's: Linux lists the adapters it sees, Windows points at
+    // Device Manager's COM number and the adapter's driver.
+#ifdef Q_OS_WIN
+    const QStringList german = {"Der Geräte-Manager zeigt die COM-Nummer des Adapters",
+                                "Den Treiber eines CH340-Adapters liefert Windows Update"};
+    const QStringList russian = {"Диспетчер устройств показывает номер COM адаптера"};
+    const QStringList english = {"Device Manager shows the adapter's COM number under \"Ports "
+                                 "(COM & LPT)\""};
+#else
+    const QStringList german = {"Schließen Sie den USB-Seriell-Adapter des Geräts an",
+                                "Es ist kein USB-Seriell-Adapter angeschlossen."};
+    const QStringList russian = {"Не подключён ни один USB-адаптер последовательного порта."};
+    const QStringList english = {"No USB serial adapter is plugged in."};
+#endif
     QTest::newRow("missing port, German")
-        << 2 << "port"
-        << QStringList{"Kein serielles Gerät ist COM5 zugeordnet.",
-                       "Schließen Sie den USB-Seriell-Adapter des Geräts an",
-                       "Es ist kein USB-Seriell-Adapter angeschlossen."};
+        << 2 << "port" << QStringList{"Kein serielles Gerät ist COM5 zugeordnet."} + german;
     QTest::newRow("missing port, Russian")
         << 4 << "port"
-        << QStringList{"Номеру COM5 не соответствует ни одно последовательное устройство.",
-                       "Не подключён ни один USB-адаптер последовательного порта."};
+        << QStringList{"Номеру COM5 не соответствует ни одно последовательное устройство."} +
+               russian;
     QTest::newRow("missing port, English")
-        << 1 << "port"
-        << QStringList{"No serial device answers to COM5.", "No USB serial adapter is plugged in."};
+        << 1 << "port" << QStringList{"No serial device answers to COM5."} + english;
     QTest::newRow("missing port, language 9")
         << 9 << "port" << QStringList{"No serial device answers to COM5."};
     QTest::newRow("folder read, Swedish")

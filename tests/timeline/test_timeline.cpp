@@ -259,13 +259,21 @@ void TimelineTest::pictureFiles() {
     const QImage image = QImage::fromData(timeline::png(shown, QSize(640, 360), options), "PNG");
     QCOMPARE(image.size(), QSize(640, 360));
 
-    bool wellFormed = false;
-    const QString texts = svgTexts(timeline::svg(shown, QSize(1200, 500), options), wellFormed);
-    QVERIFY(wellFormed);
-    // The names of the lines wide enough to carry them; "&" escaped, since the drawing parsed.
-    for (const char *expected : {"Regenerace", "Alfa", "Sweep & Co", "100 Hz", "10 kHz", "0:03:30",
-                                 "Total 0:03:40", "ends at 2026-05-02 00:01:40"})
-        QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+    if (timeline::drawsSvg()) {
+        bool wellFormed = false;
+        const QString texts = svgTexts(timeline::svg(shown, QSize(1200, 500), options), wellFormed);
+        QVERIFY(wellFormed);
+        // The names of the lines wide enough to carry them; "&" escaped, since the drawing
+        // parsed.
+        for (const char *expected : {"Regenerace", "Alfa", "Sweep & Co", "100 Hz", "10 kHz",
+                                     "0:03:30", "Total 0:03:40", "ends at 2026-05-02 00:01:40"})
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+    } else {
+        // A build without Qt's SVG module says so rather than writing an empty drawing.
+        QVERIFY_THROWS_EXCEPTION(platform::IoError,
+                                 timeline::svg(shown, QSize(1200, 500), options));
+        QVERIFY(!timeline::pictureKinds().contains(QLatin1String("svg")));
+    }
 
     // One PDF page the picture's size in points (96 pixels an inch), with its type embedded.
     const QByteArray page = timeline::pdf(shown, QSize(640, 360), options);
@@ -284,8 +292,8 @@ void TimelineTest::pictureKindByEnding_data() {
                                           << "png";
     QTest::newRow("pdf") << "plan.pdf"
                          << "pdf";
-    QTest::newRow("svg") << "C:\\plan.Svg"
-                         << "svg";
+    // A build without Qt's SVG module (the Windows one) writes no SVG.
+    QTest::newRow("svg") << "C:\\plan.Svg" << (timeline::drawsSvg() ? "svg" : "");
     QTest::newRow("jpeg is none") << "plan.jpg"
                                   << "";
     QTest::newRow("a bare word is none") << "pdf"
@@ -297,8 +305,12 @@ void TimelineTest::pictureKindByEnding_data() {
 void TimelineTest::pictureKindByEnding() {
     QFETCH(QString, file);
     QFETCH(QString, kind);
-    // This build has Qt's SVG module, as Debian's does.
+    // Debian's build has Qt's SVG module; the Windows build has Qt Base alone.
+#ifdef Q_OS_WIN
+    QCOMPARE(timeline::pictureKinds(), (QStringList{"png", "pdf"}));
+#else
     QCOMPARE(timeline::pictureKinds(), (QStringList{"png", "pdf", "svg"}));
+#endif
     QCOMPARE(timeline::pictureKindOf(file), kind);
 }
 
@@ -306,6 +318,8 @@ void TimelineTest::pictureKindByEnding() {
 void TimelineTest::hiddenFrequenciesAreNotInTheDrawing() {
     QStringList zrtrin = plainProgram;
     zrtrin[0] = QStringLiteral("[QQKXT W]");
+    if (!timeline::drawsSvg())
+        QSKIP("the drawing's texts are read from its SVG, not in this build");
     bool wellFormed = false;
     const QString texts =
         svgTexts(timeline::svg(timelineOf(zrtrin, true), QSize(1200, 500), {}), wellFormed);
@@ -328,8 +342,8 @@ void TimelineTest::savingFails() {
     QVERIFY_THROWS_EXCEPTION(platform::IoError,
                              timeline::save(timelineOf(plainProgram), path, QSize(300, 200), {}));
     // And where it can be written, it is.
-    timeline::save(timelineOf(plainProgram), QStringLiteral("C:\\plan.SVG"), QSize(300, 200), {});
-    QVERIFY(platform::readBytes(QStringLiteral("C:\\plan.SVG")).contains("<svg"));
+    timeline::save(timelineOf(plainProgram), QStringLiteral("C:\\plan.PNG"), QSize(300, 200), {});
+    QVERIFY(platform::readBytes(QStringLiteral("C:\\plan.PNG")).startsWith("\x89PNG"));
 }
 
 QTEST_MAIN(TimelineTest)
