@@ -55,9 +55,13 @@ int main(int argc, char *argv[]) {
     Form19->setClientEditor(Form2.get());
     Form19->setLanguageChooser(Form9.get());
 
-    // The end of the desktop session is an orderly end as well.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, Form19.get(),
-                     [form = Form19.get()] { form->FormClose(); });
+    // The end of the desktop session is an orderly end as well. The device hears the end of
+    // a run it cut right here: Windows tells the session's end with WM_ENDSESSION, which Qt
+    // answers with aboutToQuit, and ends the process as soon as that returns.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, Form19.get(), [form = Form19.get()] {
+        form->FormClose();
+        form->finishLeaving();
+    });
 
     if (Form19->notInstalled()) return 1;
     if (Form19->terminateRequested() || platform::isLeaving()) return 0;

@@ -32,6 +32,8 @@ public:
     static QString deviceFor(int number);
     // The host device a path the user gave names.
     static QString deviceAt(const QString &path);
+    // Whether that device is there now (a COM port's adapter plugged in, a device node).
+    static bool exists(const QString &device);
 
     // False when the device cannot be opened or set up; nothing is left open then.
     bool open(const QString &device);

@@ -77,6 +77,10 @@ QString SerialLine::deviceAt(const QString &path) {
     return resolvedDevice(path);
 }
 
+bool SerialLine::exists(const QString &device) {
+    return QFileInfo::exists(device);
+}
+
 bool SerialLine::open(const QString &device) {
     QSerialPort &port = m_host->port;
     port.setPortName(device);

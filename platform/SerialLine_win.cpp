@@ -2,6 +2,10 @@
 #include "platform/Texts.h"
 #include "platform/Translations.h"
 
+#include <QFileInfo>
+
+#include <iterator>
+
 #include <windows.h>
 
 namespace platform {
@@ -96,9 +100,28 @@ SerialLine::~SerialLine() {
     m_host->closeHandle();
 }
 
+namespace {
+// Whether Windows knows a device of that name (COM3): the ports of adapters that are plugged
+// in and have their driver.
+bool dosDeviceExists(const QString &name) {
+    wchar_t target[1024];
+    return QueryDosDeviceW(reinterpret_cast<const wchar_t *>(name.utf16()), target,
+                           DWORD(std::size(target))) != 0 ||
+           GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+}
+} // namespace
+
 QString SerialLine::deviceFor(int number) {
+    const QString name = QStringLiteral("COM%1").arg(number);
+    if (!dosDeviceExists(name)) return {};
     // The \\.\ form names COM10 and above too, which the bare name does not.
-    return QStringLiteral("\\\\.\\COM%1").arg(number);
+    return QStringLiteral("\\\\.\\") + name;
+}
+
+bool SerialLine::exists(const QString &device) {
+    const QString prefix = QStringLiteral("\\\\.\\");
+    if (device.startsWith(prefix)) return dosDeviceExists(device.mid(prefix.size()));
+    return dosDeviceExists(device) || QFileInfo::exists(device);
 }
 
 QString SerialLine::deviceAt(const QString &path) {

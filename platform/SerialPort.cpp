@@ -44,6 +44,10 @@ QString SerialPort::devicePathFor(int number) {
     return SerialLine::deviceFor(number);
 }
 
+bool SerialPort::deviceExists(const QString &device) {
+    return SerialLine::exists(device);
+}
+
 QString SerialPort::devicePath() const {
     return m_device.isEmpty() ? devicePathFor(m_number) : SerialLine::deviceAt(m_device);
 }

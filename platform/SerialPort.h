@@ -36,6 +36,8 @@ public:
 
     // The host device path for a port number, as open() will use it.
     static QString devicePathFor(int number);
+    // Whether the device of devicePath() is there now.
+    static bool deviceExists(const QString &device);
 
     // Claims the port; raises PortError when it cannot be opened or is already open.
     // Asked during the settle pause (by a handler run inside it), it first waits for the

@@ -3,8 +3,15 @@
 #include <QObject>
 #include <QSocketNotifier>
 
-#ifndef Q_OS_WIN
 #include <csignal>
+
+#ifdef Q_OS_WIN
+#include <QPointer>
+
+#include <mutex>
+
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -41,8 +48,44 @@ void onTerminationSignal(QObject *context, std::function<void(int signal)> onSig
     ::sigaction(SIGINT, &action, nullptr);
 }
 #else
-void onTerminationSignal(QObject *, std::function<void()>) {}
-void onTerminationSignal(QObject *, std::function<void(int)>) {}
+namespace {
+// The console's control events reach the program on a thread of their own: the latest
+// handler is called in its context's event loop, told SIGINT for Ctrl+C and SIGTERM for the
+// rest, as on Linux.
+std::mutex handlerMutex;
+QPointer<QObject> handlerContext;
+std::function<void(int)> handler;
+
+BOOL WINAPI consoleControl(DWORD event) {
+    const int signal = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
+    {
+        const std::lock_guard lock(handlerMutex);
+        if (!handlerContext) return FALSE;
+        QMetaObject::invokeMethod(
+            handlerContext.data(), [call = handler, signal] { call(signal); },
+            Qt::QueuedConnection);
+    }
+    // Windows ends the process as soon as this returns from a closed console, a logoff or a
+    // shutdown: the wait keeps it alive until the program has left in order (or Windows'
+    // own time is up).
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        Sleep(INFINITE);
+    return TRUE;
+}
+} // namespace
+
+void onTerminationSignal(QObject *context, std::function<void()> onSignal) {
+    onTerminationSignal(context, [onSignal](int) { onSignal(); });
+}
+
+void onTerminationSignal(QObject *context, std::function<void(int signal)> onSignal) {
+    {
+        const std::lock_guard lock(handlerMutex);
+        handlerContext = context;
+        handler = std::move(onSignal);
+    }
+    SetConsoleCtrlHandler(consoleControl, TRUE);
+}
 #endif
 
 } // namespace platform

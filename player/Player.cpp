@@ -524,7 +524,7 @@ int Engine::run() {
     if (device.isEmpty())
         throw Failure(
             QStringLiteral("%1: no device answers to this port").arg(m_request.port).toStdString());
-    if (!QFileInfo::exists(device))
+    if (!platform::SerialPort::deviceExists(device))
         throw Failure(
             QStringLiteral("%1: no such device (%2)").arg(m_request.port, device).toStdString());
     // Every refusal before anything is written: the client is read and checked, the device
