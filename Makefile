@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZED ?= $(BUILD)-sanitized
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-demo build test test-sanitized demo medium package screenshots fuzz soak format clean
+.PHONY: all deps deps-demo deps-windows build test test-sanitized demo medium package screenshots fuzz soak format clean \
+	windows test-windows
 
 all: build
 
@@ -15,6 +16,9 @@ deps:
 # What the demo needs and nothing more: no test tools.
 deps-demo:
 	@scripts/install-deps.sh demo
+
+deps-windows:
+	@scripts/install-deps.sh windows
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -52,6 +56,20 @@ screenshots: build
 medium: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target medium
 
+# The Windows build in build-windows/: KXT GENER.exe, Setup.exe and kxt-play.exe, the medium
+# with everything its programs need beside them (build-windows/medium/), the medium as a zip
+# and the installer (build-windows/KXT-Generator-<version>-Setup.exe). The first run builds Qt
+# Base for Windows from Debian's source into ~/.cache/kxt-generator (about 14 minutes on two
+# cores); later runs take it from there.
+WINDOWS_BUILD ?= build-windows
+windows: deps-windows $(BUILD)/build.ninja
+	scripts/windows-build.sh $(BUILD) $(WINDOWS_BUILD) $(JOBS)
+
+# The Windows tests under Wine, in a fresh prefix: the tests built for Windows, the serial
+# link from Windows to the virtual device, and the installer end to end.
+test-windows: windows
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # The Debian package, in build-package/, and lintian's verdict on it: an error fails. A build
 # of its own holds only what the package ships: no tests, no benchmarks.
 PACKAGE_BUILD ?= $(BUILD)-package
@@ -87,4 +105,4 @@ format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) $(PACKAGE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SANITIZED) $(PACKAGE_BUILD) build-fuzz $(WINDOWS_BUILD)

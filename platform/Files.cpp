@@ -14,6 +14,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -26,10 +30,35 @@ namespace {
     fail(text(what).arg(path, reason));
 }
 
+#ifdef Q_OS_WIN
+// Qt takes a .lnk file for a link to its target: a save of one would be judged by, or even
+// written to, what it points at. It is saved under a plain name beside it and moved over it.
+bool isShellLinkName(const QString &path) {
+    return path.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
+}
+
+#endif
+
 // Writes through a file beside the target that is renamed over it; `fill` writes the
 // content (and cancels the writing before it raises). Either the new content is whole in the
 // target or the old target is untouched; a temporary file never stays behind.
 template <typename Fill> void writeAtomically(const QString &path, Fill fill) {
+#ifdef Q_OS_WIN
+    if (isShellLinkName(path)) {
+        const QString plain = path + QLatin1String(".part");
+        writeAtomically(plain, fill);
+        const QString from = QDir::toNativeSeparators(hostPath(plain));
+        const QString to = QDir::toNativeSeparators(hostPath(path));
+        if (!MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()),
+                         reinterpret_cast<const wchar_t *>(to.utf16()),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const QString reason = qt_error_string(int(GetLastError()));
+            QFile::remove(hostPath(plain));
+            fail(TextId::CannotWrite, path, reason);
+        }
+        return;
+    }
+#endif
     const QString target = hostPath(path);
     QSaveFile file(target);
 #ifndef Q_OS_WIN
@@ -91,6 +120,26 @@ bool scanInt(const QString &text, qsizetype &pos, int &value) {
 
 } // namespace
 
+#ifdef Q_OS_WIN
+namespace {
+// The entry itself: Qt takes a .lnk file for a link to its target, and judges a shortcut by
+// what it points at.
+DWORD attributesOf(const QString &path) {
+    return GetFileAttributesW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(hostPath(path)).utf16()));
+}
+} // namespace
+
+bool fileExists(const QString &path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool dirExists(const QString &path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+#else
 bool fileExists(const QString &path) {
     const QFileInfo info(hostPath(path));
     return info.exists() && !info.isDir();
@@ -99,6 +148,7 @@ bool fileExists(const QString &path) {
 bool dirExists(const QString &path) {
     return QFileInfo(hostPath(path)).isDir();
 }
+#endif
 
 bool makeDir(const QString &path) {
     return QDir().mkdir(hostPath(path));
@@ -106,15 +156,19 @@ bool makeDir(const QString &path) {
 
 void removeFile(const QString &path) {
     const QString host = hostPath(path);
+#ifdef Q_OS_WIN
+    if (attributesOf(path) == INVALID_FILE_ATTRIBUTES) return;
+#else
     const QFileInfo info(host);
     if (!info.exists() && !info.isSymLink()) return;
+#endif
     QFile file(host);
     if (!file.remove()) fail(TextId::CannotDelete, path, file.errorString());
 }
 
 void copyFile(const QString &from, const QString &to) {
     const QString source = hostPath(from);
-    if (QFileInfo(source).isDir()) fail(TextId::CannotRead, from, text(TextId::IsAFolder));
+    if (dirExists(from)) fail(TextId::CannotRead, from, text(TextId::IsAFolder));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) fail(TextId::CannotRead, from, in.errorString());
     writeAtomically(to, [&](QSaveFile &out) {
@@ -130,8 +184,11 @@ void copyFile(const QString &from, const QString &to) {
             writeAll(out, piece, to);
         }
     });
-    // A copied program must stay executable.
+#ifndef Q_OS_WIN
+    // A copied program must stay executable. (Windows has no such mode, and Qt would apply
+    // a shortcut's to what it points at.)
     QFile::setPermissions(hostPath(to), in.permissions());
+#endif
 }
 
 bool isLink(const QString &path) {

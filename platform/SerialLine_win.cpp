@@ -2,10 +2,6 @@
 #include "platform/Texts.h"
 #include "platform/Translations.h"
 
-#include <QFileInfo>
-
-#include <iterator>
-
 #include <windows.h>
 
 namespace platform {
@@ -100,28 +96,23 @@ SerialLine::~SerialLine() {
     m_host->closeHandle();
 }
 
-namespace {
-// Whether Windows knows a device of that name (COM3): the ports of adapters that are plugged
-// in and have their driver.
-bool dosDeviceExists(const QString &name) {
-    wchar_t target[1024];
-    return QueryDosDeviceW(reinterpret_cast<const wchar_t *>(name.utf16()), target,
-                           DWORD(std::size(target))) != 0 ||
-           GetLastError() == ERROR_INSUFFICIENT_BUFFER;
-}
-} // namespace
-
 QString SerialLine::deviceFor(int number) {
-    const QString name = QStringLiteral("COM%1").arg(number);
-    if (!dosDeviceExists(name)) return {};
     // The \\.\ form names COM10 and above too, which the bare name does not.
-    return QStringLiteral("\\\\.\\") + name;
+    return QStringLiteral("\\\\.\\COM%1").arg(number);
 }
 
+// Windows lists no port reliably (Wine's device map knows only the ports of its start), so
+// the port is asked: it is there when it opens, or when it refuses for any reason but that
+// no such device exists (another program holding it, for one).
 bool SerialLine::exists(const QString &device) {
-    const QString prefix = QStringLiteral("\\\\.\\");
-    if (device.startsWith(prefix)) return dosDeviceExists(device.mid(prefix.size()));
-    return dosDeviceExists(device) || QFileInfo::exists(device);
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(device.utf16()),
+                                      GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return true;
+    }
+    const DWORD code = GetLastError();
+    return code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND;
 }
 
 QString SerialLine::deviceAt(const QString &path) {

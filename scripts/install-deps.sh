@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, exactly the Debian packages this machine does not have yet: for the
 # demo (`install-deps.sh demo`: build the programs, run them under Xvfb against the virtual
-# device), or for everything (no argument: also the tests' tools). `--list [demo]` prints the
-# list instead.
+# device), for everything (no argument: also the tests' tools), or for the Windows build and
+# its tests (`install-deps.sh windows`). `--list [demo|windows]` prints the list instead.
 set -euo pipefail
 
 # Building the programs and showing the demo.
@@ -13,6 +13,11 @@ demo_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-svg-dev
 test_packages=(openbox qt6-gtk-platformtheme dbus-daemon desktop-file-utils appstream lintian weston
     qt6-wayland clang-format)
 
+# The Windows build and its tests under Wine: the cross compiler (Qt Base for Windows is built
+# from Debian's source by scripts/windows-qt.sh, which installs what that needs), Wine, the
+# icon maker and the installer maker.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 icoutils nsis)
+
 list=false
 if [ "${1:-}" = --list ]; then
     list=true
@@ -21,7 +26,8 @@ fi
 case "${1:-all}" in
 demo) packages=("${demo_packages[@]}") ;;
 all) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: install-deps.sh [--list] [demo|all]" >&2; exit 2 ;;
+windows) packages=("${demo_packages[@]}" "${windows_packages[@]}") ;;
+*) echo "usage: install-deps.sh [--list] [demo|all|windows]" >&2; exit 2 ;;
 esac
 if $list; then
     printf '%s\n' "${packages[@]}"

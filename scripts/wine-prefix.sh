@@ -22,6 +22,11 @@ start)
     # it (CTest) would wait for them.
     "$wineserver" -p </dev/null >"$WINEPREFIX.log" 2>&1
     /usr/lib/wine/wine64 wineboot --init </dev/null >>"$WINEPREFIX.log" 2>&1
+    # Wine links the user's Desktop, Documents and the like to the Linux home: a Windows
+    # program's files would land in the real ~/Desktop. The prefix gets folders of its own.
+    for link in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
+        if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
     echo "wine prefix ready: $WINEPREFIX"
     ;;
 stop)

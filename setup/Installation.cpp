@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <utility>
@@ -209,7 +210,7 @@ void Installation::copyPrograms() {
 // nothing else there.
 void Installation::copyRuntime(const QStringList &programs) {
     const QString mediumDir = QStringLiteral("DWin");
-    const QDir root(platform::hostPath(mediumDir));
+    const QDir root(QFileInfo(platform::hostPath(mediumDir)).absoluteFilePath());
     QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString relative = root.relativeFilePath(files.next());
