@@ -13,7 +13,7 @@ linux_build=$(realpath -m "${1:?usage: windows-build.sh LINUX_BUILD WINDOWS_BUIL
 windows_build=$(realpath -m "${2:?usage: windows-build.sh LINUX_BUILD WINDOWS_BUILD JOBS}")
 jobs=${3:-$(nproc)}
 
-cmake --build "$linux_build" -j "$jobs" --target kxt_picgen kxt_mkmedium DeviceSim
+cmake --build "$linux_build" -j "$jobs" --target kxt_picgen kxt_mkmedium DeviceSim kxt_screenshot
 qt=$(JOBS=$jobs "$here/windows-qt.sh")
 # Configured again when the Qt it was configured with is gone (a new cache key).
 if [ -f "$windows_build/CMakeCache.txt" ] &&
