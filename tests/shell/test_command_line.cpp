@@ -118,8 +118,8 @@ void CommandLineTest::answersBeforeAnythingElse_data() {
         << QStringList{"-platform", "offscreen", "-style=fusion", "--version"} << 0
         << QStringLiteral("ZRTherapy %1\n").arg(version) << QString();
     QTest::newRow("Setup -platform and an unknown option")
-        << QStringLiteral(SETUP_PATH) << QStringList{"-platform", "offscreen", "--quiet"} << 2
-        << QString() << QStringLiteral("Setup: unknown option '--quiet'; try --help\n");
+        << QStringLiteral(SETUP_PATH) << QStringList{"-platform", "offscreen", "--silent"} << 2
+        << QString() << QStringLiteral("Setup: unknown option '--silent'; try --help\n");
     // Called through the package's link, the usage names the link.
     QTest::newRow("Setup as kxt-generator-setup --help")
         << QStringLiteral("link:kxt-generator-setup") << QStringList{"--help"} << 0
