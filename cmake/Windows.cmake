@@ -131,7 +131,35 @@ add_custom_command(
         ${kxt_windows_source}/Runtime.cmake ${kxt_windows_source}/qt.conf
     COMMENT "Putting the runtime beside the medium's programs"
     VERBATIM)
-add_custom_target(kxt_windows_runtime DEPENDS ${kxt_windows_runtime_stamp})
+# The licences of what the medium carries besides our own code, installed with the program
+# (C:\WinZRT\licenses): Qt under the LGPL (with where its source comes from), GCC's runtime
+# under its runtime exception, mingw-w64's threads library; Debian's copyright files name
+# every part and its terms.
+set(kxt_windows_licenses ${kxt_windows_medium}/DWin/licenses)
+set(kxt_windows_license_files
+    /usr/share/doc/libqt6core6/copyright Qt.txt
+    /usr/share/common-licenses/LGPL-3 LGPL-3.txt
+    /usr/share/common-licenses/GPL-3 GPL-3.txt
+    /usr/share/doc/gcc-mingw-w64-base/copyright GCC-runtime.txt
+    /usr/share/doc/mingw-w64-common/copyright mingw-w64.txt
+    ${QT6_INSTALL_PREFIX}/kxt-qt-build.txt Qt-build.txt)
+set(kxt_windows_license_outputs)
+set(kxt_windows_license_commands)
+while(kxt_windows_license_files)
+    list(POP_FRONT kxt_windows_license_files from to)
+    if(NOT EXISTS ${from})
+        message(FATAL_ERROR "${from} is missing: the Windows medium ships it (scripts/install-deps.sh windows)")
+    endif()
+    list(APPEND kxt_windows_license_outputs ${kxt_windows_licenses}/${to})
+    add_custom_command(OUTPUT ${kxt_windows_licenses}/${to}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${kxt_windows_licenses}
+        COMMAND ${CMAKE_COMMAND} -E copy ${from} ${kxt_windows_licenses}/${to}
+        DEPENDS ${from} VERBATIM)
+endwhile()
+configure_file(${kxt_windows_source}/licenses.txt.in ${kxt_windows_licenses}/README.txt
+    NEWLINE_STYLE CRLF @ONLY)
+add_custom_target(kxt_windows_runtime DEPENDS ${kxt_windows_runtime_stamp}
+    ${kxt_windows_license_outputs})
 
 # --- the zip and the installer ---------------------------------------------------------------
 

@@ -423,7 +423,27 @@ template <std::size_t N> QList<int> idsOf(const Entry (&table)[N]) {
     return ids;
 }
 
-// The menu entry's name stays as the menu shows it.
+// The menu entry's name stays as the menu shows it. Windows has no such entry: there the
+// installer is what the user runs.
+#ifdef Q_OS_WIN
+constexpr std::array<const char8_t *, languageCount> notInstalled = {
+    u8"KXT Generator zatím není pro tohoto uživatele nainstalován. Nejprve spusťte instalační "
+    u8"program KXT-Generator-Setup (nebo Setup.exe z instalačního média) a potom program "
+    u8"spusťte znovu.",
+    u8"KXT Generator is not installed for this user yet. Run the installer "
+    u8"KXT-Generator-Setup (or Setup.exe of the installation medium) first, then start the "
+    u8"program again.",
+    u8"KXT Generator ist für diesen Benutzer noch nicht installiert. Starten Sie zuerst das "
+    u8"Installationsprogramm KXT-Generator-Setup (oder Setup.exe des Installationsmediums) und "
+    u8"danach das Programm erneut.",
+    u8"KXT Generator är ännu inte installerat för den här användaren. Kör först "
+    u8"installationsprogrammet KXT-Generator-Setup (eller Setup.exe på installationsmediet) och "
+    u8"starta sedan programmet igen.",
+    u8"KXT Generator ещё не установлен для этого пользователя. Сначала запустите программу "
+    u8"установки KXT-Generator-Setup (или Setup.exe с установочного носителя), затем снова "
+    u8"запустите программу.",
+};
+#else
 constexpr std::array<const char8_t *, languageCount> notInstalled = {
     u8"KXT Generator zatím není pro tohoto uživatele nainstalován. Nejprve spusťte "
     u8"„KXT Generator Setup“ z nabídky aplikací a potom program spusťte znovu.",
@@ -436,6 +456,7 @@ constexpr std::array<const char8_t *, languageCount> notInstalled = {
     u8"KXT Generator ещё не установлен для этого пользователя. Сначала запустите "
     u8"«KXT Generator Setup» из меню приложений, затем снова запустите программу.",
 };
+#endif
 
 } // namespace
 

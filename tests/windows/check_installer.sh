@@ -98,42 +98,66 @@ echo "ok: the installed kxt-play.exe lists, plans, plots and plays: $played"
 # The window, from the installed folder, on a desktop: it greets the device, and plays the
 # first program of PowerEN.txt by clicks (DI Zuru, the file's name, the program, Play). The
 # prefix's server, started without a display, goes first: Wine's windows need one.
-"$wineserver" -k 2>/dev/null || true
+#   on_desktop SCREENSHOT whole|cut: the run plays to its end, or the session ends during it;
+#   either way the session ends then (Wine's end of the session: WM_QUERYENDSESSION and
+#   WM_ENDSESSION to every window), and the program with it.
+on_desktop() {
+    "$wineserver" -k 2>/dev/null || true
+    : >"$work/device.log"
+    "$here/../../scripts/on-desktop.sh" 1280x1024 light bash -c '
+        set -u
+        unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+        log=$3/device.log
+        heard() { grep -oE "^[0-9]+" "$log" | tr "\n" " "; }
+        until_heard() { for _ in $(seq 600); do case " $(heard)" in *"$1") return 0 ;; esac; sleep 0.05; done; return 1; }
+        (cd "$1/WinZRT" && exec "$2" "KXT GENER.exe" >"$3/window.out" 2>&1) &
+        window=$!
+        for _ in $(seq 300); do
+            w=$(xdotool search --name "^KXT Generator 1.6.04" 2>/dev/null | head -n 1)
+            [ -n "$w" ] && break
+            sleep 0.1
+        done
+        [ -n "$w" ] || { echo "no window"; exit 1; }
+        until_heard " 20 " || { echo "no greeting"; exit 1; }
+        sleep 1
+        # Where the controls are in the window (its client area), as the design places them.
+        xdotool mousemove --window "$w" 239 64 click 1
+        sleep 2
+        xdotool type --delay 30 "PowerEN.txt"
+        xdotool key Return
+        sleep 2
+        xdotool mousemove --window "$w" 476 39 click 1
+        sleep 1
+        xdotool mousemove --window "$w" 645 60 click 1
+        if [ "$6" = whole ]; then
+            until_heard " 783 12 12 " || { echo "the run did not end"; exit 1; }
+            sleep 1
+        else
+            until_heard " 1000 " || { echo "the run did not start"; exit 1; }
+        fi
+        "$4/kxt_screenshot" "$5"
+        # The program leaves in order, as at a logoff: the next start finds no mark of it.
+        "$2" wineboot --end-session
+        for _ in $(seq 200); do kill -0 $window 2>/dev/null || break; sleep 0.05; done
+        ! kill -0 $window 2>/dev/null || { echo "the program outlived the session"; exit 1; }
+    ' sh "$c" "$wine" "$work" "$host_bin" "$1" "$2" || fail "the installed program on a desktop ($2)"
+    "$wineserver" -k 2>/dev/null || true
+    heard=$(grep -oE '^[0-9]+' "$work/device.log" | tr '\n' ' ' | sed 's/ $//')
+}
 mkdir -p "$windows_build/screenshots"
 shot=$windows_build/screenshots/installed.png
 rm -f "$shot"
-: >"$work/device.log"
-"$here/../../scripts/on-desktop.sh" 1280x1024 light bash -c '
-    set -u
-    unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-    log=$3/device.log
-    heard() { grep -oE "^[0-9]+" "$log" | tr "\n" " "; }
-    (cd "$1/WinZRT" && exec "$2" "KXT GENER.exe" >"$3/window.out" 2>&1) &
-    for _ in $(seq 300); do
-        w=$(xdotool search --name "^KXT Generator 1.6.04" 2>/dev/null | head -n 1)
-        [ -n "$w" ] && break
-        sleep 0.1
-    done
-    [ -n "$w" ] || { echo "no window"; exit 1; }
-    for _ in $(seq 400); do case "$(heard)" in *" 20 ") break ;; esac; sleep 0.05; done
-    sleep 1
-    # Where the controls are in the window (its client area), as the design places them.
-    xdotool mousemove --window "$w" 239 64 click 1
-    sleep 2
-    xdotool type --delay 30 "PowerEN.txt"
-    xdotool key Return
-    sleep 2
-    xdotool mousemove --window "$w" 476 39 click 1
-    sleep 1
-    xdotool mousemove --window "$w" 645 60 click 1
-    for _ in $(seq 400); do case "$(heard)" in *" 783 12 12 ") break ;; esac; sleep 0.05; done
-    sleep 1
-    "$4/kxt_screenshot" "$5"
-' sh "$c" "$wine" "$work" "$host_bin" "$shot" || fail "the installed program on a desktop"
-"$wineserver" -k 2>/dev/null || true
-heard=$(grep -oE '^[0-9]+' "$work/device.log" | tr '\n' ' ' | sed 's/ $//')
+on_desktop "$shot" whole
 expected="22 88 66 44 12 20 44 1000 20000 16667 13334 10001 10000 783 12 12"
 [ "${heard// /}" = "${expected// /}" ] ||
     fail "the installed program: the device read '$heard', expected '$expected': $(cat "$work/window.out")"
 [ -s "$shot" ] || fail "no screenshot"
 echo "ok: the installed KXT GENER.exe greets the device on COM3 and plays by clicks: $heard; screenshot $shot"
+
+# The session ends during a run (at a time scale where the run is seconds long): the device
+# hears the run's end, after the silence it needs, before the program is gone.
+ZRT_TIME_SCALE=0.2 on_desktop "$windows_build/screenshots/installed-run.png" cut
+case "$heard" in
+"22 88 66 44 12 20 44 1000 12 12") echo "ok: the session's end during a run ends the run on the device: $heard" ;;
+*) fail "the session ended during a run: the device read '$heard': $(cat "$work/window.out")" ;;
+esac
