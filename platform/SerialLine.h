@@ -57,6 +57,12 @@ public:
     // use. `comNumber` is the port number; `byNumber` says whether the device came from it
     // (the advice on COM numbers applies) or from a path the user gave.
     QString whyNotOpened(const QString &device, int comNumber, bool byNumber) const;
+#ifdef Q_OS_WIN
+    // The same for the Windows error `code` of the failure; `setUpFailed`: the device opened
+    // and then refused the link's settings.
+    static QString whyNotOpened(unsigned long code, bool setUpFailed, const QString &device,
+                                int comNumber, bool byNumber);
+#endif
 
 private:
     struct Host;

@@ -199,16 +199,19 @@ QString SerialLine::takeError() {
 }
 
 QString SerialLine::whyNotOpened(const QString &device, int comNumber, bool byNumber) const {
-    const Host &host = *m_host;
-    const DWORD code = host.error;
+    return whyNotOpened(m_host->error, m_host->setUpFailed, device, comNumber, byNumber);
+}
+
+QString SerialLine::whyNotOpened(unsigned long code, bool setUpFailed, const QString &device,
+                                 int comNumber, bool byNumber) {
     // A device that opened and then refused its settings is neither busy nor missing,
     // whatever the code says.
-    if (!host.setUpFailed && (device.isEmpty() || noSuchDevice(code))) {
+    if (!setUpFailed && (device.isEmpty() || noSuchDevice(code))) {
         const QString cause = byNumber ? text(TextId::NoDeviceForCom).arg(comNumber)
                                        : text(TextId::NoSuchDevice).arg(device);
         return cause + QLatin1Char('\n') + text(TextId::FindComPort);
     }
-    if (!host.setUpFailed && heldElsewhere(code))
+    if (!setUpFailed && heldElsewhere(code))
         return text(TextId::PortInUse)
             .arg(byNumber ? QStringLiteral("COM%1").arg(comNumber) : device);
     const QString reason = systemMessage(code);
