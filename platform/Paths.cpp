@@ -184,9 +184,18 @@ QString driveCRoot() {
 
 QString hostPath(const QString &windowsPath) {
     const QString moved = movedDriveC();
-    if (!moved.isEmpty())
-        if (const auto rest = onDriveC(windowsPath))
-            return rest->isEmpty() || *rest == QLatin1String("/") ? moved : moved + *rest;
+    if (!moved.isEmpty()) {
+        if (const auto rest = onDriveC(windowsPath)) {
+            // Cleaned within the drive: "C:\..\x" is "C:\x" there, as on any drive.
+            QString relative = *rest;
+            while (relative.startsWith(u'/'))
+                relative.remove(0, 1);
+            QString inside = QDir::cleanPath(u'/' + relative);
+            while (inside == QLatin1String("/..") || inside.startsWith(QLatin1String("/../")))
+                inside.remove(0, 3);
+            return inside.isEmpty() || inside == QLatin1String("/") ? moved : moved + inside;
+        }
+    }
     return QDir::fromNativeSeparators(windowsPath);
 }
 

@@ -15,8 +15,8 @@ test_packages=(openbox qt6-gtk-platformtheme dbus-daemon desktop-file-utils apps
 
 # The Windows build and its tests under Wine: the cross compiler (Qt Base for Windows is built
 # from Debian's source by scripts/windows-qt.sh, which installs what that needs), Wine, the
-# icon maker and the installer maker.
-windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 icoutils nsis)
+# icon maker, the installer maker, and a window manager for the installed window's desktop.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 icoutils nsis openbox)
 
 list=false
 if [ "${1:-}" = --list ]; then

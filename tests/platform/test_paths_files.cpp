@@ -116,6 +116,9 @@ private slots:
         QCOMPARE(platform::hostPath(QStringLiteral("c:\\WinZRT")), drive->driveC() + "/WinZRT");
         QCOMPARE(platform::hostPath(QStringLiteral("C:\\")), drive->driveC());
         QCOMPARE(platform::hostPath(QStringLiteral("D:\\x")), QStringLiteral("D:/x"));
+        // As on Windows, nothing climbs above the drive's root.
+        QCOMPARE(platform::hostPath(QStringLiteral("C:\\..\\a\\.\\b\\..\\x")),
+                 drive->driveC() + "/a/x");
         QCOMPARE(platform::windowsPath(drive->driveC() + "/WooKxDaz9/a.dat"),
                  QStringLiteral("C:\\WooKxDaz9\\a.dat"));
         QCOMPARE(platform::windowsPath(drive->driveC()), QStringLiteral("C:\\"));
@@ -133,6 +136,8 @@ private slots:
         QCOMPARE(fromHome, QDir::homePath() + QStringLiteral("/.local/share/zrtherapy/drive_c"));
     }
 
+    // Drive C is a folder of the user's own only on Linux.
+#ifndef Q_OS_WIN
     void driveAppearsAtTheFirstFileOperation_data() {
         QTest::addColumn<QString>("driveVariable"); // null: unset
         QTest::addColumn<QString>("dataHome");      // null: unset
@@ -145,9 +150,6 @@ private slots:
                                                               << "data/zrtherapy/drive_c";
     }
     void driveAppearsAtTheFirstFileOperation() {
-#ifdef Q_OS_WIN
-        QSKIP("drive C is a folder of the user's own only on Linux");
-#endif
         QFETCH(QString, driveVariable);
         QFETCH(QString, dataHome);
         QFETCH(QString, driveC);
@@ -157,7 +159,8 @@ private slots:
         };
         const EnvironmentOverride environment{{"HOME", home.path()},
                                               {"ZRT_DRIVE_C", inHome(driveVariable)},
-                                              {"XDG_DATA_HOME", inHome(dataHome)}};
+                                              { "XDG_DATA_HOME",
+                                                inHome(dataHome) }};
         const QString root = home.filePath(driveC);
         QVERIFY(!QFileInfo::exists(root));
 
@@ -167,7 +170,11 @@ private slots:
         QVERIFY(platform::makeDir(QStringLiteral("C:\\WooKxDaz9")));
         QVERIFY(QFileInfo(root + QStringLiteral("/WooKxDaz9")).isDir());
     }
+#endif
 
+    // How Linux maps the drives (Z:, dosdevices, links, relative paths); Windows' own paths
+    // are the identity, checked in driveRootFromEnvironment.
+#ifndef Q_OS_WIN
     void hostPath_data() {
         QTest::addColumn<QString>("windows");
         QTest::addColumn<QString>("host");
@@ -246,7 +253,10 @@ private slots:
         QCOMPARE(up, QStringLiteral("C:\\g.txt"));
         QCOMPARE(host, drive->driveC() + QStringLiteral("/Sub/f.txt"));
     }
+#endif
 
+    // Windows' own file system ignores letter case: only Linux looks for the entry.
+#ifndef Q_OS_WIN
     void caseFallback_data() {
         QTest::addColumn<QString>("windows");
         QTest::addColumn<QString>("host");
@@ -277,6 +287,7 @@ private slots:
             drive->put(QStringLiteral("C:\\") + QString::fromUtf8(file), "x");
         QCOMPARE(platform::hostPath(windows), expand(host));
     }
+#endif
 
     void toCodePage_data() {
         QTest::addColumn<QString>("text");
@@ -313,6 +324,8 @@ private slots:
         QCOMPARE(platform::toCodePage(platform::fromCodePage(all)), all);
     }
 
+    // Against ICU's codec, which a Windows Qt without ICU does not have.
+#ifndef Q_OS_WIN
     void builtinTableMatchesCodec() {
         QStringDecoder codec("windows-1250");
         if (!codec.isValid()) QSKIP("no Windows-1250 codec on this machine");
@@ -321,6 +334,7 @@ private slots:
             QCOMPARE(QString(platform::builtinCodePageChar(uchar(i))), expected);
         }
     }
+#endif
 
     void foldToAscii_data() {
         QTest::addColumn<QString>("text");
@@ -465,9 +479,18 @@ private slots:
         drive->put(path, "old");
         QFile reader(drive->host(path));
         QVERIFY(reader.open(QIODevice::ReadOnly));
+#ifdef Q_OS_WIN
+        // Windows replaces no file another handle holds open: the save fails whole, the old
+        // content stays, and once the reader is gone the save goes through.
+        QVERIFY_THROWS_EXCEPTION(platform::IoError, platform::writeBytes(path, "new content"));
+        QCOMPARE(contentOf(path), QByteArray("old"));
+        reader.close();
+        platform::writeBytes(path, "new content");
+#else
         platform::writeBytes(path, "new content");
         // The old file was replaced, not overwritten in place: an open reader still sees it.
         QCOMPARE(reader.readAll(), QByteArray("old"));
+#endif
         QCOMPARE(contentOf(path), QByteArray("new content"));
         QCOMPARE(QDir(drive->host(QStringLiteral("C:\\WooKxDaz9")))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -534,7 +557,10 @@ private slots:
         QVERIFY(QFile::setPermissions(source, QFile::permissions(source) | QFile::ExeOwner));
         platform::copyFile(QStringLiteral("C:\\WinZRT\\prog"), QStringLiteral("C:\\Target\\prog"));
         QCOMPARE(contentOf(QStringLiteral("C:\\Target\\prog")), QByteArray("program"));
+#ifndef Q_OS_WIN
+        // Windows has no mode that makes a program: its ending does.
         QVERIFY(QFileInfo(drive->host(QStringLiteral("C:\\Target\\prog"))).isExecutable());
+#endif
     }
 
 #ifdef Q_OS_LINUX

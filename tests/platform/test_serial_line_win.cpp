@@ -23,16 +23,16 @@ void SerialLineWinTest::failureSaysWhy_data() {
     const QStringList inUse = {"COM5 is in use: another program holds the port."};
     const QStringList missing = {"No serial device answers to COM5.",
                                  "Device Manager shows the adapter's COM number"};
-    QTest::newRow("another program holds it") << qulonglong(ERROR_ACCESS_DENIED) << false << true
-                                              << inUse << missing;
-    QTest::newRow("a driver says busy") << qulonglong(ERROR_BUSY) << false << true << inUse
-                                        << missing;
+    QTest::newRow("another program holds it")
+        << qulonglong(ERROR_ACCESS_DENIED) << false << true << inUse << missing;
+    QTest::newRow("a driver says busy")
+        << qulonglong(ERROR_BUSY) << false << true << inUse << missing;
     QTest::newRow("opened elsewhere without sharing")
         << qulonglong(ERROR_SHARING_VIOLATION) << false << true << inUse << missing;
     QTest::newRow("no such port") << qulonglong(ERROR_FILE_NOT_FOUND) << false << true << missing
                                   << inUse;
-    QTest::newRow("a port that went away") << qulonglong(ERROR_DEV_NOT_EXIST) << false << true
-                                           << missing << inUse;
+    QTest::newRow("a port that went away")
+        << qulonglong(ERROR_DEV_NOT_EXIST) << false << true << missing << inUse;
     // The settings refused with access denied (as Wine refuses them on a handle opened for
     // writing only) is no port held elsewhere: the system's own words are told.
     QTest::newRow("settings refused") << qulonglong(ERROR_ACCESS_DENIED) << true << true

@@ -1,8 +1,10 @@
 // Shortcuts: our text format, the launcher a shortcut becomes on a Linux desktop, placing and
 // removing it, and the shell's "Open" following a shortcut to its target.
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/ShellLink.h"
 #include "platform/Shortcut.h"
 #include "tests/support/DesktopEntry.h"
 #include "tests/support/TestDrive.h"
@@ -36,6 +38,7 @@ QByteArray readAll(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+#ifndef Q_OS_WIN
 // What desktop-file-validate says against the text; empty when it accepts it. A null string
 // when the tool is not installed.
 QString validatorComplaints(const QString &text) {
@@ -56,6 +59,7 @@ QString validatorComplaints(const QString &text) {
     if (process.exitCode() != 0 || output.contains(QLatin1String("error:"))) return output;
     return QLatin1String("");
 }
+#endif
 
 const QByteArray windowsShortcutHeader("L\0\0\0\x01\x14\x02\0\0\0\0\0\xC0\0\0\0\0\0\0F", 20);
 
@@ -71,6 +75,10 @@ private slots:
     void parseShortcut_data();
     void parseShortcut();
     void fileTextReadsBack();
+#ifdef Q_OS_WIN
+    void windowsPlacesShellLinks();
+#else
+    // A Linux desktop's launchers.
     void launcherText_data();
     void launcherText();
     void missingProgramOpensItsPage_data();
@@ -79,6 +87,7 @@ private slots:
     void placeShortcut();
     void removeShortcutTakesBothForms();
     void shellOpenFollowsShortcut();
+#endif
 
 private:
     std::unique_ptr<TestDrive> m_drive;
@@ -172,6 +181,54 @@ void ShortcutTest::fileTextReadsBack() {
     }
 }
 
+#ifdef Q_OS_WIN
+// On Windows the desktop gets the medium's shell link itself; a link to a program that is not
+// there becomes an Internet shortcut to the program's page, and goes again with the link.
+void ShortcutTest::windowsPlacesShellLinks() {
+    const QString page = QStringLiteral("https://www.example.org/editor");
+    const auto linkTo = [this](const QString &name, const QString &target) {
+        platform::ShellLinkTarget link;
+        link.path = target;
+        const QByteArray bytes = platform::shellLinkBytes(link);
+        m_drive->put(QStringLiteral("C:\\Medium\\") + name, bytes);
+        return bytes;
+    };
+    m_drive->put(QStringLiteral("C:\\WinZRT\\KXT GENER.exe"), "program");
+    QVERIFY(QDir().mkpath(m_drive->driveC() + QStringLiteral("/Desktop")));
+    QVERIFY(QDir().mkpath(m_drive->driveC() + QStringLiteral("/ZRTherapy")));
+    const QByteArray program =
+        linkTo(QStringLiteral("KXT GENER.lnk"), QStringLiteral("C:\\WinZRT\\KXT GENER.exe"));
+    linkTo(QStringLiteral("DI Zuru.lnk"), QStringLiteral("C:\\DI_Zuru\\DI Zuru.exe"));
+    linkTo(QStringLiteral("Data.lnk"), QStringLiteral("C:\\ZRTherapy\\"));
+
+    // A link is a file, whatever it leads to: Qt alone would judge it by its target.
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\Medium\\DI Zuru.lnk")));
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\Medium\\Data.lnk")));
+    QVERIFY(!platform::dirExists(QStringLiteral("C:\\Medium\\Data.lnk")));
+
+    platform::placeShortcut(QStringLiteral("C:\\Medium\\KXT GENER.lnk"),
+                            QStringLiteral("C:\\Desktop\\KXT GENER.lnk"), page);
+    platform::placeShortcut(QStringLiteral("C:\\Medium\\Data.lnk"),
+                            QStringLiteral("C:\\Desktop\\Data.lnk"));
+    platform::placeShortcut(QStringLiteral("C:\\Medium\\DI Zuru.lnk"),
+                            QStringLiteral("C:\\Desktop\\DI Zuru.lnk"), page);
+    const QString desktop = m_drive->driveC() + QStringLiteral("/Desktop/");
+    QCOMPARE(readAll(desktop + QStringLiteral("KXT GENER.lnk")), program);
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("Data.lnk")) ||
+            QFileInfo(desktop + QStringLiteral("Data.lnk")).isSymLink());
+    QCOMPARE(readAll(desktop + QStringLiteral("DI Zuru.url")),
+             QByteArray("[InternetShortcut]\r\nURL=https://www.example.org/editor\r\n"));
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\Desktop\\DI Zuru.lnk")));
+
+    // Placed again over what is there, the same; removed, in whichever form it took.
+    platform::placeShortcut(QStringLiteral("C:\\Medium\\KXT GENER.lnk"),
+                            QStringLiteral("C:\\Desktop\\KXT GENER.lnk"), page);
+    QCOMPARE(readAll(desktop + QStringLiteral("KXT GENER.lnk")), program);
+    platform::removeShortcut(QStringLiteral("C:\\Desktop\\DI Zuru.lnk"));
+    platform::removeShortcut(QStringLiteral("C:\\Desktop\\Data.lnk"));
+    QCOMPARE(QDir(desktop).entryList(QDir::Files | QDir::System), QStringList{"KXT GENER.lnk"});
+}
+#else
 void ShortcutTest::launcherText_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<platform::Shortcut>("shortcut");
@@ -418,6 +475,8 @@ void ShortcutTest::shellOpenFollowsShortcut() {
     const QString work = QFileInfo(m_drive->driveC() + QStringLiteral("/Work")).canonicalFilePath();
     QCOMPARE(readAll(started).trimmed(), work.toUtf8());
 }
+
+#endif
 
 QTEST_GUILESS_MAIN(ShortcutTest)
 #include "test_shortcut.moc"

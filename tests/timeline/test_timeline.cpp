@@ -73,7 +73,10 @@ private slots:
     void pictureFiles();
     void pictureKindByEnding_data();
     void pictureKindByEnding();
+#ifndef Q_OS_WIN
+    // Read from the drawing's SVG, which the Windows build does not write.
     void hiddenFrequenciesAreNotInTheDrawing();
+#endif
     void savingFails_data();
     void savingFails();
 };
@@ -315,6 +318,7 @@ void TimelineTest::pictureKindByEnding() {
 }
 
 // What the table hides the picture hides too: no axis values, no frequency's height.
+#ifndef Q_OS_WIN
 void TimelineTest::hiddenFrequenciesAreNotInTheDrawing() {
     QStringList zrtrin = plainProgram;
     zrtrin[0] = QStringLiteral("[QQKXT W]");
@@ -328,6 +332,7 @@ void TimelineTest::hiddenFrequenciesAreNotInTheDrawing() {
     QVERIFY(texts.contains(QStringLiteral("0:03:30")));
     QVERIFY2(!texts.contains(QStringLiteral("Hz")), qPrintable(texts));
 }
+#endif
 
 void TimelineTest::savingFails_data() {
     QTest::addColumn<QString>("path");
