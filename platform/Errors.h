@@ -17,6 +17,13 @@ private:
     std::string m_details;
 };
 
+// The device is another program's now (its claim, platform/DeviceClaim): nothing was sent.
+// Not the port's fault: whoever meets it tells the user and goes on.
+class DeviceClaimed : public PortError {
+public:
+    using PortError::PortError;
+};
+
 // A file that is missing where it is required, cannot be read or written, or holds
 // something other than what its reader expects.
 class IoError : public std::runtime_error {

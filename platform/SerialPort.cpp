@@ -3,6 +3,7 @@
 #include "platform/Texts.h"
 #include "platform/Waits.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -80,9 +81,32 @@ void SerialPort::open() {
         throw PortError(
             QStringLiteral("%1: no device answers to this number").arg(portName()).toStdString(),
             m_line.whyNotOpened(device, m_number, byNumber).toStdString());
-    if (!m_line.open(device))
+    claim(device);
+    if (!m_line.open(device)) {
+        m_claim.reset();
         failed(QStringLiteral("cannot open %1").arg(device),
                m_line.whyNotOpened(device, m_number, byNumber));
+    }
+}
+
+ClaimHolder SerialPort::claimant() const {
+    ClaimHolder me;
+    me.program = QCoreApplication::applicationName();
+    me.pid = QCoreApplication::applicationPid();
+    me.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    me.port = portName();
+    return me;
+}
+
+void SerialPort::claim(const QString &device) {
+    ClaimHolder holder;
+    m_claim = DeviceClaim::take(device, claimant(), &holder);
+    if (!m_claim)
+        throw DeviceClaimed(
+            QStringLiteral("%1: the device is another program's").arg(portName()).toStdString(),
+            text(TextId::DeviceInUse)
+                .arg(portName(), DeviceClaim::holderText(holder))
+                .toStdString());
 }
 
 void SerialPort::write(const QByteArray &bytes) {
@@ -112,6 +136,8 @@ void SerialPort::close() {
     if (!m_line.isOpen()) return;
     // Bytes still buffered at close() would be dropped; the line waits for them.
     m_line.close();
+    // The device is free for others once its pause is over.
+    const auto released = qScopeGuard([this] { m_claim.reset(); });
     // On the way out nothing more goes to the device, so there is nothing to settle for.
     if (isLeaving()) return;
     // Leaving during the pause unwinds the caller like any wait; the pause is over then.
@@ -128,7 +154,10 @@ bool SerialPort::sendOnLeaving(const QList<FinalWord> &words) {
         m_line.takeError();
     });
     const QString device = devicePath();
-    if (device.isEmpty() || !m_line.open(device)) return false;
+    if (device.isEmpty()) return false;
+    // The end of a run this process played: its own claim, unless the device is another's.
+    const std::unique_ptr<DeviceClaim> claim = DeviceClaim::take(device, claimant());
+    if (!claim || !m_line.open(device)) return false;
     for (const FinalWord &word : words) {
         if (m_lastWriteMs >= 0)
             silenceClockSleepMs(scaled(word.silenceBeforeMs) -

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/DeviceClaim.h"
 #include "platform/SerialLine.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // The serial link to the device, write-only: 9600 8N1, no flow control, DTR and RTS off.
 // Port number n names \\.\COMn on Windows; elsewhere <drive C>/../dosdevices/comn when
@@ -76,10 +78,19 @@ public:
 
 private:
     [[noreturn]] void failed(const QString &what, const QString &details = {});
+    // Who this program is, for a claim's description.
+    ClaimHolder claimant() const;
     // Raises the error a vanished device left for the next write, if any.
     void raisePending();
 
+    // Takes the device's claim for this transaction; raises DeviceClaimed when another
+    // program holds it.
+    void claim(const QString &device);
+
     QTimer m_settle;
+    // The device's claim while a transaction has the port; shared with a longer one this
+    // process holds (a run, a play).
+    std::unique_ptr<DeviceClaim> m_claim;
     int m_number = 3;
     QString m_device;
     qint64 m_lastWriteMs = -1; // on the silence clock; -1 before the first write

@@ -261,6 +261,35 @@ constexpr TextRow table[] = {
         u8"порта там нет, в Windows нет драйвера адаптера: драйвер адаптера CH340 поставляется "
         u8"через Центр обновления Windows (подключите компьютер к интернету, подключите адаптер "
         u8"и запустите Центр обновления Windows)."),
+    row(DeviceHeldBy,
+        u8"drží ho %1 uživatele %2 od %3",
+        u8"%1 of the user %2 holds it since %3",
+        u8"%1 des Benutzers %2 hält es seit %3",
+        u8"%1 för användaren %2 håller den sedan %3",
+        u8"его занимает %1 пользователя %2 с %3"),
+    row(DeviceHeldUnknown,
+        u8"drží ho jiný program tohoto počítače",
+        u8"another program of this computer holds it",
+        u8"ein anderes Programm dieses Computers hält es",
+        u8"ett annat program på den här datorn håller den",
+        u8"его занимает другая программа этого компьютера"),
+    row(DeviceInUse,
+        u8"Přístroj na %1 hraje pro jiný program: %2. Nic nebylo odesláno. Ukončete to přehrávání "
+        u8"(kxt-play stop --port %1, nebo systemctl --user stop kxt-play@JMÉNO pro naplánované "
+        u8"přehrávání) nebo počkejte na jeho konec a zkuste to znovu.",
+        u8"The device on %1 is playing for another program: %2. Nothing was sent. End that play "
+        u8"(kxt-play stop --port %1, or systemctl --user stop kxt-play@NAME for a scheduled "
+        u8"play) or wait for its end, then try again.",
+        u8"Das Gerät an %1 spielt für ein anderes Programm: %2. Es wurde nichts gesendet. Beenden "
+        u8"Sie diese Wiedergabe (kxt-play stop --port %1, oder systemctl --user stop "
+        u8"kxt-play@NAME für eine geplante) oder warten Sie ihr Ende ab und versuchen Sie es "
+        u8"erneut.",
+        u8"Enheten på %1 spelar för ett annat program: %2. Inget skickades. Avsluta den "
+        u8"uppspelningen (kxt-play stop --port %1, eller systemctl --user stop kxt-play@NAMN "
+        u8"för en schemalagd) eller vänta tills den är slut och försök igen.",
+        u8"Прибор на %1 занят другой программой: %2. Ничего не отправлено. Завершите то "
+        u8"воспроизведение (kxt-play stop --port %1 или systemctl --user stop kxt-play@ИМЯ для "
+        u8"запланированного) или дождитесь его конца и попробуйте снова."),
     row(CannotWrite,
         u8"Nelze zapsat %1: %2",
         u8"Cannot write %1: %2",

@@ -35,6 +35,9 @@ enum class TextId {
     DeviceWentAway,     // the device vanished while the port was open
     PortInUse,          // %1 port ("COM3"); another program holds it (Windows)
     FindComPort,        // where Windows shows the adapter's COM number, and its driver
+    DeviceHeldBy,       // %1 program, %2 user, %3 since when; who holds the device
+    DeviceHeldUnknown,  // the same when the holder left no description
+    DeviceInUse,        // %1 port, %2 DeviceHeldBy's text; nothing was sent, how to end it
     // Files (platform/Files, platform/Shortcut).
     CannotWrite,          // %1 file, %2 reason
     CannotRead,           // %1 file, %2 reason

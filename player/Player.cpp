@@ -6,12 +6,15 @@
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
 #include "platform/CommandLine.h"
+#include "platform/DeviceClaim.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/SerialDevices.h"
 #include "platform/SerialPort.h"
 #include "platform/Signals.h"
 #include "platform/StayAwake.h"
+#include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "playback/ProtocolEntry.h"
 #include "playback/Timing.h"
@@ -20,17 +23,22 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace player {
@@ -201,6 +209,78 @@ QString defaultPort() {
 }
 
 namespace {
+QString deviceOfPort(const QString &port) {
+    platform::SerialPort serial;
+    if (port.startsWith(QLatin1String("COM")))
+        serial.setPortNumber(port.mid(3).toInt());
+    else
+        serial.setDevicePath(port);
+    return serial.devicePath();
+}
+} // namespace
+
+QStringList statusText() {
+    QStringList lines;
+    for (const platform::ClaimHolder &holder : platform::DeviceClaim::held())
+        lines.append(QStringLiteral("%1\t%2\t%3 (%4, pid %5) since %6\t%7")
+                         .arg(holder.port, holder.device, holder.program, holder.user)
+                         .arg(holder.pid)
+                         .arg(holder.since.toString(Qt::ISODate), holder.what));
+    if (lines.isEmpty()) lines.append(QStringLiteral("no play is running"));
+    return lines;
+}
+
+void stopPlay(const QString &port, int waitMs) {
+    const QString device = deviceOfPort(port);
+    if (device.isEmpty() || !platform::DeviceClaim::isHeld(device))
+        throw Failure(QStringLiteral("%1: no play is running on it").arg(port).toStdString());
+    platform::ClaimHolder holder;
+    for (const platform::ClaimHolder &held : platform::DeviceClaim::held())
+        if (held.device == device || held.port == port) holder = held;
+    if (holder.program != QLatin1String("kxt-play") || holder.pid <= 0)
+        throw Failure(QStringLiteral("%1: the device is not a player's: %2; end it where it runs")
+                          .arg(port, platform::DeviceClaim::holderText(holder))
+                          .toStdString());
+#ifdef Q_OS_WIN
+    Q_UNUSED(waitMs)
+    throw Failure(QStringLiteral("%1: end that play with Ctrl+C in its window (pid %2)")
+                      .arg(port)
+                      .arg(holder.pid)
+                      .toStdString());
+#else
+    // Only a player of this user: the description names a process, and a description could
+    // be stale or written by anyone who can write the lock folder.
+    const QString proc = QStringLiteral("/proc/%1").arg(holder.pid);
+    QFile comm(proc + QStringLiteral("/comm"));
+    const bool player = comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "kxt-play";
+    struct stat status = {};
+    const bool ours =
+        ::stat(QFile::encodeName(proc).constData(), &status) == 0 && status.st_uid == ::geteuid();
+    if (!player || !ours)
+        throw Failure(QStringLiteral("%1: the play's process %2 is not a player of yours")
+                          .arg(port)
+                          .arg(holder.pid)
+                          .toStdString());
+    if (::kill(pid_t(holder.pid), SIGTERM) != 0)
+        throw Failure(QStringLiteral("%1: cannot signal the player %2: %3")
+                          .arg(port)
+                          .arg(holder.pid)
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)))
+                          .toStdString());
+    QElapsedTimer waited;
+    waited.start();
+    while (platform::DeviceClaim::isHeld(device)) {
+        if (waited.hasExpired(waitMs))
+            throw Failure(QStringLiteral("%1: the player %2 did not end")
+                              .arg(port)
+                              .arg(holder.pid)
+                              .toStdString());
+        QThread::msleep(50);
+    }
+#endif
+}
+
+namespace {
 
 // A program's run split as the window sends it: the run's light mode, each line's commands,
 // and the end of the run.
@@ -304,7 +384,7 @@ private:
     PlayRequest m_request;
     platform::SerialPort m_port;
     QTimer m_timer1, m_timer3, m_timer5, m_timer2, m_timer6, m_timer4, m_timerStrtVse;
-    std::unique_ptr<QLockFile> m_claim;
+    std::unique_ptr<platform::DeviceClaim> m_claim;
     QString m_protocolPath;
     std::optional<clients::DerivedNames> m_clientNames; // a client's, read and checked
     playback::ProtocolClient m_client;
@@ -319,25 +399,23 @@ private:
 
 void Engine::claimPort() {
     const QString device = m_port.devicePath();
-    // One player per device, however its port is named: the claim is the device's.
+    // The player's folder holds its checkpoints and work copies.
     platform::makeDir(shell::settingsDir);
     platform::makeDir(playerFolder());
-    const QString lockPath = platform::hostPath(playerFolder() + QLatin1Char('\\') +
-                                                portKey(device) + QStringLiteral(".lock"));
-    m_claim = std::make_unique<QLockFile>(lockPath);
-    m_claim->setStaleLockTime(0);
-    if (!m_claim->tryLock(0)) {
-        qint64 pid = 0;
-        QString host, application;
-        const bool known = m_claim->getLockInfo(&pid, &host, &application);
-        const QString holder =
-            known ? QStringLiteral(" (%1, pid %2)").arg(application).arg(pid) : QString();
-        m_claim.reset();
-        throw Failure(QStringLiteral("%1: in use by another player%2; each port plays one "
-                                     "program at a time")
-                          .arg(m_request.port, holder)
+    // One owner per device on the whole computer, however its port is named, for the whole
+    // play: the window and other players meet the same claim.
+    platform::ClaimHolder me;
+    me.program = QStringLiteral("kxt-play");
+    me.pid = QCoreApplication::applicationPid();
+    me.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    me.port = m_request.port;
+    me.what = QFileInfo(m_request.file.hostPath).fileName();
+    platform::ClaimHolder holder;
+    m_claim = platform::DeviceClaim::take(device, me, &holder);
+    if (!m_claim)
+        throw Failure(platform::text(platform::TextId::DeviceInUse)
+                          .arg(m_request.port, platform::DeviceClaim::holderText(holder))
                           .toStdString());
-    }
 }
 
 void Engine::loadClient() {
@@ -400,6 +478,14 @@ void Engine::progress(const Program &program, int line, int lines, qint64 done, 
             .arg(line)
             .arg(lines)
             .arg(playback::CasPrevod(qint32(total - done)), playback::CasPrevod(qint32(total)));
+    if (m_claim)
+        m_claim->describe(QStringLiteral("%1 %2 %3, line %4/%5, %6 left")
+                              .arg(QFileInfo(m_request.file.hostPath).fileName())
+                              .arg(program.number)
+                              .arg(program.entry.trimmed())
+                              .arg(line)
+                              .arg(lines)
+                              .arg(playback::CasPrevod(qint32(total - done))));
     if (m_terminal) {
         std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
         m_progressShown = true;

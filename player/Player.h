@@ -75,4 +75,12 @@ QString portArgument(const QString &text);
 // The window's port: COM_Nr.dat's number, else COM3.
 QString defaultPort();
 
+// The plays that hold a device on this computer now, one line each: port, device, program,
+// who since when, what it plays and where it is. "no play is running" when none does.
+QStringList statusText();
+// Ends the play on `port` as Stop does (its holder hears SIGTERM) and waits up to
+// `waitMs` for it to let the device go. Raises Failure when no play holds the port's device,
+// the window holds it, or the play would not end (or cannot be reached, on Windows).
+void stopPlay(const QString &port, int waitMs = 60000);
+
 } // namespace player

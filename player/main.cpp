@@ -66,10 +66,12 @@ int main(int argc, char *argv[]) {
         "  plan FILE PROGRAM       the commands of a run and their ticks\n"
         "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG, PDF or SVG picture\n"
         "  play FILE PROGRAM...    plays the programs on the device\n"
+        "  status                  the plays running on this computer\n"
+        "  stop --port COMn        ends the play on that port as Stop does\n"
         "PROGRAM is a program's number in the list or its name.");
     terms.options = {portOption,     clientOption, repeatOption,
                      firmwareOption, resumeOption, outputOption};
-    terms.arguments = QStringLiteral("list|plan|plot|play FILE [PROGRAM...]");
+    terms.arguments = QStringLiteral("list|plan|plot|play FILE [PROGRAM...] | status | stop");
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
@@ -78,14 +80,47 @@ int main(int argc, char *argv[]) {
     QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty()) return refuse(QStringLiteral("a command is missing"));
     const QString command = arguments.takeFirst();
+    const bool status = command == QLatin1String("status");
+    const bool stopping = command == QLatin1String("stop");
     if (command != QLatin1String("list") && command != QLatin1String("plan") &&
-        command != QLatin1String("plot") && command != QLatin1String("play"))
+        command != QLatin1String("plot") && command != QLatin1String("play") && !status &&
+        !stopping)
         return refuse(QStringLiteral("unknown command '%1'").arg(command));
     const bool playing = command == QLatin1String("play");
-    for (const QCommandLineOption *option :
-         {&portOption, &clientOption, &repeatOption, &resumeOption})
+    for (const QCommandLineOption *option : {&clientOption, &repeatOption, &resumeOption})
         if (!playing && parser.isSet(*option))
             return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
+    if (!playing && !stopping && parser.isSet(portOption))
+        return refuse(QStringLiteral("--port is for play and stop"));
+    if (status || stopping) {
+        for (const QCommandLineOption *option : {&firmwareOption, &outputOption})
+            if (parser.isSet(*option))
+                return refuse(
+                    QStringLiteral("--%1 is not for %2").arg(option->names().constLast(), command));
+        if (!arguments.isEmpty())
+            return refuse(QStringLiteral("unexpected argument '%1'").arg(arguments.first()));
+        if (stopping && !parser.isSet(portOption))
+            return refuse(QStringLiteral("stop needs --port COMn: the port of the play to end"));
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
+        try {
+            if (status) {
+                print(player::statusText());
+            } else {
+                const QString port = player::portArgument(parser.value(portOption));
+                if (port.isEmpty())
+                    return refuse(
+                        QStringLiteral("--port is COM1 to COM99 or a device path, not '%1'")
+                            .arg(parser.value(portOption)));
+                player::stopPlay(port);
+                std::printf("%s: the play ended\n", qPrintable(port));
+            }
+            return 0;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "kxt-play: %s\n", error.what());
+            return 1;
+        }
+    }
     if (command == QLatin1String("list") && parser.isSet(firmwareOption))
         return refuse(QStringLiteral("--firmware is for plan, plot and play"));
     const bool plotting = command == QLatin1String("plot");

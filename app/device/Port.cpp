@@ -128,6 +128,13 @@ void TForm19::HandleException(const std::exception &error) {
         return;
     }
     const auto &portError = static_cast<const platform::PortError &>(error);
+    if (dynamic_cast<const platform::DeviceClaimed *>(&error)) {
+        // Another program plays on the device: nothing was sent, and the window goes on.
+        // Who it is and how to end that play is the whole message.
+        std::fprintf(stderr, "port error: %s\n%s\n", error.what(), portError.details().c_str());
+        platform::dialogs().message(QString::fromStdString(portError.details()));
+        return;
+    }
     // The catalogue's text stays exact; why and what to do go into the box's details.
     const QString details = QString::fromStdString(portError.details());
     std::fprintf(stderr, "port error: %s\n", error.what());

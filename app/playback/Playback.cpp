@@ -121,6 +121,14 @@ void TForm19::beginRun(playback::RunInput input) {
         }
         return;
     }
+    if (!claimDeviceForRun()) {
+        if (input == playback::RunInput::NextProgram) {
+            playopakTl = false;
+            m_stayAwake.release();
+            takeRun(playback::RunInput::Ended);
+        }
+        return;
+    }
     // After the run a program is chosen again before Play answers.
     m_programChosen = false;
     takeRun(input);
@@ -398,7 +406,30 @@ playback::RunMeaning TForm19::takeRun(playback::RunInput input) {
     return meaning;
 }
 
+bool TForm19::claimDeviceForRun() {
+    if (m_runClaim) return true;
+    platform::ClaimHolder me;
+    me.program = QCoreApplication::applicationName();
+    me.pid = QCoreApplication::applicationPid();
+    me.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    me.port = VaComm1.portName();
+    me.what = Zakladmemo->currentItem() ? Zakladmemo->currentItem()->text().trimmed() : QString();
+    const QString device = VaComm1.devicePath();
+    // No device at all is the port's own error, told by the run's first transaction.
+    if (device.isEmpty()) return true;
+    platform::ClaimHolder holder;
+    m_runClaim = platform::DeviceClaim::take(device, me, &holder);
+    if (m_runClaim) return true;
+    const QString told = platform::text(platform::TextId::DeviceInUse)
+                             .arg(VaComm1.portName(), platform::DeviceClaim::holderText(holder));
+    std::fprintf(stderr, "%s\n", qPrintable(told));
+    platform::dialogs().message(told);
+    return false;
+}
+
 void TForm19::showRunState() {
+    // The device is free again once the run (or play-all) is over.
+    if (m_run.phase() == playback::RunPhase::Idle) m_runClaim.reset();
     const playback::RunControls c =
         playback::runControls(m_run.phase(), playopakTl, m_programChosen);
     setEnabledAll(c.play, Play, PlayVse);

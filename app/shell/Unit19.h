@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class QAbstractButton;
@@ -349,4 +350,8 @@ private:
     QPointer<TForm9> m_languageChooser;
     QPointer<TForm2> m_clientEditor;
     platform::StayAwake m_stayAwake; // while a program plays
+    // The device is this window's from Play to the end of the run (of play-all): no player
+    // and no other window sends into it meanwhile.
+    std::unique_ptr<platform::DeviceClaim> m_runClaim;
+    bool claimDeviceForRun();
 };

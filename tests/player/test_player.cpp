@@ -236,7 +236,7 @@ void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
     QVERIFY(m_device->waitForStream(begun, 60000));
     process.terminate();
     const Result stopped = player_test::finish(process);
-    QCOMPARE(stopped.exitCode, 128 + SIGTERM);
+    QVERIFY2(stopped.exitCode == 128 + SIGTERM, stopped.err.constData());
     // The run ends as Stop ends it: the device hears the end of the run.
     const QByteArray stream = m_device->stream();
     QVERIFY2(stream.startsWith(begun) && stream.endsWith("1212"), stream.constData());
@@ -359,13 +359,57 @@ void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
             run({QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--port"),
                  port, QStringLiteral("--client"), client});
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(oneLine(refused.err).contains(": in use by another player (kxt-play, pid"),
+        const QByteArray told = oneLine(refused.err);
+        QVERIFY2(told.contains(("The device on " + port +
+                                " is playing for another program: kxt-play of the user ")
+                                   .toUtf8()),
+                 refused.err.constData());
+        QVERIFY2(oneLine(refused.err).contains(("kxt-play stop --port " + port).toUtf8()),
                  refused.err.constData());
     }
     QCOMPARE(driveContents(*m_drive).keys(), before.keys());
-    longOne.terminate();
+
+    // Another drive C whose COM3 is the same device meets the same claim.
+    QTemporaryDir otherRoot;
+    QVERIFY(QDir(otherRoot.path()).mkpath(QStringLiteral("drive_c")));
+    QVERIFY(QDir(otherRoot.path()).mkpath(QStringLiteral("dosdevices")));
+    QVERIFY(
+        QFile::link(m_device->slavePath(), otherRoot.filePath(QStringLiteral("dosdevices/com3"))));
+    QProcess elsewhere;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZRT_DRIVE_C"),
+                       otherRoot.filePath(QStringLiteral("drive_c")));
+    elsewhere.setProcessEnvironment(environment);
+    player_test::start(elsewhere, {QStringLiteral("play"), m_file, QStringLiteral("3")});
+    const Result fromElsewhere = player_test::finish(elsewhere);
+    QCOMPARE(fromElsewhere.exitCode, 1);
+    QVERIFY2(oneLine(fromElsewhere.err).contains("is playing for another program: kxt-play"),
+             fromElsewhere.err.constData());
+
+    // status tells the play; stop ends it as Stop does, and the device is free at once.
+    const Result status = run({QStringLiteral("status")});
+    QCOMPARE(status.exitCode, 0);
+    QVERIFY2(status.out.startsWith("COM3\t") && status.out.contains("\tkxt-play (") &&
+                 status.out.contains("Long"),
+             status.out.constData());
+    const QByteArray stopped =
+        run({QStringLiteral("stop"), QStringLiteral("--port"), QStringLiteral("COM3")}).out;
+    QCOMPARE(stopped, QByteArray("COM3: the play ended\n"));
     QCOMPARE(player_test::finish(longOne).exitCode, 128 + SIGTERM);
     QVERIFY(m_device->stream().startsWith("4420000") && m_device->stream().endsWith("1212"));
+    QCOMPARE(run({QStringLiteral("status")}).out, QByteArray("no play is running\n"));
+    QCOMPARE(
+        run({QStringLiteral("stop"), QStringLiteral("--port"), QStringLiteral("COM3")}).exitCode,
+        1);
+
+    // A player killed outright leaves nothing that holds the device.
+    QProcess killed;
+    player_test::start(killed, {QStringLiteral("play"), m_file, QStringLiteral("Long")});
+    QVERIFY(killed.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("status")}).out.startsWith("COM3\t"), 30000);
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3")}).exitCode, 0);
 }
 
 // The timeline as a picture: a PNG of the size drawn, an SVG naming the program's lines, and

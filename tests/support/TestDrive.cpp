@@ -17,6 +17,9 @@ TestDrive::TestDrive() {
     m_hadPreviousHost = qEnvironmentVariableIsSet("ZRT_HOST_ROOT");
     m_previousHost = qgetenv("ZRT_HOST_ROOT");
     QDir(m_dir.path()).mkpath(QStringLiteral("host"));
+    // The device claims of this test's own: a pseudo-terminal's number another test used a
+    // moment ago is not that test's device.
+    QDir(m_dir.path()).mkpath(QStringLiteral("host/run/lock"));
     qputenv("ZRT_HOST_ROOT", hostRoot().toLocal8Bit());
 }
 
