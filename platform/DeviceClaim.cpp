@@ -116,7 +116,9 @@ QString keyOf(const QString &device) {
     struct stat status = {};
     if (::stat(QFile::encodeName(device).constData(), &status) == 0) {
         if (S_ISCHR(status.st_mode))
-            return QStringLiteral("tty-%1-%2").arg(major(status.st_rdev)).arg(minor(status.st_rdev));
+            return QStringLiteral("tty-%1-%2")
+                .arg(major(status.st_rdev))
+                .arg(minor(status.st_rdev));
         return QStringLiteral("file-%1-%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
     }
     QString key = device;
@@ -134,7 +136,8 @@ QString currentUser() {
 #ifdef Q_OS_WIN
     return qEnvironmentVariable("USERNAME");
 #else
-    if (const passwd *entry = ::getpwuid(::geteuid())) return QString::fromLocal8Bit(entry->pw_name);
+    if (const passwd *entry = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER");
 #endif
 }
@@ -166,8 +169,8 @@ struct DeviceClaim::Shared {
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(descriptionBytes(me));
 #else
         const QByteArray bytes = descriptionBytes(me);
-        if (::ftruncate(handle, 0) == 0)
-            [[maybe_unused]] const ssize_t written = ::pwrite(handle, bytes.constData(), size_t(bytes.size()), 0);
+        if (::ftruncate(handle, 0) == 0) [[maybe_unused]]
+            const ssize_t written = ::pwrite(handle, bytes.constData(), size_t(bytes.size()), 0);
 #endif
     }
 
@@ -290,8 +293,8 @@ QList<ClaimHolder> DeviceClaim::held() {
 #else
         bool busy = here;
         if (!here) {
-            const int handle = ::open(QFile::encodeName(folder.filePath(name)).constData(),
-                                      O_RDONLY | O_CLOEXEC);
+            const int handle =
+                ::open(QFile::encodeName(folder.filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
             if (handle >= 0) {
                 busy = ::flock(handle, LOCK_SH | LOCK_NB) != 0;
                 ::close(handle);

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -370,6 +371,7 @@ private:
     }
 
     void claimPort();
+    void removeCutSaves() const;
     void loadClient();
     // Plays one program of the request; false when a signal stopped it.
     bool playProgram(int index, int pass, int fromLine, qint64 fromTick);
@@ -416,6 +418,21 @@ void Engine::claimPort() {
         throw Failure(platform::text(platform::TextId::DeviceInUse)
                           .arg(m_request.port, platform::DeviceClaim::holderText(holder))
                           .toStdString());
+}
+
+// A save killed before its rename leaves its temporary file beside the checkpoint or the work
+// copy (COM3.checkpoint.Ab12Cd). Once the device is this player's, no other player writes this
+// port's files, so what is there is left over.
+void Engine::removeCutSaves() const {
+    const QDir folder(platform::hostPath(playerFolder()));
+    const QString key = portKey(m_request.port);
+    static const QRegularExpression leftOver(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    for (const QString &base :
+         {key + QStringLiteral(".checkpoint"), key + QStringLiteral(".protocol.txt")})
+        for (const QString &name :
+             folder.entryList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+            if (leftOver.match(name.mid(base.size())).hasMatch())
+                QFile::remove(folder.filePath(name));
 }
 
 void Engine::loadClient() {
@@ -617,6 +634,7 @@ int Engine::run() {
     // claimed, and only then its protocol's folder made.
     loadClient();
     claimPort();
+    removeCutSaves();
     if (m_clientNames)
         m_protocolPath =
             clients::prepareProtocolFile(m_clientNames->AdresaAkt, m_clientNames->PodadrJm);

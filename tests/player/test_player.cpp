@@ -107,6 +107,7 @@ private slots:
     void cutOffPlayResumesAtTheNextTick();
     void unpluggedDeviceStopsThePlayToResume();
     void twoPortsPlayAtOnceOnePortOnePlayer();
+    void savesCutByAKillAreRemoved();
     void refusedInput_data();
     void refusedInput();
 
@@ -410,6 +411,24 @@ void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
     killed.kill();
     QVERIFY(killed.waitForFinished());
     QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3")}).exitCode, 0);
+}
+
+// What a kill in the middle of a save leaves goes with the next play on that port; another
+// port's, and files that are no such leftovers, stay.
+void PlayerTest::savesCutByAKillAreRemoved() {
+    const QString folder = QStringLiteral("C:\\WooKxDaz9\\kxt-play\\");
+    const QStringList gone = {QStringLiteral("COM3.checkpoint.Ab12Cd"),
+                              QStringLiteral("COM3.protocol.txt.zZ9yY8")};
+    const QStringList kept = {QStringLiteral("COM4.checkpoint.Ab12Cd"),
+                              QStringLiteral("COM3.checkpoint.notes"),
+                              QStringLiteral("COM3.checkpoint.Ab12Cd.bak")};
+    for (const QString &name : gone + kept)
+        m_drive->put(folder + name, "x");
+    QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3")}).exitCode, 0);
+    for (const QString &name : gone)
+        QVERIFY2(!platform::fileExists(folder + name), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(platform::fileExists(folder + name), qPrintable(name));
 }
 
 // The timeline as a picture: a PNG of the size drawn, an SVG naming the program's lines, and
