@@ -27,6 +27,7 @@ int main(int argc, char *argv[]) {
          .arguments = {}}));
     if (answered >= 0) return answered;
 
+    platform::keepNewFilesPrivate();
     QApplication app(argc, argv);
     dressApplication();
 

@@ -11,6 +11,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -167,6 +168,12 @@ bool standardErrorIsTerminal() {
 void drawWithoutDisplay() {
 #ifndef Q_OS_WIN
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
+void keepNewFilesPrivate() {
+#ifndef Q_OS_WIN
+    ::umask(077);
 #endif
 }
 

@@ -57,4 +57,9 @@ bool standardErrorIsTerminal();
 // with its own fonts and needs none.
 void drawWithoutDisplay();
 
+// From here on, what the program makes on drive C is its user's alone (files 0600, folders
+// 0700): clients, protocols and checkpoints are health data. Windows keeps a user's files
+// private by their folders' rights already.
+void keepNewFilesPrivate();
+
 } // namespace platform

@@ -77,6 +77,7 @@ int main(int argc, char *argv[]) {
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
     if (const int code = platform::answerCommandLine(answer); code >= 0) return code;
 
+    platform::keepNewFilesPrivate();
     QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty()) return refuse(QStringLiteral("a command is missing"));
     const QString command = arguments.takeFirst();

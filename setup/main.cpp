@@ -59,6 +59,7 @@ int main(int argc, char *argv[]) {
          .arguments = {}}));
     if (answered >= 0) return answered;
 
+    platform::keepNewFilesPrivate();
     QApplication app(argc, argv);
     // Also the window class under X11, which the menu entry names as its StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("Setup"));

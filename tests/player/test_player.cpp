@@ -249,6 +249,14 @@ void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
     QCOMPARE(protocol.value(8), QStringLiteral("1:0:0  Long "));
     QCOMPARE(protocol.value(9), QString(43, QLatin1Char('_')));
     QCOMPARE(protocol.size(), 10);
+    // Health data: the protocol the player made, and its folder, are the user's alone.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char *made :
+         {"C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt", "C:\\ZRTherapy\\Protocol"})
+        QVERIFY2(!(QFileInfo(m_drive->host(QString::fromLatin1(made))).permissions() & others),
+                 made);
 }
 
 void PlayerTest::cutOffPlayResumesAtTheNextTick() {

@@ -287,6 +287,14 @@ void SetupRunTest::firstInstallationThenUpgrade() {
     const QByteArray dataRoot = readAll(onMedium(QStringLiteral("Data/0cestaEx.txt")));
     QVERIFY(!dataRoot.isEmpty());
     QCOMPARE(readAll(onC(QStringLiteral("C:\\WooKxDaz9\\0cestaEx.txt"))), dataRoot);
+    // The folders for clients and protocols, and the settings, are the user's alone.
+    for (const char *folder : {"C:\\ZRTherapy", "C:\\WooKxDaz9"}) {
+        const QFileInfo made(onC(QString::fromLatin1(folder)));
+        QVERIFY2(made.isDir() &&
+                     !(made.permissions() & (QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther)),
+                 folder);
+    }
     QCOMPARE(entries(desktop()),
              QStringList({"DI Zuru DE.pdf", "DI Zuru.desktop", "DI_Zuru DATA.desktop",
                           "KXT Driver.desktop", "KXT GENER.desktop", "KXT Virir.pdf",
