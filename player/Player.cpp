@@ -188,12 +188,19 @@ playback::RunPlan planOf(const Program &program, const playback::RunSettings &se
     }
 }
 
-QStringList planText(const playback::RunPlan &plan) {
+QStringList planText(const playback::RunPlan &plan, bool hidden) {
     QStringList text;
-    for (const playback::PlannedCommand &command : plan.commands)
+    for (const playback::PlannedCommand &command : plan.commands) {
+        // A program whose frequencies the window hides shows none here either: its lines'
+        // commands are the frequencies themselves.
+        if (hidden && command.line > 0) {
+            text.append(QStringLiteral("%1\t-\tfrequency (hidden)").arg(command.tick));
+            continue;
+        }
         text.append(QStringLiteral("%1\t%2\t%3")
                         .arg(command.tick)
                         .arg(QString::fromLatin1(command.command), command.meaning));
+    }
     return text;
 }
 

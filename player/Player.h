@@ -55,7 +55,9 @@ bool newFirmwareByDefault();
 
 // The run plan: "tick TAB command TAB meaning" a line. Throws Failure on an unreadable line.
 playback::RunPlan planOf(const Program &program, const playback::RunSettings &settings);
-QStringList planText(const playback::RunPlan &plan);
+// With `hidden` (a program whose frequencies the window hides), its lines' commands are not
+// shown, only when they go out.
+QStringList planText(const playback::RunPlan &plan, bool hidden = false);
 
 struct PlayRequest {
     QString port; // "COM3" or a device path

@@ -227,7 +227,10 @@ int main(int argc, char *argv[]) {
             return 0;
         }
         if (command == QLatin1String("plan")) {
-            print(player::planText(named().plan));
+            const Named shown = named();
+            print(player::planText(
+                shown.plan,
+                timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false)));
             return 0;
         }
         player::PlayRequest request;

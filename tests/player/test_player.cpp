@@ -145,6 +145,17 @@ void PlayerTest::listsAndPlans() {
     const Result plan3 = run({QStringLiteral("plan"), m_file, QStringLiteral("P1"),
                               QStringLiteral("--firmware"), QStringLiteral("old")});
     QCOMPARE(plan3.out, plan.out);
+    // A Zrtrin program's frequencies stay hidden, as the window hides them: when its commands
+    // go out, not what they are.
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Secret.txt"),
+                 "[QQSecret]\r\nC\t\t2.500\t\tkHz\t0\t0\t4\t\r\n[STOP]\r\n");
+    const Result secret =
+        run({QStringLiteral("plan"), m_drive->host(QStringLiteral("C:\\ZRTherapy\\Secret.txt")),
+             QStringLiteral("1"), QStringLiteral("--firmware"), QStringLiteral("old")});
+    QCOMPARE(secret.exitCode, 0);
+    QVERIFY2(secret.out.contains("0\t-\tfrequency (hidden)\n") && !secret.out.contains("Hz") &&
+                 !secret.out.contains("250000"),
+             secret.out.constData());
     QCOMPARE(m_device->stream(), QByteArray());
 }
 
