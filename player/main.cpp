@@ -42,7 +42,8 @@ int main(int argc, char *argv[]) {
         QStringLiteral("COMn|DEVICE"));
     const QCommandLineOption clientOption(
         QStringLiteral("client"),
-        QStringLiteral("Client file whose protocol gets an entry for each program played."),
+        QStringLiteral("Client file whose protocol gets an entry for each program played "
+                       "(default: $KXT_PLAY_CLIENT, when set)."),
         QStringLiteral("FILE"));
     const QCommandLineOption repeatOption(
         QStringLiteral("repeat"), QStringLiteral("Play the programs N times over (default 1)."),
@@ -280,7 +281,10 @@ int main(int argc, char *argv[]) {
                 request.programs.append(player::findProgram(request.file, which));
             request.repeat = repeat;
             request.newFirmware = firmware.value_or(player::newFirmwareByDefault());
-            request.client = parser.value(clientOption);
+            // A client file's name holds blanks ("Novak Jan  05031980.txt"), which a user
+            // unit's option list cannot carry: its own variable can.
+            request.client = parser.isSet(clientOption) ? parser.value(clientOption)
+                                                        : qEnvironmentVariable("KXT_PLAY_CLIENT");
             // Every program's lines are read before the device hears anything.
             for (int number : std::as_const(request.programs)) {
                 const player::Program program = player::programOf(request.file, number);

@@ -108,6 +108,7 @@ private slots:
     void unpluggedDeviceStopsThePlayToResume();
     void twoPortsPlayAtOnceOnePortOnePlayer();
     void savesCutByAKillAreRemoved();
+    void clientFromTheEnvironment();
     void refusedInput_data();
     void refusedInput();
 
@@ -448,6 +449,32 @@ void PlayerTest::savesCutByAKillAreRemoved() {
         QVERIFY2(!platform::fileExists(folder + name), qPrintable(name));
     for (const QString &name : kept)
         QVERIFY2(platform::fileExists(folder + name), qPrintable(name));
+}
+
+// A user unit names its client in a variable of its own, blanks and all.
+void PlayerTest::clientFromTheEnvironment() {
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
+    QTemporaryDir clients;
+    const QString client = clients.filePath(QStringLiteral("Novak Jan  05031980.txt"));
+    clients::ClientRecord record;
+    record.Prijmeni = QStringLiteral("Novak");
+    record.Jmeno = QStringLiteral("Jan");
+    clients::DerivedNames names;
+    names.AdresaAkt = QStringLiteral("NovakJan");
+    names.PodadrJm = QStringLiteral("NovakJan");
+    clients::writeClientFile(platform::windowsPath(client), record, names, QDate(2024, 5, 1),
+                             false);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KXT_PLAY_CLIENT"), client);
+    process.setProcessEnvironment(environment);
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("3")});
+    const Result played = player_test::finish(process);
+    QVERIFY2(played.exitCode == 0, played.err.constData());
+    const QStringList protocol =
+        platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt"));
+    QCOMPARE(protocol.value(0), QStringLiteral("Jan Novak "));
+    QVERIFY2(protocol.value(8).endsWith(QStringLiteral("P2 ")), qPrintable(protocol.join(u'|')));
 }
 
 // The timeline as a picture: a PNG of the size drawn, an SVG naming the program's lines, and
