@@ -464,18 +464,26 @@ void SetupRunTest::missingMediumFilesAreSkipped() {
 // one the desktop's settings name (else ~/Desktop) and installs everything.
 void SetupRunTest::aNewAccountGetsItsDesktopFolder_data() {
     QTest::addColumn<bool>("userDirs"); // the desktop's user-dirs settings name the folder
-    QTest::newRow("named by the user-dirs settings") << true;
-    QTest::newRow("no settings: ~/Desktop") << false;
+    QTest::addColumn<QString>("named"); // what they name below the home; empty: Plocha
+    QTest::newRow("named by the user-dirs settings") << true << QString();
+    QTest::newRow("named, its parent missing too") << true << QStringLiteral("Moje/Plocha");
+    QTest::newRow("no settings: ~/Desktop") << false << QString();
 }
 
 void SetupRunTest::aNewAccountGetsItsDesktopFolder() {
     QFETCH(bool, userDirs);
+    QFETCH(QString, named);
     QVERIFY(QDir(desktop()).removeRecursively());
     if (!userDirs) {
         QVERIFY(QFile::remove(m_home->filePath(QStringLiteral(".config/user-dirs.dirs"))));
         QVERIFY(QDir(m_home->filePath(QStringLiteral("Desktop"))).removeRecursively());
     }
-    const QString folder = userDirs ? desktop() : m_home->filePath(QStringLiteral("Desktop"));
+    if (!named.isEmpty())
+        write(m_home->filePath(QStringLiteral(".config/user-dirs.dirs")),
+              "XDG_DESKTOP_DIR=\"$HOME/" + named.toUtf8() + "\"\n");
+    const QString folder = !userDirs         ? m_home->filePath(QStringLiteral("Desktop"))
+                           : named.isEmpty() ? desktop()
+                                             : m_home->filePath(named);
     QVERIFY(!QFileInfo::exists(folder));
 
     QCOMPARE(install(), completed(QStringLiteral("Instaltion completed."), 1));
