@@ -59,7 +59,7 @@ void PortTurnsTest::secondSenderWaitsForThePort_data() {
     // transaction is then open), or, for 0, in the half second between two programs of
     // play-all.
     QTest::addColumn<int>("after");
-    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("second"); // several, clicked one after the other: "Play,C_Max"
     QTest::addColumn<QByteArrayList>("sent");
     const QByteArrayList run1 = {"44", "1000", "12", "12"};
     const QByteArrayList run2 = {"44", "2000", "12", "12"};
@@ -96,6 +96,13 @@ void PortTurnsTest::secondSenderWaitsForThePort_data() {
         << false << "C_Max" << 1 << "VykonIR" << QByteArrayList{"98"};
     QTest::newRow("switch, then another switch")
         << false << "VykonIR" << 1 << "JasLED" << QByteArrayList{"33"};
+    // Two wait, and are served in the order they came: the run first, the service code at
+    // the run's next release.
+    QTest::newRow("stand-by light, then Play and the service code")
+        << false << "stand-by light" << 1 << "Play,C_Max"
+        << QByteArrayList{"20", "44", "1000", "98", "12", "12"};
+    QTest::newRow("stand-by light, then the service code and Play")
+        << false << "stand-by light" << 1 << "C_Max,Play" << QByteArrayList{"20", "98"} + run1;
 }
 
 void PortTurnsTest::secondSenderWaitsForThePort() {
@@ -119,7 +126,8 @@ void PortTurnsTest::secondSenderWaitsForThePort() {
             // From the window system's queue: served inside the first sender's wait.
             QTimer::singleShot(0, form.get(), [&] {
                 secondStarted = true;
-                start(*form, second);
+                for (const QString &sender : second.split(u','))
+                    start(*form, sender);
             });
         };
     } else {
