@@ -379,6 +379,7 @@ private:
 
     void claimPort();
     void removeCutSaves() const;
+    void keepCutOffPlay() const;
     void loadClient();
     // Plays one program of the request; false when a signal stopped it.
     bool playProgram(int index, int pass, int fromLine, qint64 fromTick);
@@ -440,6 +441,30 @@ void Engine::removeCutSaves() const {
              folder.entryList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
             if (leftOver.match(name.mid(base.size())).hasMatch())
                 QFile::remove(folder.filePath(name));
+}
+
+// A new play would save over the checkpoint of one that was cut off on this port: its place
+// is kept, and the user told how to go on with it or to start anew.
+void Engine::keepCutOffPlay() const {
+    if (m_request.resumeFrom || m_request.replaceCutOff) return;
+    const QString file = checkpointFile(m_request.port);
+    if (!platform::fileExists(file)) return;
+    QString where;
+    try {
+        if (const std::optional<Checkpoint> cut = readCheckpoint(file))
+            where = QStringLiteral(" (%1, program %2 of %3, line %4)")
+                        .arg(QFileInfo(cut->file).fileName())
+                        .arg(cut->index + 1)
+                        .arg(cut->programs.size())
+                        .arg(cut->line);
+    } catch (const platform::IoError &) {
+        // Unreadable, it is still someone's place: the same advice holds.
+    }
+    throw Failure(QStringLiteral("%1: a play was cut off here%2; go on with it: kxt-play play "
+                                 "--resume --port %1, or start this one anew with --replace, "
+                                 "which discards it")
+                      .arg(m_request.port, where)
+                      .toStdString());
 }
 
 void Engine::loadClient() {
@@ -642,6 +667,7 @@ int Engine::run() {
     loadClient();
     claimPort();
     removeCutSaves();
+    keepCutOffPlay();
     if (m_clientNames)
         m_protocolPath =
             clients::prepareProtocolFile(m_clientNames->AdresaAkt, m_clientNames->PodadrJm);

@@ -67,6 +67,8 @@ struct PlayRequest {
     bool newFirmware = false;
     QString client; // host path of a client file; empty without one
     std::optional<Checkpoint> resumeFrom;
+    // A play cut off on this port is kept unless the user says to start anew (--replace).
+    bool replaceCutOff = false;
 };
 // Plays and gives the exit code: 0 played to the end, 1 the port failed, 128 + the signal when
 // stopped by SIGINT or SIGTERM. Throws Failure before anything was sent or written.

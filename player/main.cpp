@@ -55,6 +55,10 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption resumeOption(
         QStringLiteral("resume"),
         QStringLiteral("Go on with the play on this port that was cut off, from its next tick."));
+    const QCommandLineOption replaceOption(
+        QStringLiteral("replace"),
+        QStringLiteral("Start the play anew even where one was cut off on the port, discarding "
+                       "its place."));
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("The picture plot writes: a file ending in .png, .pdf or (on Linux) .svg."),
@@ -70,8 +74,8 @@ int main(int argc, char *argv[]) {
         "  status                  the plays running on this computer\n"
         "  stop --port COMn        ends the play on that port as Stop does\n"
         "PROGRAM is a program's number in the list or its name.");
-    terms.options = {portOption,     clientOption, repeatOption,
-                     firmwareOption, resumeOption, outputOption};
+    terms.options = {portOption,   clientOption,  repeatOption, firmwareOption,
+                     resumeOption, replaceOption, outputOption};
     terms.arguments = QStringLiteral("list|plan|plot|play FILE [PROGRAM...] | status | stop");
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
@@ -89,7 +93,8 @@ int main(int argc, char *argv[]) {
         !stopping)
         return refuse(QStringLiteral("unknown command '%1'").arg(command));
     const bool playing = command == QLatin1String("play");
-    for (const QCommandLineOption *option : {&clientOption, &repeatOption, &resumeOption})
+    for (const QCommandLineOption *option :
+         {&clientOption, &repeatOption, &resumeOption, &replaceOption})
         if (!playing && parser.isSet(*option))
             return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
     if (!playing && !stopping && parser.isSet(portOption))
@@ -139,7 +144,8 @@ int main(int argc, char *argv[]) {
     }
     const bool resume = parser.isSet(resumeOption);
     if (resume)
-        for (const QCommandLineOption *option : {&clientOption, &repeatOption, &firmwareOption})
+        for (const QCommandLineOption *option :
+             {&clientOption, &repeatOption, &firmwareOption, &replaceOption})
             if (parser.isSet(*option))
                 return refuse(QStringLiteral("--%1 cannot change a play that goes on; --resume "
                                              "takes it from the checkpoint")
@@ -280,6 +286,7 @@ int main(int argc, char *argv[]) {
             for (const QString &which : arguments.mid(1))
                 request.programs.append(player::findProgram(request.file, which));
             request.repeat = repeat;
+            request.replaceCutOff = parser.isSet(replaceOption);
             request.newFirmware = firmware.value_or(player::newFirmwareByDefault());
             // A client file's name holds blanks ("Novak Jan  05031980.txt"), which a user
             // unit's option list cannot carry: its own variable can.

@@ -423,14 +423,28 @@ void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
         run({QStringLiteral("stop"), QStringLiteral("--port"), QStringLiteral("COM3")}).exitCode,
         1);
 
+    // The stopped play kept its place: a plain play on the port keeps it and says how to go on,
+    // --replace starts anew.
+    const qsizetype heard = m_device->stream().size();
+    const Result kept = run({QStringLiteral("play"), m_file, QStringLiteral("3")});
+    QCOMPARE(kept.exitCode, 1);
+    QVERIFY2(oneLine(kept.err).contains("COM3: a play was cut off here (Programs.txt, program 1 of "
+                                        "1, line 1); go on with it: kxt-play play --resume --port "
+                                        "COM3"),
+             kept.err.constData());
+    QCOMPARE(m_device->stream().size(), heard);
+
     // A player killed outright leaves nothing that holds the device.
     QProcess killed;
-    player_test::start(killed, {QStringLiteral("play"), m_file, QStringLiteral("Long")});
+    player_test::start(killed, {QStringLiteral("play"), m_file, QStringLiteral("Long"),
+                                QStringLiteral("--replace")});
     QVERIFY(killed.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("status")}).out.startsWith("COM3\t"), 30000);
     killed.kill();
     QVERIFY(killed.waitForFinished());
-    QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--replace")})
+                 .exitCode,
+             0);
 }
 
 // What a kill in the middle of a save leaves goes with the next play on that port; another
