@@ -71,9 +71,10 @@ expect "kxt-play.exe, new firmware" "30 30 1000 20000 16667 13334 10001 10000 78
 stop_during_play() {
     local signal=$1 firmware=$2 ending=$3
     mark
-    # The signal goes to the program itself: the subshell becomes it.
+    # The signal goes to the program itself: the subshell becomes it. The play before was cut
+    # off here too: this one replaces its place.
     (cd "$work" && ZRT_DRIVE_C="$drive" ZRT_TIME_SCALE=0.2 exec "$run" \
-        "$windows_build/bin/kxt-play.exe" play PowerEN.txt 2 --port COM3 --firmware "$firmware" \
+        "$windows_build/bin/kxt-play.exe" play PowerEN.txt 2 --port COM3 --firmware "$firmware" --replace \
         </dev/null >"$work/play.out" 2>&1) &
     local player=$!
     for _ in $(seq 200); do [ "$(received | wc -w)" -ge 3 ] && break; sleep 0.05; done
