@@ -6,6 +6,7 @@ if(WIN32)
     return()
 endif()
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/MediumBuildFiles.cmake)
 
 set(kxt_packaging_source ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 set(kxt_packaging_build ${CMAKE_BINARY_DIR}/packaging)
@@ -21,14 +22,7 @@ install(TARGETS ZRTherapy DeviceSim kxt-play RUNTIME DESTINATION ${CMAKE_INSTALL
 set(kxt_medium_destination lib/kxt-generator/medium)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/medium/ DESTINATION ${kxt_medium_destination}
     USE_SOURCE_PERMISSIONS
-    # The build's own files that share the medium's folder.
-    PATTERN CMakeFiles EXCLUDE
-    PATTERN "*_autogen" EXCLUDE
-    PATTERN ".rcc" EXCLUDE
-    PATTERN PicWzrt EXCLUDE
-    PATTERN window EXCLUDE
-    PATTERN "*.cmake" EXCLUDE
-    PATTERN "*.a" EXCLUDE
+    ${kxt_medium_build_files}
     PATTERN kxt_picgen EXCLUDE
     # The two programs come below: Setup as a target, so it is stripped like the others, and
     # the main program as a link to the installed one.

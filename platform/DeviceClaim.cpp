@@ -67,9 +67,9 @@ ClaimHolder parseDescription(const QByteArray &bytes) {
 
 // A folder every user may make claims in, which nobody may take away from another.
 QString sharedFolder(const QString &path) {
-    if (!QFileInfo(path).isDir() && QDir().mkpath(path))
-        QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
+    if (!QFileInfo(path).isDir()) QDir().mkpath(path);
 #ifndef Q_OS_WIN
+    // Sticky, as /tmp is: every user makes claims there, nobody removes another's.
     ::chmod(QFile::encodeName(path).constData(), 01777);
 #endif
     return path;
@@ -250,8 +250,9 @@ void DeviceClaim::describe(const QString &what) {
     m_shared->write();
 }
 
-bool DeviceClaim::isHeld(const QString &device) {
-    const QString key = keyOf(device);
+namespace {
+// Whether anyone holds the claim of `key` now, this process included.
+bool heldByAnyone(const QString &key) {
     if (heldHere()[key].lock()) return true;
 #ifdef Q_OS_WIN
     const std::wstring name = mutexName(key);
@@ -271,37 +272,18 @@ bool DeviceClaim::isHeld(const QString &device) {
     return !free;
 #endif
 }
+} // namespace
+
+bool DeviceClaim::isHeld(const QString &device) {
+    return heldByAnyone(keyOf(device));
+}
 
 QList<ClaimHolder> DeviceClaim::held() {
     QList<ClaimHolder> holders;
-    const QDir folder(claimFolder());
     for (const QString &name :
-         folder.entryList({QStringLiteral("*.claim")}, QDir::Files, QDir::Name)) {
+         QDir(claimFolder()).entryList({QStringLiteral("*.claim")}, QDir::Files, QDir::Name)) {
         const QString key = name.chopped(6);
-        const bool here = bool(heldHere()[key].lock());
-#ifdef Q_OS_WIN
-        bool busy = here;
-        if (!here) {
-            const std::wstring mutex = mutexName(key);
-            if (const HANDLE handle = OpenMutexW(SYNCHRONIZE, FALSE, mutex.c_str())) {
-                const DWORD waited = WaitForSingleObject(handle, 0);
-                busy = waited == WAIT_TIMEOUT;
-                if (!busy) ReleaseMutex(handle);
-                CloseHandle(handle);
-            }
-        }
-#else
-        bool busy = here;
-        if (!here) {
-            const int handle =
-                ::open(QFile::encodeName(folder.filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
-            if (handle >= 0) {
-                busy = ::flock(handle, LOCK_SH | LOCK_NB) != 0;
-                ::close(handle);
-            }
-        }
-#endif
-        if (busy) holders.append(parseDescription(readDescription(key)));
+        if (heldByAnyone(key)) holders.append(parseDescription(readDescription(key)));
     }
     return holders;
 }

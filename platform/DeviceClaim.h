@@ -17,8 +17,8 @@ namespace platform {
 
 struct ClaimHolder {
     QString program; // "kxt-play", "KXT GENER"
-    qint64 pid = 0;
-    QString user;
+    qint64 pid = 0;  // this process's when taken with none
+    QString user;    // this account's when taken with none
     QDateTime since;
     QString port;   // "COM3"
     QString device; // the host device

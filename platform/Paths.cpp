@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -259,6 +260,14 @@ QString windowsPath(const QString &hostPath) {
 }
 
 #endif
+
+bool isDeviceName(const QString &name) {
+    if (!onWindows()) return false;
+    static const QRegularExpression reserved(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return reserved.match(name.section(QLatin1Char('.'), 0, 0)).hasMatch();
+}
 
 QString joinPath(const QString &folder, const QString &name) {
     qsizetype end = folder.size();

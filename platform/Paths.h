@@ -27,4 +27,19 @@ QString windowsPath(const QString &hostPath);
 // Joins a Windows folder path and a name with exactly one '\' between them.
 QString joinPath(const QString &folder, const QString &name);
 
+// The programs run on Windows: for what the host decides beyond paths and devices (what a
+// message advises, which note Setup leaves), one answer instead of a branch at each place.
+constexpr bool onWindows() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Whether the host takes a file named `name` (up to its first dot) for a device: CON, PRN,
+// AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any letter case on Windows, which opens the port
+// for "COM3.checkpoint"; no name elsewhere.
+bool isDeviceName(const QString &name);
+
 } // namespace platform

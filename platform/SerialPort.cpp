@@ -92,8 +92,6 @@ void SerialPort::open() {
 ClaimHolder SerialPort::claimant() const {
     ClaimHolder me;
     me.program = QCoreApplication::applicationName();
-    me.pid = QCoreApplication::applicationPid();
-    me.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     me.port = portName();
     return me;
 }

@@ -12,7 +12,12 @@
 
 #include <windows.h>
 #else
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -87,5 +92,27 @@ void onTerminationSignal(QObject *context, std::function<void(int signal)> onSig
     SetConsoleCtrlHandler(consoleControl, TRUE);
 }
 #endif
+
+QString askToEnd(qint64 pid, const QString &program) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(program)
+    return QStringLiteral("end it with Ctrl+C in its console (process %1)").arg(pid);
+#else
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    QFile comm(proc + QStringLiteral("/comm"));
+    const bool runsIt =
+        comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == program.toLocal8Bit();
+    struct stat status = {};
+    const bool ours =
+        ::stat(QFile::encodeName(proc).constData(), &status) == 0 && status.st_uid == ::geteuid();
+    if (pid <= 0 || !runsIt || !ours)
+        return QStringLiteral("process %1 is no %2 of yours").arg(pid).arg(program);
+    if (::kill(pid_t(pid), SIGTERM) != 0)
+        return QStringLiteral("cannot signal process %1: %2")
+            .arg(pid)
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+#endif
+}
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <functional>
 
 class QObject;
@@ -13,5 +15,11 @@ namespace platform {
 void onTerminationSignal(QObject *context, std::function<void()> onSignal);
 // The same, told which of the two signals came (SIGTERM or SIGINT).
 void onTerminationSignal(QObject *context, std::function<void(int signal)> onSignal);
+
+// Asks the process `pid` to end in order, as SIGTERM does: only a process of this user that
+// runs `program` (a pid read from a description may be stale or written by anyone). Empty
+// when it was asked; otherwise why not, for a person. Windows delivers no such request to
+// another console: there it says where to end it instead.
+QString askToEnd(qint64 pid, const QString &program);
 
 } // namespace platform

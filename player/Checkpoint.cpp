@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "shell/Settings.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace player {
@@ -34,16 +34,10 @@ QString portKey(const QString &port) {
     }
     // "." and ".." alone would name folders.
     if (key.isEmpty() || key.count(QLatin1Char('.')) == key.size()) key.prepend(QLatin1Char('_'));
-#ifdef Q_OS_WIN
-    // Windows takes "COM3.checkpoint" for the port itself, whatever follows the dot: a name it
-    // keeps for a device gets a mark. (Linux keeps the plain names its stored files have.)
-    static const QRegularExpression reserved(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (reserved.match(key.section(QLatin1Char('.'), 0, 0)).hasMatch())
+    // A name the host takes for a device ("COM3.checkpoint" on Windows) gets a mark.
+    if (platform::isDeviceName(key))
         key.insert(key.indexOf(QLatin1Char('.')) < 0 ? key.size() : key.indexOf(QLatin1Char('.')),
                    QLatin1String("-port"));
-#endif
     return key;
 }
 

@@ -31,16 +31,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace player {
 
@@ -249,32 +242,9 @@ void stopPlay(const QString &port, int waitMs) {
         throw Failure(QStringLiteral("%1: the device is not a player's: %2; end it where it runs")
                           .arg(port, platform::DeviceClaim::holderText(holder))
                           .toStdString());
-#ifdef Q_OS_WIN
-    Q_UNUSED(waitMs)
-    throw Failure(QStringLiteral("%1: end that play with Ctrl+C in its window (pid %2)")
-                      .arg(port)
-                      .arg(holder.pid)
-                      .toStdString());
-#else
-    // Only a player of this user: the description names a process, and a description could
-    // be stale or written by anyone who can write the lock folder.
-    const QString proc = QStringLiteral("/proc/%1").arg(holder.pid);
-    QFile comm(proc + QStringLiteral("/comm"));
-    const bool player = comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "kxt-play";
-    struct stat status = {};
-    const bool ours =
-        ::stat(QFile::encodeName(proc).constData(), &status) == 0 && status.st_uid == ::geteuid();
-    if (!player || !ours)
-        throw Failure(QStringLiteral("%1: the play's process %2 is not a player of yours")
-                          .arg(port)
-                          .arg(holder.pid)
-                          .toStdString());
-    if (::kill(pid_t(holder.pid), SIGTERM) != 0)
-        throw Failure(QStringLiteral("%1: cannot signal the player %2: %3")
-                          .arg(port)
-                          .arg(holder.pid)
-                          .arg(QString::fromLocal8Bit(std::strerror(errno)))
-                          .toStdString());
+    if (const QString refused = platform::askToEnd(holder.pid, QStringLiteral("kxt-play"));
+        !refused.isEmpty())
+        throw Failure(QStringLiteral("%1: %2").arg(port, refused).toStdString());
     QElapsedTimer waited;
     waited.start();
     while (platform::DeviceClaim::isHeld(device)) {
@@ -285,7 +255,6 @@ void stopPlay(const QString &port, int waitMs) {
                               .toStdString());
         QThread::msleep(50);
     }
-#endif
 }
 
 namespace {
@@ -416,8 +385,6 @@ void Engine::claimPort() {
     // play: the window and other players meet the same claim.
     platform::ClaimHolder me;
     me.program = QStringLiteral("kxt-play");
-    me.pid = QCoreApplication::applicationPid();
-    me.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     me.port = m_request.port;
     me.what = QFileInfo(m_request.file.hostPath).fileName();
     platform::ClaimHolder holder;

@@ -230,17 +230,16 @@ void Installation::copyDriver() {
     makeDir(driverDir);
     makeDir(in(driverDir, QStringLiteral("DRVSETUP64")));
     copyAll(QStringLiteral("CH341SER"), driverFiles(), driverDir);
-#ifdef Q_OS_WIN
-    // The driver comes from Windows itself: the desktop's "KXT Driver" opens this note on
-    // finding the adapter's COM number, in the language installed. UTF-8 with its mark, which
-    // Notepad reads in any code page (Russian has none in the users' code page).
+    // On Windows the driver comes from Windows itself: the desktop's "KXT Driver" opens this
+    // note on finding the adapter's COM number, in the language installed. UTF-8 with its
+    // mark, which Notepad reads in any code page (Russian has none in the users' code page).
+    if (!platform::onWindows()) return;
     try {
         platform::writeBytes(in(driverDir, QStringLiteral("WINDOWS.txt")),
                              "\xEF\xBB\xBF" + windowsAdapterNote(Languagem).toUtf8());
     } catch (const platform::IoError &error) {
         m_failures.append(QString::fromUtf8(error.what()));
     }
-#endif
 }
 
 void Installation::copySettingsDocuments() {

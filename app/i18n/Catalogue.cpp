@@ -1,5 +1,7 @@
 #include "i18n/Catalogue.h"
 
+#include "platform/Paths.h"
+
 #include "platform/TextTable.h"
 
 #include <algorithm>
@@ -423,10 +425,8 @@ template <std::size_t N> QList<int> idsOf(const Entry (&table)[N]) {
     return ids;
 }
 
-// The menu entry's name stays as the menu shows it. Windows has no such entry: there the
-// installer is what the user runs.
-#ifdef Q_OS_WIN
-constexpr std::array<const char8_t *, languageCount> notInstalled = {
+// Windows has no menu entry for Setup: there the installer is what the user runs.
+constexpr std::array<const char8_t *, languageCount> notInstalledOnWindows = {
     u8"KXT Generator zatím není pro tohoto uživatele nainstalován. Nejprve spusťte instalační "
     u8"program KXT-Generator-Setup (nebo Setup.exe z instalačního média) a potom program "
     u8"spusťte znovu.",
@@ -443,8 +443,8 @@ constexpr std::array<const char8_t *, languageCount> notInstalled = {
     u8"установки KXT-Generator-Setup (или Setup.exe с установочного носителя), затем снова "
     u8"запустите программу.",
 };
-#else
-constexpr std::array<const char8_t *, languageCount> notInstalled = {
+// The menu entry's name stays as the menu shows it.
+constexpr std::array<const char8_t *, languageCount> notInstalledOnLinux = {
     u8"KXT Generator zatím není pro tohoto uživatele nainstalován. Nejprve spusťte "
     u8"„KXT Generator Setup“ z nabídky aplikací a potom program spusťte znovu.",
     u8"KXT Generator is not installed for this user yet. Run “KXT Generator Setup” from the "
@@ -456,14 +456,14 @@ constexpr std::array<const char8_t *, languageCount> notInstalled = {
     u8"KXT Generator ещё не установлен для этого пользователя. Сначала запустите "
     u8"«KXT Generator Setup» из меню приложений, затем снова запустите программу.",
 };
-#endif
 
 } // namespace
 
 QString notInstalledText(int languagem) {
     // Whoever reads this must learn what to do: English when in doubt.
     const int language = languagem >= 0 && languagem < languageCount ? languagem : 1;
-    return QString::fromUtf8(notInstalled[std::size_t(language)]);
+    const auto &texts = platform::onWindows() ? notInstalledOnWindows : notInstalledOnLinux;
+    return QString::fromUtf8(texts[std::size_t(language)]);
 }
 
 QString FATisk(int id, int languagem) {

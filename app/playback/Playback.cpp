@@ -410,8 +410,6 @@ bool TForm19::claimDeviceForRun() {
     if (m_runClaim) return true;
     platform::ClaimHolder me;
     me.program = QCoreApplication::applicationName();
-    me.pid = QCoreApplication::applicationPid();
-    me.user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     me.port = VaComm1.portName();
     me.what = Zakladmemo->currentItem() ? Zakladmemo->currentItem()->text().trimmed() : QString();
     const QString device = VaComm1.devicePath();

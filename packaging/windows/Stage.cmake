@@ -14,14 +14,8 @@ endforeach()
 
 # Whole every time: a file the medium no longer holds must not linger in the package.
 file(REMOVE_RECURSE ${STAGE})
-file(COPY ${MEDIUM}/ DESTINATION ${STAGE}
-    PATTERN CMakeFiles EXCLUDE
-    PATTERN "*_autogen" EXCLUDE
-    PATTERN ".rcc" EXCLUDE
-    PATTERN PicWzrt EXCLUDE
-    PATTERN window EXCLUDE
-    PATTERN "*.cmake" EXCLUDE
-    PATTERN "*.a" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/MediumBuildFiles.cmake)
+file(COPY ${MEDIUM}/ DESTINATION ${STAGE} ${kxt_medium_build_files})
 
 # Only ours: what else the medium holds (the driver package, sibling programs) ships as it came.
 foreach(program IN LISTS PROGRAMS)

@@ -100,6 +100,24 @@ private slots:
     }
     void cleanup() { drive.reset(); }
 
+    void deviceNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("windowsDevice"); // Windows takes it for a device
+        QTest::newRow("a port, any ending") << "COM3.checkpoint" << true;
+        QTest::newRow("letter case") << "com9" << true;
+        QTest::newRow("the console") << "CON.txt" << true;
+        QTest::newRow("a printer") << "LPT1" << true;
+        QTest::newRow("two digits") << "COM10.checkpoint" << false;
+        QTest::newRow("longer") << "CONSOLE.txt" << false;
+        QTest::newRow("marked") << "COM3-port.checkpoint" << false;
+    }
+    void deviceNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, windowsDevice);
+        // Only Windows keeps such names; a Linux file may be called anything.
+        QCOMPARE(platform::isDeviceName(name), windowsDevice && platform::onWindows());
+    }
+
     void driveRootFromEnvironment() {
         QCOMPARE(platform::driveCRoot(), drive->driveC());
 #ifdef Q_OS_WIN

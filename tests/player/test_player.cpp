@@ -38,6 +38,19 @@ const QByteArray programs = "[P1]\r\n"
                             "S\t100.000\t200.000\t1.000\tHz\t0\t2\t0\t\r\n"
                             "[STOP]\r\n";
 
+// The client Jan Novak, whose protocol is "NovakJan SUMA.txt", in the file at `hostPath`.
+QString janNovak(const QString &hostPath) {
+    clients::ClientRecord record;
+    record.Prijmeni = QStringLiteral("Novak");
+    record.Jmeno = QStringLiteral("Jan");
+    clients::DerivedNames names;
+    names.AdresaAkt = QStringLiteral("NovakJan");
+    names.PodadrJm = QStringLiteral("NovakJan");
+    clients::writeClientFile(platform::windowsPath(hostPath), record, names, QDate(2024, 5, 1),
+                             false);
+    return hostPath;
+}
+
 playback::RunSettings oldFirmware() {
     playback::RunSettings settings;
     settings.runLight = QStringLiteral("44");
@@ -227,17 +240,7 @@ void PlayerTest::pacesEachLineByItsSeconds() {
 void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
     m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
     QTemporaryDir clients;
-    const QString client = clients.filePath(QStringLiteral("Novak.txt"));
-    {
-        clients::ClientRecord record;
-        record.Prijmeni = QStringLiteral("Novak");
-        record.Jmeno = QStringLiteral("Jan");
-        clients::DerivedNames names;
-        names.AdresaAkt = QStringLiteral("NovakJan");
-        names.PodadrJm = QStringLiteral("NovakJan");
-        clients::writeClientFile(platform::windowsPath(client), record, names, QDate(2024, 5, 1),
-                                 false);
-    }
+    const QString client = janNovak(clients.filePath(QStringLiteral("Novak.txt")));
     QProcess process;
     player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("Long"),
                                  QStringLiteral("--client"), client});
@@ -469,15 +472,7 @@ void PlayerTest::savesCutByAKillAreRemoved() {
 void PlayerTest::clientFromTheEnvironment() {
     m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
     QTemporaryDir clients;
-    const QString client = clients.filePath(QStringLiteral("Novak Jan  05031980.txt"));
-    clients::ClientRecord record;
-    record.Prijmeni = QStringLiteral("Novak");
-    record.Jmeno = QStringLiteral("Jan");
-    clients::DerivedNames names;
-    names.AdresaAkt = QStringLiteral("NovakJan");
-    names.PodadrJm = QStringLiteral("NovakJan");
-    clients::writeClientFile(platform::windowsPath(client), record, names, QDate(2024, 5, 1),
-                             false);
+    const QString client = janNovak(clients.filePath(QStringLiteral("Novak Jan  05031980.txt")));
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KXT_PLAY_CLIENT"), client);
