@@ -33,6 +33,13 @@ void RunTest::lineIsASweepOrASingleFrequency_data() {
     // nine of them between the bounds.
     QTest::newRow("steps widened to the line's time")
         << 190.0 << 100.0 << 1.0 << 30 << 2 << qint64(1000);
+    // The widened step is rounded to the nearest hundredth, a half to the even one: 9005 / 9
+    // is 1000.56, 10015 / 10 is 1001.5 and 10005 / 10 is 1000.5.
+    QTest::newRow("widened step rounded up") << 190.05 << 100.0 << 1.0 << 30 << 2 << qint64(1001);
+    QTest::newRow("widened step, a half up to even")
+        << 200.15 << 100.0 << 1.0 << 33 << 2 << qint64(1002);
+    QTest::newRow("widened step, a half down to even")
+        << 200.05 << 100.0 << 1.0 << 33 << 2 << qint64(1000);
 }
 
 void RunTest::lineIsASweepOrASingleFrequency() {
