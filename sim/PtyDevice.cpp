@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,24 @@ void closeFd(int &fd) {
     fd = -1;
 }
 
+// Programs that open serial ports through Qt leave a lock file named by the terminal
+// ("LCK..pts_5") in the first of these folders they can write to. A live program that still
+// holds the lock of a number the kernel has handed out again refuses everyone that number,
+// though the terminal behind it is new.
+bool serialLockExists(const QString &slavePath) {
+    QString name = slavePath;
+    if (name.startsWith(QLatin1String("/dev/"))) name = name.mid(5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *folder : {"/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks",
+                               "/var/spool/uucp", "/tmp", "/var/tmp", "/var/lock/lockdev"})
+        if (QFileInfo::exists(QLatin1String(folder) + QStringLiteral("/LCK..") + name)) return true;
+    return false;
+}
+
+// Terminals whose number another program's lock file names: held open while the next one is
+// asked for, so the kernel gives a different number.
+constexpr int mostLockedNumbersSkipped = 32;
+
 } // namespace
 
 namespace sim {
@@ -38,26 +57,43 @@ namespace sim {
 PtyDevice::PtyDevice(QObject *parent) : QObject(parent) {
     m_clock.start();
 
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0) {
-        m_error = systemError("posix_openpt");
-        return;
-    }
-    ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        m_error = systemError("grantpt/unlockpt");
-        closeFd(master);
-        return;
-    }
-    const char *name = ::ptsname(master);
-    if (!name) {
-        m_error = systemError("ptsname");
-        closeFd(master);
-        return;
+    int master = -1;
+    const char *name = nullptr;
+    std::vector<int> skipped;
+    const auto closeSkipped = [&skipped] {
+        for (int &fd : skipped)
+            closeFd(fd);
+    };
+    for (;;) {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0) {
+            m_error = systemError("posix_openpt");
+            closeSkipped();
+            return;
+        }
+        ::fcntl(master, F_SETFD, FD_CLOEXEC);
+        if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+            m_error = systemError("grantpt/unlockpt");
+            closeFd(master);
+            closeSkipped();
+            return;
+        }
+        name = ::ptsname(master);
+        if (!name) {
+            m_error = systemError("ptsname");
+            closeFd(master);
+            closeSkipped();
+            return;
+        }
+        if (!serialLockExists(QString::fromLocal8Bit(name)) ||
+            int(skipped.size()) >= mostLockedNumbersSkipped)
+            break;
+        skipped.push_back(master);
     }
     m_slavePath = QString::fromLocal8Bit(name);
 
     m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    closeSkipped();
     if (m_slave < 0) {
         m_error = systemError("open slave");
         closeFd(master);

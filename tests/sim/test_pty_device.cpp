@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +20,7 @@ private slots:
     void recordsEveryCommand_data();
     void recordsEveryCommand();
     void linkReplacesOnlyLinksAndGoesAway();
+    void aNumberAnotherProgramLockedIsPassedOver();
 };
 
 void PtyDeviceTest::recordsEveryCommand_data() {
@@ -106,6 +108,43 @@ void PtyDeviceTest::linkReplacesOnlyLinksAndGoesAway() {
     }
     QVERIFY(!QFileInfo(stale).isSymLink());
     QVERIFY(QFileInfo(file).isFile());
+}
+
+// A program that opened a terminal through Qt and still runs keeps its lock file after that
+// terminal is gone; the kernel hands the number out again, and every open of the new terminal
+// is refused as "Permission error while locking the device".
+void PtyDeviceTest::aNumberAnotherProgramLockedIsPassedOver() {
+    QString lockFolder;
+    for (const char *folder : {"/var/lock", "/run/lock", "/tmp"})
+        if (QFileInfo(QLatin1String(folder)).isDir() &&
+            QFileInfo(QLatin1String(folder)).isWritable()) {
+            lockFolder = QLatin1String(folder);
+            break;
+        }
+    if (lockFolder.isEmpty()) QSKIP("no serial lock folder is writable here");
+
+    QString number;
+    {
+        sim::PtyDevice probe;
+        QVERIFY2(probe.isOpen(), qPrintable(probe.errorString()));
+        number = probe.slavePath().section(QLatin1Char('/'), -1);
+    }
+    // The number is free again and the next terminal would get it; a live holder (this
+    // process) locks it.
+    QLockFile stranger(lockFolder + QStringLiteral("/LCK..pts_") + number);
+    if (!stranger.tryLock(0)) QSKIP("the freed terminal's lock is someone else's already");
+
+    TestDrive drive;
+    sim::PtyDevice device;
+    QVERIFY2(device.isOpen(), qPrintable(device.errorString()));
+    QVERIFY(device.linkAs(drive.dosdevices() + QStringLiteral("/com7")));
+    platform::SerialPort port;
+    port.setPortNumber(7);
+    port.open();
+    port.write("72800");
+    port.close();
+    QVERIFY(device.waitForCount(1, 3000));
+    QCOMPARE(device.received().value(0).bytes, QByteArray("72800"));
 }
 
 QTEST_GUILESS_MAIN(PtyDeviceTest)
