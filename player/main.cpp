@@ -1,8 +1,10 @@
 // kxt-play list FILE | plan FILE PROGRAM | plot FILE PROGRAM -o OUT | play FILE PROGRAM...
 // Plays therapy programs on the device without a window: the window's commands at the
 // window's pace, one player per port.
+#include "player/Check.h"
 #include "player/Player.h"
 
+#include "i18n/Language.h"
 #include "platform/CommandLine.h"
 #include "platform/Errors.h"
 #include "timeline/Timeline.h"
@@ -71,12 +73,14 @@ int main(int argc, char *argv[]) {
         "  plan FILE PROGRAM       the commands of a run and their ticks\n"
         "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG, PDF or SVG picture\n"
         "  play FILE PROGRAM...    plays the programs on the device\n"
+        "  check FILE...           what is wrong in program files, as FILE:LINE:COLUMN: ...\n"
         "  status                  the plays running on this computer\n"
         "  stop --port COMn        ends the play on that port as Stop does\n"
         "PROGRAM is a program's number in the list or its name.");
     terms.options = {portOption,   clientOption,  repeatOption, firmwareOption,
                      resumeOption, replaceOption, outputOption};
-    terms.arguments = QStringLiteral("list|plan|plot|play FILE [PROGRAM...] | status | stop");
+    terms.arguments =
+        QStringLiteral("list|plan|plot|play FILE [PROGRAM...] | check FILE... | status | stop");
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
@@ -88,9 +92,10 @@ int main(int argc, char *argv[]) {
     const QString command = arguments.takeFirst();
     const bool status = command == QLatin1String("status");
     const bool stopping = command == QLatin1String("stop");
+    const bool checking = command == QLatin1String("check");
     if (command != QLatin1String("list") && command != QLatin1String("plan") &&
         command != QLatin1String("plot") && command != QLatin1String("play") && !status &&
-        !stopping)
+        !stopping && !checking)
         return refuse(QStringLiteral("unknown command '%1'").arg(command));
     const bool playing = command == QLatin1String("play");
     for (const QCommandLineOption *option :
@@ -99,6 +104,19 @@ int main(int argc, char *argv[]) {
             return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
     if (!playing && !stopping && parser.isSet(portOption))
         return refuse(QStringLiteral("--port is for play and stop"));
+    if (checking) {
+        for (const QCommandLineOption *option : {&firmwareOption, &outputOption})
+            if (parser.isSet(*option))
+                return refuse(
+                    QStringLiteral("--%1 is not for check").arg(option->names().constLast()));
+        if (arguments.isEmpty()) return refuse(QStringLiteral("check needs FILE..."));
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
+        QStringList out;
+        const int code = player::checkFiles(arguments, i18n::readStartupLanguage(), out);
+        print(out);
+        return code;
+    }
     if (status || stopping) {
         for (const QCommandLineOption *option : {&firmwareOption, &outputOption})
             if (parser.isSet(*option))

@@ -215,6 +215,7 @@ QList<CheckFinding> checkProgramLines(const QStringList &lines, const QString &s
     bool headingSeen = false;
     int stopLine = 0;
     bool afterStopTold = false;
+    bool beforeHeadingTold = false;
     bool hidden = false;
     ParsedLine record;
     LinePlan plan;
@@ -246,7 +247,9 @@ QList<CheckFinding> checkProgramLines(const QStringList &lines, const QString &s
             continue;
         }
         if (!headingSeen) {
-            if (!line.trimmed().isEmpty()) c.warning(DataBeforeHeading, 0);
+            // Once, at the first such line: what comes before the first heading is one piece.
+            if (!line.trimmed().isEmpty() && !std::exchange(beforeHeadingTold, true))
+                c.warning(DataBeforeHeading, 0);
             continue;
         }
         c.hideValues = hidden;

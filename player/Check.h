@@ -1,0 +1,13 @@
+#pragma once
+// kxt-play check: program files judged before anyone plays them, in the form editors jump to.
+#include <QString>
+#include <QStringList>
+
+namespace player {
+
+// Every finding of each file as "FILE:LINE:COLUMN: error|warning: text" (the kinds in English,
+// as editors read them; the text in `language`), and a file that cannot be read as
+// "FILE: error: why". Gives the exit code: 1 when any file has an error, else 0.
+int checkFiles(const QStringList &paths, int language, QStringList &out);
+
+} // namespace player

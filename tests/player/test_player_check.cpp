@@ -1,0 +1,113 @@
+// kxt-play check as an editor or a script runs it: FILE:LINE:COLUMN lines, and an exit code
+// that tells an error from a warning.
+#include "tests/player/Player.h"
+#include "tests/support/TestDrive.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+class PlayerCheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findingsAndExitCodes_data();
+    void findingsAndExitCodes();
+    void inTheDrivesLanguage();
+    void everyProgramFileOfTheMediumPlays();
+};
+
+namespace {
+
+QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+}
+
+const QByteArray goodFile = "[Alpha]\r\nTone\t\t728.000\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n";
+
+} // namespace
+
+void PlayerCheckTest::findingsAndExitCodes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines"); // after "FILE:"
+    QTest::newRow("good file") << goodFile << 0 << QStringList{};
+    QTest::newRow("a warning alone passes")
+        << QByteArray("[Alpha]\r\nTone\t\t10.5\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n") << 0
+        << QStringList{"2:7: warning: frequency: \"10.5\" reads as 10.005: the digits after the "
+                       "point are thousandths; for 10.500 write \"10.500\""};
+    QTest::newRow("an error fails")
+        << QByteArray("[Alpha]\r\nTone\t\t728.000\t\thz\t0\t3\t0\t\r\n") << 1
+        << QStringList{"2:16: error: unit: \"hz\" is no unit: only exactly \"Hz\", \"kHz\", "
+                       "\"MHz\" and \"GHz\" are",
+                       "2:1: error: the closing heading \"[STOP]\" is missing after the last "
+                       "program"};
+    // The file's own code page: a name in Windows-1250 is read, not judged as bytes.
+    QTest::newRow("Windows-1250 text")
+        << QByteArray("[\xc8\xed\xf8]\r\nT\xf3n\t\t728.000\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n") << 0
+        << QStringList{};
+}
+
+void PlayerCheckTest::findingsAndExitCodes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+    TestDrive drive;
+    QTemporaryDir dir;
+    const QString file = write(dir, QStringLiteral("Programs.txt"), bytes);
+    QVERIFY(!file.isEmpty());
+    const player_test::Result result = player_test::run({QStringLiteral("check"), file});
+    QCOMPARE(result.exitCode, exitCode);
+    QStringList expected;
+    for (const QString &line : lines)
+        expected.append(file + QLatin1Char(':') + line);
+    QCOMPARE(QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+}
+
+void PlayerCheckTest::inTheDrivesLanguage() {
+    TestDrive drive;
+    drive.putLanguage(2); // German
+    QTemporaryDir dir;
+    const QString good = write(dir, QStringLiteral("Good.txt"), goodFile);
+    const QString bad =
+        write(dir, QStringLiteral("Bad.txt"), "[A]\r\nM\t\t1.000\t\tMHz\t0\t1\t0\t\r\n");
+    const QString missing = dir.filePath(QStringLiteral("Missing.txt"));
+    const player_test::Result result =
+        player_test::run({QStringLiteral("check"), good, bad, missing});
+    // One file with an error fails the whole check; the kinds stay as editors read them.
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(
+        QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{bad + QStringLiteral(":2:11: warning: Einheit: bei MHz und GHz erhält das "
+                                          "Gerät die Quadratwurzel: 1.000 MHz wird als 1000.00 "
+                                          "Hz gesendet"),
+                     bad + QStringLiteral(":2:1: error: die abschließende Überschrift „[STOP]“ "
+                                          "fehlt nach dem letzten Programm"),
+                     missing + QStringLiteral(": error: no such file")}));
+}
+
+void PlayerCheckTest::everyProgramFileOfTheMediumPlays() {
+    TestDrive drive;
+    int checked = 0;
+    QDirIterator files(QStringLiteral(KXT_MEDIUM_DIR), {QStringLiteral("*.txt")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(QLatin1String("/CMakeFiles/"))) continue;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // Notes, lists and settings beside the programs hold no data line.
+        const QByteArray bytes = file.readAll();
+        if (!bytes.contains('[') || !bytes.contains('\t')) continue;
+        const player_test::Result result = player_test::run({QStringLiteral("check"), path});
+        QVERIFY2(result.exitCode == 0, qPrintable(path + QLatin1Char('\n') + result.out));
+        ++checked;
+    }
+    QVERIFY2(checked >= 10, qPrintable(QString::number(checked)));
+}
+
+QTEST_GUILESS_MAIN(PlayerCheckTest)
+#include "test_player_check.moc"
