@@ -2,6 +2,7 @@
 // Texts in the five languages of the program and its installer, looked up by id. Each keeps its
 // own table and says what a text it lacks looks like.
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,26 @@ QString lookUpText(const TextRow (&table)[N], int id, int language, const QStrin
     if (it == std::end(table) || it->id != id || it->text[std::size_t(language)] == nullptr)
         return missing;
     return QString::fromUtf8(it->text[std::size_t(language)]);
+}
+
+// `text` with %1 to %9 replaced by `args` in one pass: an argument's own "%2" stays as it is
+// (QString::arg would fill it in turn). A placeholder without its argument stays.
+inline QString filledText(const QString &text, const QStringList &args) {
+    QString out;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (c == QLatin1Char('%') && k + 1 < text.size() && text.at(k + 1) >= QLatin1Char('1') &&
+            text.at(k + 1) <= QLatin1Char('9')) {
+            const int n = text.at(k + 1).digitValue();
+            if (n <= args.size()) {
+                out += args.at(n - 1);
+                ++k;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 } // namespace platform

@@ -475,25 +475,6 @@ constexpr bool everyIdInPlace() {
 }
 static_assert(everyIdInPlace());
 
-// Placeholders filled in one pass: a field's own text may hold "%2" and stays as written.
-QString filled(const QString &text, const QStringList &args) {
-    QString out;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const QChar c = text.at(k);
-        if (c == QLatin1Char('%') && k + 1 < text.size() && text.at(k + 1) >= QLatin1Char('1') &&
-            text.at(k + 1) <= QLatin1Char('9')) {
-            const int n = text.at(k + 1).digitValue();
-            if (n <= args.size()) {
-                out += args.at(n - 1);
-                ++k;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
 int knownLanguage(int language) {
     return language >= 0 && language < platform::textLanguages ? language : 1;
 }
@@ -506,8 +487,8 @@ QString checkKindText(CheckKind kind, int language) {
 
 QString checkText(const CheckFinding &finding, int language) {
     language = knownLanguage(language);
-    QString text =
-        filled(platform::lookUpText(messages, int(finding.id), language, QString()), finding.args);
+    QString text = platform::filledText(
+        platform::lookUpText(messages, int(finding.id), language, QString()), finding.args);
     if (finding.field >= 1 && finding.field <= 8)
         text = QString::fromUtf8(fieldNames[finding.field - 1][language]) + QStringLiteral(": ") +
                text;
