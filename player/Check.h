@@ -10,4 +10,10 @@ namespace player {
 // "FILE: error: why". Gives the exit code: 1 when any file has an error, else 0.
 int checkFiles(const QStringList &paths, int language, QStringList &out);
 
+// kxt-play import: `path` (CSV, a list of steps or a program file) as a new program file
+// `output`. Tells in `out` what it understood, what it could not keep and the checker's
+// findings of the result; writes nothing when nothing could be imported, the result has an
+// error, or `output` exists. Gives the exit code: 0 written, 1 not.
+int importFile(const QString &path, const QString &output, int language, QStringList &out);
+
 } // namespace player

@@ -63,7 +63,8 @@ int main(int argc, char *argv[]) {
                        "its place."));
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("The picture plot writes: a file ending in .png, .pdf or (on Linux) .svg."),
+        QStringLiteral("What plot or import writes: for plot a picture ending in .png, .pdf or (on "
+                       "Linux) .svg; for import a new program file."),
         QStringLiteral("OUT"));
     platform::CommandLineTerms terms;
     terms.program = QStringLiteral("kxt-play");
@@ -74,13 +75,15 @@ int main(int argc, char *argv[]) {
         "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG, PDF or SVG picture\n"
         "  play FILE PROGRAM...    plays the programs on the device\n"
         "  check FILE...           what is wrong in program files, as FILE:LINE:COLUMN: ...\n"
+        "  import FILE -o OUT      a CSV file, a list of steps or programs as a new program file\n"
         "  status                  the plays running on this computer\n"
         "  stop --port COMn        ends the play on that port as Stop does\n"
         "PROGRAM is a program's number in the list or its name.");
     terms.options = {portOption,   clientOption,  repeatOption, firmwareOption,
                      resumeOption, replaceOption, outputOption};
-    terms.arguments =
-        QStringLiteral("list|plan|plot|play FILE [PROGRAM...] | check FILE... | status | stop");
+    terms.arguments = QStringLiteral(
+        "list|plan|plot|play FILE [PROGRAM...] | check FILE... | import FILE -o OUT | status "
+        "| stop");
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
@@ -93,9 +96,10 @@ int main(int argc, char *argv[]) {
     const bool status = command == QLatin1String("status");
     const bool stopping = command == QLatin1String("stop");
     const bool checking = command == QLatin1String("check");
+    const bool importing = command == QLatin1String("import");
     if (command != QLatin1String("list") && command != QLatin1String("plan") &&
         command != QLatin1String("plot") && command != QLatin1String("play") && !status &&
-        !stopping && !checking)
+        !stopping && !checking && !importing)
         return refuse(QStringLiteral("unknown command '%1'").arg(command));
     const bool playing = command == QLatin1String("play");
     for (const QCommandLineOption *option :
@@ -104,6 +108,23 @@ int main(int argc, char *argv[]) {
             return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
     if (!playing && !stopping && parser.isSet(portOption))
         return refuse(QStringLiteral("--port is for play and stop"));
+    if (importing) {
+        if (parser.isSet(firmwareOption))
+            return refuse(QStringLiteral("--firmware is not for import"));
+        if (arguments.size() != 1)
+            return refuse(arguments.isEmpty()
+                              ? QStringLiteral("import needs FILE")
+                              : QStringLiteral("unexpected argument '%1'").arg(arguments.at(1)));
+        if (parser.value(outputOption).isEmpty())
+            return refuse(QStringLiteral("import needs -o OUT: the program file to write"));
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
+        QStringList out;
+        const int code = player::importFile(arguments.first(), parser.value(outputOption),
+                                            i18n::readStartupLanguage(), out);
+        print(out);
+        return code;
+    }
     if (checking) {
         for (const QCommandLineOption *option : {&firmwareOption, &outputOption})
             if (parser.isSet(*option))
@@ -150,7 +171,7 @@ int main(int argc, char *argv[]) {
         return refuse(QStringLiteral("--firmware is for plan, plot and play"));
     const bool plotting = command == QLatin1String("plot");
     if (!plotting && parser.isSet(outputOption))
-        return refuse(QStringLiteral("--output is for plot"));
+        return refuse(QStringLiteral("--output is for plot and import"));
     const QString output = parser.value(outputOption);
     if (plotting && timeline::pictureKindOf(output).isEmpty()) {
         const QString kinds =

@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 class PlayerCheckTest : public QObject {
@@ -15,6 +16,7 @@ private slots:
     void findingsAndExitCodes();
     void inTheDrivesLanguage();
     void everyProgramFileOfTheMediumPlays();
+    void importWritesANewProgramFile();
 };
 
 namespace {
@@ -107,6 +109,43 @@ void PlayerCheckTest::everyProgramFileOfTheMediumPlays() {
         ++checked;
     }
     QVERIFY2(checked >= 10, qPrintable(QString::number(checked)));
+}
+
+void PlayerCheckTest::importWritesANewProgramFile() {
+    TestDrive drive;
+    QTemporaryDir dir;
+    const QString csv = write(dir, QStringLiteral("Morning.csv"),
+                              "name;frequency;time\r\n\xc8"
+                              "aj;728;180\r\nbad;x;1\r\n");
+    const QString out = dir.filePath(QStringLiteral("Morning.txt"));
+    player_test::Result result =
+        player_test::run({QStringLiteral("import"), csv, QStringLiteral("-o"), out});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(csv.toUtf8() + ":3: not understood, left out: bad;x"),
+             result.out.constData());
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    // The file's own form: Windows-1250, CR LF, three decimals, a TAB after every field.
+    QCOMPARE(written.readAll(), QByteArray("[Morning]\r\n\xc8"
+                                           "aj\t\t728.000\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n"));
+    written.close();
+
+    // Never over a file that is there, and nothing from an input with nothing to play.
+    result = player_test::run({QStringLiteral("import"), csv, QStringLiteral("-o"), out});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.contains("exists already"));
+    const QString none = write(dir, QStringLiteral("None.csv"), "a;b\r\nc;d\r\n");
+    const QString nothing = dir.filePath(QStringLiteral("Nothing.txt"));
+    result = player_test::run({QStringLiteral("import"), none, QStringLiteral("-o"), nothing});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(nothing));
+    // A unit no file knows writes nothing either: the checker's error stops it.
+    const QString ghz = write(dir, QStringLiteral("Big.txt"), "21474837 Hz 1 min\r\n");
+    const QString big = dir.filePath(QStringLiteral("BigOut.txt"));
+    result = player_test::run({QStringLiteral("import"), ghz, QStringLiteral("-o"), big});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.out.contains(": error: frequency:"), result.out.constData());
+    QVERIFY(!QFileInfo::exists(big));
 }
 
 QTEST_GUILESS_MAIN(PlayerCheckTest)
