@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace playback {
 
@@ -84,10 +85,11 @@ std::optional<std::array<QString, 3>> fileDuration(const QString &typed) {
         hms[std::size_t(offset + k)] = part.toLongLong();
     }
     // The run adds them up in 32 bits.
-    if (hms[0] * 3600 + hms[1] * 60 + hms[2] > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return std::array<QString, 3>{QString::number(hms[0]), QString::number(hms[1]),
-                                  QString::number(hms[2])};
+    const qint64 total = hms[0] * 3600 + hms[1] * 60 + hms[2];
+    if (total > std::numeric_limits<qint32>::max()) return std::nullopt;
+    // "90" is 0:1:30, as the table shows durations.
+    return std::array<QString, 3>{QString::number(total / 3600), QString::number(total / 60 % 60),
+                                  QString::number(total % 60)};
 }
 
 QString durationText(const Step &step) {
@@ -236,6 +238,19 @@ void ProgramDocument::removeSteps(int program, int row, int count) {
     QStringList lines = m_lines;
     lines.remove(first, count);
     change(std::move(lines));
+}
+
+void ProgramDocument::removeStepRows(int program, const QList<int> &rows) {
+    QList<int> lines;
+    for (int row : rows)
+        if (const int line = stepLine(program, row); line >= 0 && !lines.contains(line))
+            lines.append(line);
+    if (lines.isEmpty()) return;
+    std::sort(lines.begin(), lines.end(), std::greater<>());
+    QStringList changed = m_lines;
+    for (int line : lines)
+        changed.removeAt(line);
+    change(std::move(changed));
 }
 
 void ProgramDocument::moveStep(int program, int from, int to) {

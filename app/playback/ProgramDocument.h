@@ -40,7 +40,8 @@ QString lineOfStep(const Step &step);
 // ("10.500", "728.000"); nothing for what is not a number with at most three decimals.
 std::optional<QString> fileNumber(const QString &typed);
 // A duration as a user types it: "h:m:s", "m:s" or seconds alone, into hours, minutes and
-// seconds as the file holds them; nothing for anything else.
+// seconds as the file holds them, each in its range ("90" is 0, 1, 30); nothing for anything
+// else.
 std::optional<std::array<QString, 3>> fileDuration(const QString &typed);
 // The duration of a step as "h:m:s" (the fields as written where they are not numbers).
 QString durationText(const Step &step);
@@ -76,6 +77,8 @@ public:
     void setStep(int program, int row, const Step &step);
     void insertSteps(int program, int row, const QList<Step> &steps);
     void removeSteps(int program, int row, int count);
+    // The steps at `rows` (any order, any gaps), in one edit.
+    void removeStepRows(int program, const QList<int> &rows);
     void moveStep(int program, int from, int to);
     // A program's heading keeps its form: a Zrtrin heading stays one, a client heading keeps
     // the client's fields after "=", text after "]" stays.

@@ -2,9 +2,12 @@
 // parser, the generator's random frequency and the progress strip.
 #include "shell/Unit19.h"
 
+#include "editor/EditorTexts.h"
+#include "editor/ProgramEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Guard.h"
 #include "platform/Paths.h"
 #include "platform/Texts.h"
 #include "platform/Waits.h"
@@ -15,8 +18,10 @@
 #include "timeline/TimelineWindow.h"
 
 #include <QLocale>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include <cstdio>
@@ -66,6 +71,7 @@ void TForm19::openProgramFile(ProgramSource source) {
 
 void TForm19::loadProgramFile(const QString &path) {
     NacistMemo.clear();
+    m_programFile.clear();
     try {
         NacistMemo = platform::readLines(path);
     } catch (const platform::IoError &) {
@@ -74,6 +80,7 @@ void TForm19::loadProgramFile(const QString &path) {
         throw;
     }
     SoborJm = playback::baseName(path);
+    m_programFile = path;
 }
 
 void TForm19::Open1Click() {
@@ -114,6 +121,7 @@ void TForm19::reopenHandedBackProgram() {
             // Asked again at the next start, and told again.
         }
         NacistMemo.clear();
+        m_programFile.clear();
         SoborJm = QStringLiteral("   ");
         VyplnZaklMemoClick();
         platform::dialogs().message(
@@ -222,6 +230,99 @@ void TForm19::openTimeline(int entry) {
 
 timeline::TimelineWindow *TForm19::timelineWindow() const {
     return m_timeline;
+}
+
+void TForm19::showProgramMenu(int entry, const QPoint &globalPosition) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ProgramMenu"));
+    QAction *showTimeline = menu.addAction(editor::text(editor::EditorText::MenuTimeline));
+    showTimeline->setEnabled(entry >= 0);
+    QAction *edit = menu.addAction(editor::text(editor::EditorText::MenuEditPrograms));
+    // A generated program (the wishes) has no file to edit.
+    edit->setEnabled(!m_programFile.isEmpty());
+    QAction *create = menu.addAction(editor::text(editor::EditorText::MenuNewProgramFile));
+    QAction *chosen = menu.exec(globalPosition);
+    if (chosen == showTimeline)
+        openTimeline(entry);
+    else if (chosen == edit)
+        openEditor(entry);
+    else if (chosen == create)
+        newProgramFile();
+}
+
+namespace {
+// The editor beside the main window where the screen has room, else over it.
+void placeBeside(QWidget *window, const QWidget *mainWindow) {
+    const QRect main = mainWindow->frameGeometry();
+    const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : main;
+    QRect wanted(QPoint(main.right() + 1, main.top()), window->size());
+    if (!screen.contains(wanted)) wanted.moveTopRight(QPoint(screen.right(), main.top()));
+    if (!screen.contains(wanted)) wanted.moveTopLeft(screen.topLeft());
+    window->move(wanted.topLeft());
+}
+} // namespace
+
+editor::ProgramEditor *TForm19::programEditor() const {
+    return m_editor;
+}
+
+bool TForm19::makeEditor() {
+    if (m_editor) return false;
+    m_editor = new editor::ProgramEditor(this);
+    // A run plays from the file the list has; that file is not saved over while it plays.
+    m_editor->playingFrom = [this](const QString &path) {
+        return m_run.deviceInRun() && path == m_programFile;
+    };
+    connect(m_editor, &editor::ProgramEditor::saved, this, [this](const QString &path) {
+        platform::guarded([this, path] { programFileSaved(path); });
+    });
+    placeBeside(m_editor, this);
+    return true;
+}
+
+void TForm19::openEditor(int entry) {
+    if (m_programFile.isEmpty()) return;
+    makeEditor();
+    if (m_editor->filePath() != m_programFile || !m_editor->isVisible()) {
+        // Another file, or the file read anew: unsaved changes are asked about first.
+        if (m_editor->isVisible() && !m_editor->mayClose()) return;
+        if (!m_editor->openFile(m_programFile, std::max(0, entry))) return;
+    } else if (entry >= 0) {
+        m_editor->selectProgram(entry);
+    }
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+}
+
+void TForm19::newProgramFile() {
+    makeEditor();
+    if (m_editor->isVisible() && !m_editor->mayClose()) return;
+    m_editor->newFile(existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+}
+
+void TForm19::programFileSaved(const QString &windowsPath) {
+    // Only the file shown, and never under a run (the editor does not save over it then).
+    if (windowsPath != m_programFile || m_run.deviceInRun()) return;
+    const int chosen = Pozadplay;
+    try {
+        loadProgramFile(windowsPath);
+    } catch (const platform::IoError &error) {
+        VyplnZaklMemoClick();
+        platform::dialogs().message(
+            editor::text(editor::EditorText::ReadAgainFailed)
+                .arg(platform::hostPath(windowsPath), QString::fromUtf8(error.what())));
+        return;
+    }
+    VyplnZaklMemoClick();
+    // The selection stays where it was, as far as the file still has programs there.
+    if (chosen >= 0 && Zakladmemo->count() > 0) {
+        Zakladmemo->setCurrentRow(std::min(chosen, Zakladmemo->count() - 1));
+        loadChosenProgram();
+    }
 }
 
 void TForm19::NactiradekdataClick() {

@@ -1,5 +1,6 @@
 #include "shell/Unit19.h"
 
+#include "editor/ProgramEditor.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Unit9.h"
 #include "platform/AppIcon.h"
@@ -244,13 +245,14 @@ void TForm19::Image8Click() {
 
 bool TForm19::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Zakladmemo->viewport()) {
-        // The right button shows an entry's timeline and nothing else: the list never sees it,
+        // The right button opens the list's menu and nothing else: the list never sees it,
         // so the selection, and with it the program shown and played, stays as it was.
         const auto *mouse = dynamic_cast<QMouseEvent *>(event);
         if (mouse && mouse->button() == Qt::RightButton) {
             if (event->type() == QEvent::MouseButtonPress) {
                 const int row = Zakladmemo->indexAt(mouse->position().toPoint()).row();
-                if (row >= 0) platform::guarded([this, row] { openTimeline(row); });
+                const QPoint at = mouse->globalPosition().toPoint();
+                platform::guarded([this, row, at] { showProgramMenu(row, at); });
             }
             return true;
         }
@@ -259,8 +261,11 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event) {
     }
     // The context-menu key goes to the list itself.
     if (watched == Zakladmemo && event->type() == QEvent::ContextMenu) {
-        if (Zakladmemo->currentRow() >= 0)
-            platform::guarded([this] { openTimeline(Zakladmemo->currentRow()); });
+        const int row = Zakladmemo->currentRow();
+        const QRect item = Zakladmemo->visualItemRect(Zakladmemo->currentItem());
+        const QPoint at =
+            Zakladmemo->viewport()->mapToGlobal(row >= 0 ? item.bottomLeft() : QPoint(0, 0));
+        platform::guarded([this, row, at] { showProgramMenu(row, at); });
         return true;
     }
     if (watched == Image8 && event->type() == QEvent::MouseButtonRelease) {
@@ -297,6 +302,11 @@ void TForm19::showPicture(QLabel *target, const QString &fileName) {
 }
 
 void TForm19::closeEvent(QCloseEvent *event) {
+    // Programs edited and not saved are asked about before anything ends.
+    if (m_editor && m_editor->isVisible() && !m_editor->mayClose()) {
+        event->ignore();
+        return;
+    }
     platform::guarded([this] { FormClose(); });
     event->accept();
 }

@@ -29,6 +29,9 @@ class QAbstractButton;
 namespace timeline {
 class TimelineWindow;
 }
+namespace editor {
+class ProgramEditor;
+}
 class TForm9;
 class TForm2;
 class QLabel;
@@ -184,6 +187,15 @@ public:
     // selecting it.
     void openTimeline(int entry);
     timeline::TimelineWindow *timelineWindow() const;
+    // The program list's menu (its right button, its menu key): the timeline of `entry` (none
+    // below the last entry), editing the open file's programs, a new program file.
+    void showProgramMenu(int entry, const QPoint &globalPosition);
+    // The program's own editor on the open program file, showing `entry`; on a new file.
+    void openEditor(int entry);
+    void newProgramFile();
+    editor::ProgramEditor *programEditor() const;
+    // The program file in the list (a Windows path); empty for none or a generated one.
+    QString programFile() const { return m_programFile; }
 
     QStringList NacistMemo;            // all lines of the open program file
     playback::ProgramList ProgramList; // the list's entries and the headings they map to
@@ -339,6 +351,12 @@ private:
     bool m_fillingList = false;
     int m_rowAtPress = -1; // the program list's selected row when the mouse was pressed on it
     QPointer<timeline::TimelineWindow> m_timeline;
+    QPointer<editor::ProgramEditor> m_editor;
+    // Makes the editor window the first time; true when it made it.
+    bool makeEditor();
+    QString m_programFile;
+    // The editor saved `windowsPath`: the list reads it again when it is the file shown.
+    void programFileSaved(const QString &windowsPath);
     qint64 m_runTick = -1; // the tick a run is in; -1 before its first
     bool m_protocolOpen = false;
     playback::RunState m_run;

@@ -228,7 +228,9 @@ void ProgramDocumentTest::charactersTheCodePageCannotHold() {
     QCOMPARE(playback::fileDuration(QStringLiteral("1:02:03")),
              (std::array<QString, 3>{"1", "2", "3"}));
     QCOMPARE(playback::fileDuration(QStringLiteral("90")),
-             (std::array<QString, 3>{"0", "0", "90"}));
+             (std::array<QString, 3>{"0", "1", "30"}));
+    QCOMPARE(playback::fileDuration(QStringLiteral("0:90:61")),
+             (std::array<QString, 3>{"1", "31", "1"}));
     QCOMPARE(playback::fileDuration(QStringLiteral("3:00")),
              (std::array<QString, 3>{"0", "3", "0"}));
     QVERIFY(!playback::fileDuration(QStringLiteral("1:2:3:4")));

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Translations.h"
 #include "shell/Unit19.h"
+#include "tests/support/Menus.h"
 #include "tests/support/Playing.h"
 #include "timeline/TimelineWindow.h"
 
@@ -76,6 +77,7 @@ void TimelineWindowTest::openedForTheEntryWithoutSelectingIt() {
     QSignalSpy tableChanged(form->MemoPlayShow, &QPlainTextEdit::textChanged);
     QSignalSpy selectionChanged(form->Zakladmemo, &QListWidget::currentRowChanged);
 
+    chooseFromNextMenu(0);
     if (keyboard) {
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4),
                                   form->Zakladmemo->mapToGlobal(QPoint(4, 4)));
@@ -128,6 +130,7 @@ void TimelineWindowTest::saveAsWritesThePicture() {
     rig.put(QStringLiteral("C:\\Obrazky\\jiny.png"), "another picture");
     auto form = startedWindow();
     openProgram(rig, *form, twoProgramsOneZrtrin, 1);
+    chooseFromNextMenu(0);
     QTest::mouseClick(form->Zakladmemo->viewport(), Qt::RightButton, {}, entryCentre(*form, 0));
     timeline::TimelineWindow *window = form->timelineWindow();
     QVERIFY(window);
@@ -172,6 +175,7 @@ void TimelineWindowTest::cursorFollowsTheRunOfItsProgram() {
                 "C\t100.000\t200.000\t1.000\tHz\t0\t0\t10\t\r\n"
                 "[Jiny]\r\nD\t\t30.000\t\tHz\t0\t0\t5\t\r\n[STOP]\r\n",
                 0);
+    chooseFromNextMenu(0);
     QTest::mouseClick(form->Zakladmemo->viewport(), Qt::RightButton, {}, entryCentre(*form, 0));
     timeline::TimelineWindow *window = form->timelineWindow();
     QVERIFY(window);
@@ -187,6 +191,7 @@ void TimelineWindowTest::cursorFollowsTheRunOfItsProgram() {
 
     // Opened for another program, it shows no cursor while this one plays.
     seen.clear();
+    chooseFromNextMenu(0);
     QTest::mouseClick(form->Zakladmemo->viewport(), Qt::RightButton, {}, entryCentre(*form, 1));
     QCOMPARE(window->windowTitle(), QStringLiteral("Timeline – Jiny"));
     form->PlayClick();
