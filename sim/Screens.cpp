@@ -3,6 +3,8 @@
 // with the settings panel open, against a virtual device on a temporary drive.
 // Usage: kxt_screens <folder> <pictures folder>
 #include "clients/Unit2.h"
+#include "editor/ProgramEditor.h"
+#include "editor/StepsModel.h"
 #include "i18n/Language.h"
 #include "i18n/Unit9.h"
 #include "platform/Dialogs.h"
@@ -11,10 +13,13 @@
 #include "shell/Unit19.h"
 #include "sim/PtyDevice.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -113,6 +118,20 @@ int main(int argc, char *argv[]) {
         ok &= save(editor,
                    out + QStringLiteral("/editor-") + QLatin1String(tag) + QStringLiteral(".png"));
         editor.KonecClick();
+        // The program editor on the file, with a finding on a cell.
+        if (withPrograms) {
+            form->openEditor(0);
+            if (editor::ProgramEditor *programs = form->programEditor()) {
+                QAbstractItemModel *steps = programs->stepTable()->model();
+                steps->setData(steps->index(0, editor::FrequencyColumn), QStringLiteral("0.5"));
+                settle(200);
+                ok &= save(*programs, out + QStringLiteral("/programs-") + QLatin1String(tag) +
+                                          QStringLiteral(".png"));
+                // Back as it was, so that closing asks nothing.
+                programs->action(QStringLiteral("undo"))->trigger();
+                programs->close();
+            }
+        }
         form->Image8Click();
         ok &= save(chooser,
                    out + QStringLiteral("/chooser-") + QLatin1String(tag) + QStringLiteral(".png"));

@@ -93,6 +93,16 @@ std::optional<std::array<QString, 3>> fileDuration(const QString &typed) {
 }
 
 QString durationText(const Step &step) {
+    bool ok[3] = {false, false, false};
+    const qint64 h = step.fields[HoursField].toLongLong(&ok[0]);
+    const qint64 m = step.fields[MinutesField].toLongLong(&ok[1]);
+    const qint64 s = step.fields[SecondsField].toLongLong(&ok[2]);
+    if (ok[0] && ok[1] && ok[2] && h >= 0 && m >= 0 && m < 60 && s >= 0 && s < 60)
+        return QStringLiteral("%1:%2:%3")
+            .arg(h)
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(s, 2, 10, QLatin1Char('0'));
+    // What is not a time in its range shows as written: the finding points at it.
     return step.fields[HoursField] + QLatin1Char(':') + step.fields[MinutesField] +
            QLatin1Char(':') + step.fields[SecondsField];
 }

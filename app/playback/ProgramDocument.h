@@ -43,7 +43,7 @@ std::optional<QString> fileNumber(const QString &typed);
 // seconds as the file holds them, each in its range ("90" is 0, 1, 30); nothing for anything
 // else.
 std::optional<std::array<QString, 3>> fileDuration(const QString &typed);
-// The duration of a step as "h:m:s" (the fields as written where they are not numbers).
+// The duration of a step as "h:mm:ss" (the fields as written where they are not a time).
 QString durationText(const Step &step);
 
 class ProgramDocument {

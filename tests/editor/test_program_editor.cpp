@@ -133,16 +133,16 @@ void ProgramEditorTest::undoRedoAndUnsavedChanges() {
     editor::ProgramEditor *window = openedEditor(*form, 0);
     QVERIFY(window);
     typeInto(*window, 1, editor::DurationColumn, QStringLiteral("0:02:30"));
-    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:2:30"));
+    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:02:30"));
     typeInto(*window, 1, editor::NameColumn, QStringLiteral("Wide"));
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(cell(*window, 1, editor::NameColumn), QStringLiteral("Sweep"));
-    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:2:30"));
+    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:02:30"));
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:1:30"));
+    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:01:30"));
     QVERIFY(!window->isModified());
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:2:30"));
+    QCOMPARE(cell(*window, 1, editor::DurationColumn), QStringLiteral("0:02:30"));
     QVERIFY(window->isModified());
 
     // Closing asks; No keeps the window and its changes, Yes lets them go.
