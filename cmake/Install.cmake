@@ -160,8 +160,7 @@ The package holds the program ZRTherapy, the installation medium with its
 installer (kxt-generator-setup, which each user runs once), the player
 kxt-play that plays programs without a window (also as a user service),
 the virtual device DeviceSim for trying the program without the hardware,
-and a udev
-rule that lets the user at the seat open the device's adapter.")
+and a udev rule that lets the user at the seat open the device's adapter.")
 set(CPACK_PACKAGE_CONTACT ${KXT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KXT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

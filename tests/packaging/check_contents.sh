@@ -46,6 +46,16 @@ for entry in "kxt-generator:KXT GENER" "kxt-generator-setup:Setup"; do
     desktop-file-validate "$launcher" || fail "$entry.desktop does not validate"
     grep -qx "StartupWMClass=$class" "$launcher" || fail "$entry.desktop has no StartupWMClass=$class"
     ! grep -q '@[A-Z]*@' "$launcher" || fail "$entry.desktop still holds a placeholder"
+    # The menu speaks the program's languages: every text of the entry in each of them.
+    for key in Name Comment Keywords; do
+        for lang in cs de sv ru; do
+            grep -q "^$key\[$lang\]=." "$launcher" || fail "$entry.desktop has no $key[$lang]"
+        done
+    done
+done
+for lang in cs de sv ru; do
+    grep -q "^GenericName\[$lang\]=." "$root/usr/share/applications/kxt-generator.desktop" ||
+        fail "kxt-generator.desktop has no GenericName[$lang]"
 done
 grep -qx 'Exec=/usr/bin/ZRTherapy' "$root/usr/share/applications/kxt-generator.desktop" ||
     fail "the menu entry does not start /usr/bin/ZRTherapy"
@@ -61,6 +71,13 @@ appstreamcli validate --no-net "$metainfo" ||
 # Pedantic notes too (a missing <releases>, say): software centres show what they find.
 pedantic=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | grep -E '^[EWIP]: ' || true)
 [ -z "$pedantic" ] || fail "appstreamcli notes on the metainfo: $pedantic"
+for lang in cs de sv ru; do
+    grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $lang summary"
+    grep -q "<p xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $lang description"
+done
+# One paragraph of the package's description, without a line broken in its middle.
+dpkg-deb -f "$deb" Description | grep -q 'and a udev rule that' ||
+    fail "the package description breaks a line in the middle of a phrase"
 grep -q '<launchable type="desktop-id">kxt-generator.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not name the menu entry"
 grep -q '<modalias>usb:v1A86p7523d\*</modalias>' "$metainfo" ||
