@@ -5,6 +5,8 @@
 #include "platform/Texts.h"
 #include "playback/Timing.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -266,6 +268,50 @@ QString tableRow(const ParsedLine &line, bool hidden, QString &lastUnit) {
     return line.FrJm + tab + (range ? threeDecimals(line.FrDwF) : single) + tab +
            threeDecimals(line.FrUpF) + tab + (range ? threeDecimals(line.SunF) : single) + tab +
            lastUnit + tab + time;
+}
+
+QList<TableStop> tableStops(const QStringList &rows,
+                            const std::function<double(const QString &)> &width, double gap,
+                            double available) {
+    // The widest cell of each column, over the rows that have TABs (the heading has none).
+    QList<double> widest;
+    QList<bool> numeric;
+    for (const QString &row : rows) {
+        const QStringList cells = row.split(QLatin1Char('\t'));
+        if (cells.size() < 2) continue;
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            if (widest.size() <= k) {
+                widest.append(0);
+                numeric.append(true);
+            }
+            widest[k] = std::max(widest[k], width(cells.at(k)));
+            // A column is of numbers when every cell is one (or blank): the unit and the
+            // name are text; the time "0:10:00" and the hidden frequency line up right.
+            const QString cell = cells.at(k).trimmed();
+            static const QRegularExpression figures(QStringLiteral("^[0-9.:*]*$"));
+            if (k == 0 || !figures.match(cell).hasMatch()) numeric[k] = false;
+        }
+    }
+    QList<TableStop> stops;
+    if (widest.size() < 2) return stops;
+    double total = 0;
+    for (qsizetype k = 0; k < widest.size(); ++k)
+        total += widest.at(k) + (k > 0 ? gap : 0);
+    // The name column shrinks first, to no less than a quarter of the room.
+    double nameWidth = widest.first();
+    if (total > available) nameWidth = std::max(available / 4, nameWidth - (total - available));
+    double at = nameWidth;
+    for (qsizetype k = 1; k < widest.size(); ++k) {
+        at += gap;
+        if (numeric.at(k)) {
+            at += widest.at(k);
+            stops.append({at, true});
+        } else {
+            stops.append({at, false});
+            at += widest.at(k);
+        }
+    }
+    return stops;
 }
 
 qint64 generatorFrequency(int r1, int r2, int r3, int r4, int r5) {

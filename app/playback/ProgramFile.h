@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 
 // Program files as values: headings and blocks, the program list, the line parser and the
 // program table. Nothing here touches a window.
@@ -107,6 +108,20 @@ inline const QString hiddenFrequency = QStringLiteral("********************");
 // One data row. `lastUnit` carries the unit text of the last row that had one: a row whose
 // multiplier has no unit text repeats it.
 QString tableRow(const ParsedLine &line, bool hidden, QString &lastUnit);
+
+// Where the program table's columns stand so that they line up whatever the values: a stop
+// for each TAB of the rows, numbers right-aligned at their column's right edge, the unit and
+// the name left-aligned. `width` measures a text in the table's type; `gap` is the room
+// between two columns; the name column gives up room when the whole is wider than `available`
+// (only a name longer than its column then pushes its row's cells on).
+struct TableStop {
+    double position = 0;
+    bool right = false; // the text after the TAB ends at `position`
+    friend bool operator==(const TableStop &, const TableStop &) = default;
+};
+QList<TableStop> tableStops(const QStringList &rows,
+                            const std::function<double(const QString &)> &width, double gap,
+                            double available);
 
 // Generator mode: x = r1 + r2/10 + r3/100 + r4/1000 + r5/10000 from five digits, and
 // FrqCOMHM = ln(x + 1.001) * 256 * 0.37 * 1000 * 100 rounded half to even.

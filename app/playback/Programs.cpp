@@ -17,12 +17,15 @@
 #include "shell/Settings.h"
 #include "timeline/TimelineWindow.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextOption>
 
 #include <cstdio>
 
@@ -33,6 +36,24 @@ const QString handBackFile = QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt");
 // The folder the open dialog starts in: the first one that exists.
 QString existingOr(const QString &folder, const QString &otherwise) {
     return !folder.isEmpty() && platform::dirExists(folder) ? folder : otherwise;
+}
+
+// The table's TAB columns at stops measured on its rows in its type, so that six-digit
+// frequencies and wide sweeps line up and the duration stays in view.
+void alignColumns(QPlainTextEdit &table, const QStringList &rows) {
+    const QFontMetricsF metrics(table.font());
+    const double margin = 2 * table.document()->documentMargin() + 2 * table.frameWidth();
+    const QList<playback::TableStop> stops = playback::tableStops(
+        rows, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); },
+        metrics.horizontalAdvance(QStringLiteral("  ")), table.width() - margin);
+    QList<QTextOption::Tab> tabs;
+    for (const playback::TableStop &stop : stops)
+        tabs.append(QTextOption::Tab(stop.position,
+                                     stop.right ? QTextOption::RightTab : QTextOption::LeftTab));
+    QTextOption option = table.document()->defaultTextOption();
+    option.setTabs(tabs);
+
+    table.document()->setDefaultTextOption(option);
 }
 
 } // namespace
@@ -199,6 +220,8 @@ void TForm19::loadChosenProgram() {
         CasCelk = Radek.seconds();
         rows.append(playback::tableRow(Radek, ZrtrinPower, lastUnit));
     }
+    // The stops first: the table remembers the widest line it ever laid out.
+    alignColumns(*MemoPlayShow, rows);
     MemoPlayShow->setPlainText(rows.join(QLatin1Char('\n')));
 }
 

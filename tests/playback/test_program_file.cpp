@@ -40,6 +40,8 @@ private slots:
     void generatorFrequency();
     void stripPicture_data();
     void stripPicture();
+    void tableColumnsLineUp_data();
+    void tableColumnsLineUp();
 };
 
 void ProgramFileTest::numberRule_data() {
@@ -391,6 +393,66 @@ void ProgramFileTest::stripPicture() {
     QFETCH(int, t);
     QFETCH(int, picture);
     QCOMPARE(playback::stripPicture(t), picture);
+}
+
+void ProgramFileTest::tableColumnsLineUp_data() {
+    QTest::addColumn<QStringList>("lines"); // data lines of one program
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<double>("available");
+    QTest::newRow("six-digit frequency and a wide sweep")
+        << QStringList{"Alpha\t\t123456.789\t\tHz\t0\t1\t0\t",
+                       "Sweep\t100.000\t20000.000\t1.000\tHz\t0\t12\t0\t",
+                       "Theta\t\t7.830\t\tHz\t0\t0\t6\t"}
+        << false << 420.0;
+    QTest::newRow("the largest numbers the parser takes")
+        << QStringList{"A\t2147483646.999\t2147483647.999\t2147483647.999\tGHz\t596523\t14\t7\t",
+                       "B\t\t1.000\t\tHz\t0\t0\t1\t"}
+        << false << 2000.0;
+    QTest::newRow("hidden frequencies")
+        << QStringList{"Krok\t\t2.500\t\tkHz\t0\t10\t0\t", "Dlouhy krok\t\t1.000\t\tHz\t1\t0\t0\t"}
+        << true << 420.0;
+}
+
+void ProgramFileTest::tableColumnsLineUp() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, hidden);
+    QFETCH(double, available);
+    QStringList rows{QStringLiteral(" Program")};
+    playback::ParsedLine record;
+    QString lastUnit;
+    for (const QString &line : lines) {
+        playback::parseLine(line, record);
+        rows.append(playback::tableRow(record, hidden, lastUnit));
+    }
+    // A type of 7 units a character; two characters between columns.
+    const auto width = [](const QString &text) { return 7.0 * double(text.size()); };
+    const QList<playback::TableStop> stops = playback::tableStops(rows, width, 14, available);
+    // Laid out as a text layout lays out TABs: each cell of every row ends (numbers) or starts
+    // (text) at its column's stop, at least a character clear of the cell before it (a blank
+    // cell holds a blank), and the row fits.
+    QList<double> ends;
+    for (const QString &row : rows.mid(1)) {
+        const QStringList cells = row.split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), stops.size() + 1);
+        double x = width(cells.first());
+        for (int k = 1; k < cells.size(); ++k) {
+            const playback::TableStop &stop = stops.at(k - 1);
+            const double start = stop.right ? stop.position - width(cells.at(k)) : stop.position;
+            const bool blank = cells.at(k).trimmed().isEmpty();
+            QVERIFY2(blank || start >= x + 7, qPrintable(QStringLiteral("%1: cell %2 starts at %3, before %4")
+                                                .arg(row)
+                                                .arg(k)
+                                                .arg(start)
+                                                .arg(x)));
+            if (!blank) x = start + width(cells.at(k));
+        }
+        QVERIFY2(x <= available, qPrintable(QStringLiteral("%1 ends at %2").arg(row).arg(x)));
+        ends.append(x);
+    }
+    // The duration is the last column, right-aligned: every row ends at the same place.
+    QVERIFY(stops.last().right);
+    for (double end : std::as_const(ends))
+        QCOMPARE(end, ends.first());
 }
 
 QTEST_GUILESS_MAIN(ProgramFileTest)

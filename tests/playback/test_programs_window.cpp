@@ -9,9 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -53,7 +57,43 @@ private slots:
     void progressStripShowsItsPicture();
     void protocolEntries();
     void everyClickOnAnEntryCounts();
+    void wideValuesKeepTheTablesColumns();
 };
+
+// A six-digit frequency and a 100 to 20 000 Hz sweep: the table's columns still line up and the
+// duration stays in view, without a scroll bar.
+void ProgramsWindowTest::wideValuesKeepTheTablesColumns() {
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    form->show();
+    openProgram(rig, *form,
+                "[Wide]\r\nAlpha\t\t123456.789\t\tHz\t0\t1\t0\t\r\n"
+                "Sweep\t100.000\t20000.000\t1.000\tHz\t0\t12\t0\t\r\n[STOP]\r\n",
+                0);
+    QPlainTextEdit *table = form->MemoPlayShow;
+    // Laid out once shown.
+    QTRY_VERIFY(table->document()->lastBlock().layout()->lineCount() > 0);
+    QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+    // Where each row's duration ends, as the table lays it out: at the same place.
+    QList<qreal> ends;
+    for (QTextBlock block = table->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().contains(QLatin1Char('\t'))) continue;
+        const QTextLine line = block.layout()->lineAt(0);
+        QVERIFY(line.isValid());
+        ends.append(line.cursorToX(int(block.text().size())));
+        // No cell runs into the next: each TAB moves on.
+        qreal before = 0;
+        for (qsizetype k = 0; k < block.text().size(); ++k)
+            if (block.text().at(k) == QLatin1Char('\t')) {
+                const qreal at = line.cursorToX(int(k + 1));
+                QVERIFY2(at > before, qPrintable(block.text()));
+                before = at;
+            }
+    }
+    QCOMPARE(ends.size(), 2);
+    QCOMPARE(ends.at(0), ends.at(1));
+    QVERIFY(ends.at(0) <= table->viewport()->width());
+}
 
 void ProgramsWindowTest::openingListsTheProgramsAndTheirTable() {
     LINKED_RIG(rig);
