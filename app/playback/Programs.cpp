@@ -9,6 +9,7 @@
 #include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "playback/ProgramFile.h"
+#include "playback/ProtocolEntry.h"
 #include "playback/Timing.h"
 #include "shell/Controls.h"
 #include "shell/Settings.h"
@@ -198,10 +199,13 @@ void TForm19::openTimeline(int entry) {
     const playback::Block block = playback::blockOf(ProgramList, NacistMemo, entry);
     if (block.heading < 0) return;
     const QStringList program = NacistMemo.mid(block.heading, 1 + block.dataCount);
-    // Hidden as the program table hides them; the run's light codes do not show, so the
-    // plan's settings do not matter.
+    // Hidden as the program table hides them. The run's light codes do not show, but how
+    // long its start and end take does: the firmware's, and whether a protocol entry closes it.
     const bool hidden = timeline::hiddenFrequencies(program, SoborJm, ZRTGener->isChecked());
-    const playback::RunPlan plan = playback::planRun(program, {});
+    playback::RunSettings settings;
+    settings.newFirmware = VerzeSwKXT->isChecked();
+    settings.protocolEntry = playback::protocolWanted(PRSAdresaProt);
+    const playback::RunPlan plan = playback::planRun(program, settings);
     if (!m_timeline) {
         m_timeline = new timeline::TimelineWindow(this);
         // The cursor follows a run of the program the window shows.
@@ -211,7 +215,7 @@ void TForm19::openTimeline(int entry) {
                                           : std::nullopt);
         });
     }
-    m_timeline->showProgram(program, plan, hidden,
+    m_timeline->showProgram(program, plan, settings, hidden,
                             existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
     if (m_run.deviceInRun() && program == MemoPlay && m_runTick >= 0)
         m_timeline->setCursorTick(m_runTick);
