@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 #include "platform/Errors.h"
+#include "platform/Pacing.h"
 #include "platform/Texts.h"
 #include "platform/Waits.h"
 
@@ -10,8 +11,6 @@
 namespace platform {
 
 namespace {
-constexpr int settlePauseMs = 300;
-
 std::function<void(const QByteArray &)> &writeObserver() {
     static std::function<void(const QByteArray &)> observer;
     return observer;

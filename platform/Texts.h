@@ -68,8 +68,11 @@ enum class TextId {
     EndColumn,         //
     FrequencyColumn,   //
     UnitColumn,        //
-    TimelineTotal,     // before the program's total time
+    ReceivedColumn,    // what the device receives, beside what the file writes
+    TimelineTotal,     // before the run's real length
+    TimelineCountdown, // %1 the program's total as its countdown counts it
     TimelineEndsAt,    // before when a run started now would end
+    WrittenInFile,     // %1 the frequency as the file writes it, where the device gets another
     PictureNotEncoded, // a reason
     PictureKinds,      // %1 the file asked for
     // The installer's own.

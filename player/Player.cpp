@@ -9,6 +9,7 @@
 #include "platform/DeviceClaim.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Pacing.h"
 #include "platform/Paths.h"
 #include "platform/SerialDevices.h"
 #include "platform/SerialPort.h"
@@ -138,14 +139,28 @@ int findProgram(const LoadedFile &file, const QString &which) {
                       .toStdString());
 }
 
-QStringList listText(const LoadedFile &file) {
+QStringList listText(const LoadedFile &file, bool newFirmware) {
     QStringList text;
     for (int n = 1; n <= file.list.entries.size(); ++n) {
         const Program program = programOf(file, n);
-        text.append(QStringLiteral("%1\t%2\t%3")
-                        .arg(n)
-                        .arg(program.entry, program.seconds ? playback::CasPrevod(*program.seconds)
-                                                            : QStringLiteral("?")));
+        // How long a run of it really takes, with its light mode, its sends' waits and its end.
+        QString real = QStringLiteral("?");
+        if (program.seconds) {
+            try {
+                const playback::RunSettings settings =
+                    runSettings(newFirmware, program.heading.zrtrin);
+                real = playback::CasPrevod(qint32(playback::wholeSeconds(
+                    playback::runTimes(planOf(program, settings), settings).totalMs)));
+            } catch (const Failure &) {
+                // A line that cannot be read has no run to time.
+            }
+        }
+        text.append(
+            QStringLiteral("%1\t%2\t%3\t%4")
+                .arg(n)
+                .arg(program.entry,
+                     program.seconds ? playback::CasPrevod(*program.seconds) : QStringLiteral("?"),
+                     real));
     }
     return text;
 }
@@ -181,18 +196,22 @@ playback::RunPlan planOf(const Program &program, const playback::RunSettings &se
     }
 }
 
-QStringList planText(const playback::RunPlan &plan, bool hidden) {
+QStringList planText(const playback::RunPlan &plan, const playback::RunTimes &times, bool hidden) {
     QStringList text;
-    for (const playback::PlannedCommand &command : plan.commands) {
+    for (qsizetype k = 0; k < plan.commands.size(); ++k) {
+        const playback::PlannedCommand &command = plan.commands.at(k);
+        // Last, so that the columns before keep their places: when the command really goes
+        // out, in seconds since the run began (every wait is a whole tenth of a second).
+        const QString at = QString::number(double(times.sentAtMs.value(k)) / 1000.0, 'f', 1);
         // A program whose frequencies the window hides shows none here either: its lines'
         // commands are the frequencies themselves.
         if (hidden && command.line > 0) {
-            text.append(QStringLiteral("%1\t-\tfrequency (hidden)").arg(command.tick));
+            text.append(QStringLiteral("%1\t-\tfrequency (hidden)\t%2").arg(command.tick).arg(at));
             continue;
         }
-        text.append(QStringLiteral("%1\t%2\t%3")
+        text.append(QStringLiteral("%1\t%2\t%3\t%4")
                         .arg(command.tick)
-                        .arg(QString::fromLatin1(command.command), command.meaning));
+                        .arg(QString::fromLatin1(command.command), command.meaning, at));
     }
     return text;
 }
@@ -302,13 +321,13 @@ class Engine : public QObject {
 public:
     explicit Engine(const PlayRequest &request) : m_request(request) {
         // The window's wait timers, each with its own interval, on the same time scale.
-        platform::setUpTimer(m_timer1, 1000);
-        platform::setUpTimer(m_timer3, 500);
-        platform::setUpTimer(m_timer5, 500);
-        platform::setUpTimer(m_timer2, 500);
-        platform::setUpTimer(m_timer6, 500);
-        platform::setUpTimer(m_timer4, 1500);
-        platform::setUpTimer(m_timerStrtVse, 500);
+        platform::setUpTimer(m_timer1, platform::commandWaitMs);
+        platform::setUpTimer(m_timer3, platform::halfWaitMs);
+        platform::setUpTimer(m_timer5, platform::halfWaitMs);
+        platform::setUpTimer(m_timer2, platform::halfWaitMs);
+        platform::setUpTimer(m_timer6, platform::halfWaitMs);
+        platform::setUpTimer(m_timer4, platform::stopWaitMs);
+        platform::setUpTimer(m_timerStrtVse, platform::nextProgramPauseMs);
         if (m_request.port.startsWith(QLatin1String("COM")))
             m_port.setPortNumber(m_request.port.mid(3).toInt());
         else
@@ -353,8 +372,8 @@ private:
     // Plays one program of the request; false when a signal stopped it.
     bool playProgram(int index, int pass, int fromLine, qint64 fromTick);
     void saveCheckpoint(int index, int pass, int line, qint64 tick);
-    void progress(const Program &program, int line, int lines, qint64 done, qint64 total,
-                  bool force);
+    void progress(const Program &program, int line, int lines, qint64 tick,
+                  const playback::RunTimes &times, bool force);
     QString workCopy() const {
         return playerFolder() + QLatin1Char('\\') + portKey(m_request.port) +
                QStringLiteral(".protocol.txt");
@@ -374,6 +393,8 @@ private:
     bool m_checkpointWarned = false;
     // This play has kept its place: a --resume goes on with it, not with an older one.
     bool m_checkpointSaved = false;
+    // How long the runs after the one playing take, with their pauses.
+    qint64 m_afterThisRunMs = 0;
 };
 
 void Engine::claimPort() {
@@ -484,8 +505,11 @@ void Engine::saveCheckpoint(int index, int pass, int line, qint64 tick) {
     }
 }
 
-void Engine::progress(const Program &program, int line, int lines, qint64 done, qint64 total,
-                      bool force) {
+void Engine::progress(const Program &program, int line, int lines, qint64 tick,
+                      const playback::RunTimes &times, bool force) {
+    // The time left as a run really lasts, from the start of this tick to the end of its run.
+    const qint64 left = playback::wholeSeconds(times.leftAtMs(tick));
+    const qint64 total = playback::wholeSeconds(times.totalMs);
     const QString text =
         QStringLiteral("%1  %2 %3  line %4/%5  %6 left of %7")
             .arg(m_request.port)
@@ -493,7 +517,8 @@ void Engine::progress(const Program &program, int line, int lines, qint64 done, 
             .arg(program.entry.trimmed())
             .arg(line)
             .arg(lines)
-            .arg(playback::CasPrevod(qint32(total - done)), playback::CasPrevod(qint32(total)));
+            .arg(playback::CasPrevod(qint32(left)), playback::CasPrevod(qint32(total)));
+    // Whoever asks who holds the device learns when the whole play lets it go.
     if (m_claim)
         m_claim->describe(QStringLiteral("%1 %2 %3, line %4/%5, %6 left")
                               .arg(QFileInfo(m_request.file.hostPath).fileName())
@@ -501,11 +526,12 @@ void Engine::progress(const Program &program, int line, int lines, qint64 done, 
                               .arg(program.entry.trimmed())
                               .arg(line)
                               .arg(lines)
-                              .arg(playback::CasPrevod(qint32(total - done))));
+                              .arg(playback::CasPrevod(qint32(playback::wholeSeconds(
+                                  times.leftAtMs(tick) + m_afterThisRunMs)))));
     if (m_terminal) {
         std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
         m_progressShown = true;
-    } else if ((force || done % 60 == 0) && text != m_lastLogged) {
+    } else if ((force || tick % 60 == 0) && text != m_lastLogged) {
         // A log gets a line at each program line and once a minute, not every second, and a
         // line's start at a full minute only once.
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -516,9 +542,11 @@ void Engine::progress(const Program &program, int line, int lines, qint64 done, 
 
 bool Engine::playProgram(int index, int pass, int fromLine, qint64 fromTick) {
     const Program program = programOf(m_request.file, m_request.programs.at(index));
-    const playback::RunSettings settings =
-        runSettings(m_request.newFirmware, program.heading.zrtrin);
-    const RunShape shape = shapeOf(planOf(program, settings));
+    playback::RunSettings settings = runSettings(m_request.newFirmware, program.heading.zrtrin);
+    settings.protocolEntry = playback::protocolWanted(m_protocolPath);
+    const playback::RunPlan plan = planOf(program, settings);
+    const RunShape shape = shapeOf(plan);
+    const playback::RunTimes times = playback::runTimes(plan, settings);
     const bool resumed = fromLine > 1 || fromTick > 0;
 
     // The run's light mode; the new firmware hears it again once the entry is open.
@@ -572,11 +600,11 @@ bool Engine::playProgram(int index, int pass, int fromLine, qint64 fromTick) {
             ++next;
             tick = fromTick;
         }
-        progress(program, line.line, lines, tick, shape.ticks, true);
+        progress(program, line.line, lines, tick, times, true);
         transaction(line.commands.at(next - 1).command, &Engine::O);
         saveCheckpoint(index, pass, line.line, tick);
         for (; tick < line.end; ++tick) {
-            progress(program, line.line, lines, tick, shape.ticks, false);
+            progress(program, line.line, lines, tick, times, false);
             if (next < line.commands.size() && line.commands.at(next).tick == tick) {
                 transaction(line.commands.at(next).command, &Engine::T);
                 platform::processPendingEvents();
@@ -649,6 +677,22 @@ int Engine::run() {
         m_signal = signal;
     });
 
+    // How long each program's run takes, for what is left of the play after the one playing.
+    QList<qint64> runsMs;
+    for (const int number : std::as_const(m_request.programs)) {
+        const Program program = programOf(m_request.file, number);
+        playback::RunSettings settings = runSettings(m_request.newFirmware, program.heading.zrtrin);
+        settings.protocolEntry = playback::protocolWanted(m_protocolPath);
+        runsMs.append(playback::runTimes(planOf(program, settings), settings).totalMs);
+    }
+    const auto after = [&](int pass, int index) {
+        QList<qint64> later = runsMs.mid(index + 1);
+        for (int more = pass; more < m_request.repeat; ++more)
+            later += runsMs;
+        // With the pauses between them, and the one before the first of them.
+        return later.isEmpty() ? 0 : playback::playLengthMs(later) + platform::nextProgramPauseMs;
+    };
+
     int pass = 1, index = 0, fromLine = 1;
     qint64 fromTick = 0;
     if (m_request.resumeFrom) {
@@ -667,6 +711,7 @@ int Engine::run() {
                 // A signal in the pause between two programs starts no further one.
                 if (!first) platform::waitTimer(m_timerStrtVse);
                 first = false;
+                m_afterThisRunMs = after(pass, index);
                 if (m_signal || !playProgram(index, pass, fromLine, fromTick)) {
                     cut = true;
                     break;

@@ -44,8 +44,10 @@ Program programOf(const LoadedFile &file, int number);
 // ignored, or the text between the heading's brackets).
 int findProgram(const LoadedFile &file, const QString &which);
 
-// "number TAB list entry TAB block total" for each program.
-QStringList listText(const LoadedFile &file);
+// "number TAB list entry TAB block total TAB real length" for each program: the total its
+// countdown counts, and how long a run of it with `newFirmware` really takes (without a
+// protocol entry). A question mark where a line cannot be read.
+QStringList listText(const LoadedFile &file, bool newFirmware);
 
 // The light settings of drive C as the window uses them for a run just after a file was opened:
 // light mode "predefined", every light switch on.
@@ -53,11 +55,14 @@ playback::RunSettings runSettings(bool newFirmware, bool zrtrin);
 // Whether drive C says the device has the new firmware.
 bool newFirmwareByDefault();
 
-// The run plan: "tick TAB command TAB meaning" a line. Throws Failure on an unreadable line.
+// The run plan. Throws Failure on an unreadable line.
 playback::RunPlan planOf(const Program &program, const playback::RunSettings &settings);
-// With `hidden` (a program whose frequencies the window hides), its lines' commands are not
-// shown, only when they go out.
-QStringList planText(const playback::RunPlan &plan, bool hidden = false);
+// "tick TAB command TAB meaning TAB seconds" a line: the tick of the program's countdown it goes
+// out in, and when it really goes out (`times`, the plan's), in seconds since the run began,
+// with one decimal. With `hidden` (a program whose frequencies the window hides), its lines'
+// commands are not shown, only when they go out.
+QStringList planText(const playback::RunPlan &plan, const playback::RunTimes &times,
+                     bool hidden = false);
 
 struct PlayRequest {
     QString port; // "COM3" or a device path

@@ -70,8 +70,9 @@ int main(int argc, char *argv[]) {
     terms.program = QStringLiteral("kxt-play");
     terms.description = QStringLiteral(
         "Lists, plans and plays therapy programs on the device without a window.\n"
-        "  list FILE               the programs of FILE with their total time\n"
-        "  plan FILE PROGRAM       the commands of a run and their ticks\n"
+        "  list FILE               the programs of FILE with their total time and how long\n"
+        "                          a run of each really takes\n"
+        "  plan FILE PROGRAM       the commands of a run, their ticks and when they go out\n"
         "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG, PDF or SVG picture\n"
         "  play FILE PROGRAM...    plays the programs on the device\n"
         "  check FILE...           what is wrong in program files, as FILE:LINE:COLUMN: ...\n"
@@ -167,8 +168,6 @@ int main(int argc, char *argv[]) {
             return 1;
         }
     }
-    if (command == QLatin1String("list") && parser.isSet(firmwareOption))
-        return refuse(QStringLiteral("--firmware is for plan, plot and play"));
     const bool plotting = command == QLatin1String("plot");
     if (!plotting && parser.isSet(outputOption))
         return refuse(QStringLiteral("--output is for plot and import"));
@@ -238,21 +237,22 @@ int main(int argc, char *argv[]) {
     struct Named {
         player::LoadedFile file;
         player::Program program;
+        playback::RunSettings settings;
         playback::RunPlan plan;
     };
     const auto named = [&] {
-        Named it{player::loadFile(arguments.at(0)), {}, {}};
+        Named it{player::loadFile(arguments.at(0)), {}, {}, {}};
         it.program = programOf(it.file, player::findProgram(it.file, arguments.at(1)));
-        it.plan = player::planOf(
-            it.program, player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
-                                            it.program.heading.zrtrin));
+        it.settings = player::runSettings(firmware.value_or(player::newFirmwareByDefault()),
+                                          it.program.heading.zrtrin);
+        it.plan = player::planOf(it.program, it.settings);
         return it;
     };
     try {
         if (plotting) {
             const Named shown = named();
             const timeline::Timeline picture = timeline::buildTimeline(
-                shown.program.lines, shown.plan,
+                shown.program.lines, shown.plan, playback::runTimes(shown.plan, shown.settings),
                 timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false));
             timeline::PictureOptions options;
             options.startedAt = QDateTime::currentDateTime();
@@ -269,13 +269,14 @@ int main(int argc, char *argv[]) {
             return 0;
         }
         if (command == QLatin1String("list")) {
-            print(player::listText(player::loadFile(arguments.at(0))));
+            print(player::listText(player::loadFile(arguments.at(0)),
+                                   firmware.value_or(player::newFirmwareByDefault())));
             return 0;
         }
         if (command == QLatin1String("plan")) {
             const Named shown = named();
             print(player::planText(
-                shown.plan,
+                shown.plan, playback::runTimes(shown.plan, shown.settings),
                 timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false)));
             return 0;
         }

@@ -1,5 +1,7 @@
 #include "device/Commands.h"
 
+#include "platform/Pacing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -165,7 +167,8 @@ QStringList endOfRunCodes(bool newFirmware, const QString &standby, bool lightin
 QList<PacedCode> endOfRunSequence(bool newFirmware, const QString &standby, bool lightingOn) {
     // The waits around the end's transactions: after each write the end's own wait (S), the
     // settle pause of the close, and between two transactions of a pair one more wait (W).
-    constexpr int wait = 1000, settle = 300, endWait = 1500;
+    constexpr int wait = 2 * platform::halfWaitMs, settle = platform::settlePauseMs,
+                  endWait = platform::stopWaitMs;
     constexpr int first = wait + settle + endWait;
     constexpr int withinPair = endWait + settle + wait;
     constexpr int betweenPairs = endWait + settle;

@@ -490,7 +490,11 @@ void ProgramEditor::showProgram() {
     // The timeline as the device receives the program, when every line can be read.
     const QStringList lines = m_document.programLines(program);
     try {
-        m_timeline->setTimeline(timeline::buildTimeline(lines, playback::planRun(lines, {}), hide));
+        const playback::RunSettings settings =
+            runSettings ? runSettings() : playback::RunSettings{};
+        const playback::RunPlan plan = playback::planRun(lines, settings);
+        m_timeline->setTimeline(
+            timeline::buildTimeline(lines, plan, playback::runTimes(plan, settings), hide));
         m_timeline->show();
         m_timelineNote->hide();
     } catch (const platform::IoError &) {

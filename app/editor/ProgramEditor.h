@@ -6,6 +6,7 @@
 #include "editor/StepsModel.h"
 #include "playback/ProgramCheck.h"
 #include "playback/ProgramDocument.h"
+#include "playback/Run.h"
 
 #include <QWidget>
 
@@ -42,6 +43,9 @@ public:
     void selectProgram(int program);
     bool isModified() const { return m_document.isModified(); }
 
+    // The settings a run would have now (firmware, protocol entry): the timeline shows how
+    // long the run really takes.
+    std::function<playback::RunSettings()> runSettings;
     // Whether a run plays from the file now; such a file is not saved over.
     std::function<bool(const QString &windowsPath)> playingFrom;
 

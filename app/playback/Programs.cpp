@@ -12,6 +12,7 @@
 #include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "playback/ProgramFile.h"
+#include "playback/ProtocolEntry.h"
 #include "playback/Timing.h"
 #include "shell/Controls.h"
 #include "shell/Settings.h"
@@ -229,10 +230,13 @@ void TForm19::openTimeline(int entry) {
     const playback::Block block = playback::blockOf(ProgramList, NacistMemo, entry);
     if (block.heading < 0) return;
     const QStringList program = NacistMemo.mid(block.heading, 1 + block.dataCount);
-    // Hidden as the program table hides them; the run's light codes do not show, so the
-    // plan's settings do not matter.
+    // Hidden as the program table hides them. The run's light codes do not show, but how
+    // long its start and end take does: the firmware's, and whether a protocol entry closes it.
     const bool hidden = timeline::hiddenFrequencies(program, SoborJm, ZRTGener->isChecked());
-    const playback::RunPlan plan = playback::planRun(program, {});
+    playback::RunSettings settings;
+    settings.newFirmware = VerzeSwKXT->isChecked();
+    settings.protocolEntry = playback::protocolWanted(PRSAdresaProt);
+    const playback::RunPlan plan = playback::planRun(program, settings);
     if (!m_timeline) {
         m_timeline = new timeline::TimelineWindow(this);
         // The cursor follows a run of the program the window shows.
@@ -242,7 +246,7 @@ void TForm19::openTimeline(int entry) {
                                           : std::nullopt);
         });
     }
-    m_timeline->showProgram(program, plan, hidden,
+    m_timeline->showProgram(program, plan, settings, hidden,
                             existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
     if (m_run.deviceInRun() && program == MemoPlay && m_runTick >= 0)
         m_timeline->setCursorTick(m_runTick);
@@ -292,6 +296,12 @@ editor::ProgramEditor *TForm19::programEditor() const {
 bool TForm19::makeEditor() {
     if (m_editor) return false;
     m_editor = new editor::ProgramEditor(this);
+    m_editor->runSettings = [this] {
+        playback::RunSettings settings;
+        settings.newFirmware = VerzeSwKXT->isChecked();
+        settings.protocolEntry = playback::protocolWanted(PRSAdresaProt);
+        return settings;
+    };
     // A run plays from the file the list has; that file is not saved over while it plays.
     m_editor->playingFrom = [this](const QString &path) {
         return m_run.deviceInRun() && path == m_programFile;

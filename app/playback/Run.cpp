@@ -1,8 +1,11 @@
 #include "playback/Run.h"
 
 #include "device/Commands.h"
+#include "platform/Pacing.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace playback {
 
@@ -100,6 +103,78 @@ RunPlan planRun(const QStringList &program, const RunSettings &settings) {
          device::endOfRunCodes(settings.newFirmware, settings.standby, settings.lightingOn))
         send(tick, 0, code);
     return plan;
+}
+
+qint64 RunTimes::tickAtMs(qint64 tick) const {
+    // The last anchor at or before the tick: several lines of no time share one tick, and the
+    // tick begins after all their sends.
+    const auto after = std::upper_bound(m_anchors.cbegin(), m_anchors.cend(), tick,
+                                        [](qint64 t, const Anchor &a) { return t < a.tick; });
+    if (after == m_anchors.cbegin()) return m_anchors.isEmpty() ? linesOverMs : linesBeginMs;
+    const Anchor &from = *(after - 1);
+    return std::min(from.ms + (tick - from.tick) * platform::commandWaitMs, linesOverMs);
+}
+
+RunTimes runTimes(const RunPlan &plan, const RunSettings &settings) {
+    using namespace platform;
+    constexpr qint64 O = commandWaitMs, T = 2 * halfWaitMs, W = 2 * halfWaitMs, S = stopWaitMs,
+                     settle = settlePauseMs;
+    RunTimes times;
+    times.sentAtMs.reserve(plan.commands.size());
+    qint64 clock = 0;
+    // The run's light mode: the new firmware's bracket [T code T T], twice (before and after
+    // the protocol entry opens), whether or not night mode lets the code out; the old
+    // firmware's [code T].
+    const int brackets = settings.newFirmware ? 2 : 1;
+    qsizetype k = 0;
+    for (int bracket = 0; bracket < brackets; ++bracket) {
+        if (settings.newFirmware) clock += T;
+        if (k < plan.startCommands) times.sentAtMs.append(clock), ++k;
+        clock += (settings.newFirmware ? 2 * T : T) + settle;
+    }
+    times.linesBeginMs = clock;
+
+    // The lines: a line's first send [frequency O] before its first tick; then a second a
+    // tick, except a tick that sends [frequency T], which adds the settle pause.
+    qint64 tick = 0;
+    int line = 0;
+    for (; k < plan.commands.size() && plan.commands.at(k).line > 0; ++k) {
+        const PlannedCommand &command = plan.commands.at(k);
+        clock += (command.tick - tick) * O;
+        tick = command.tick;
+        times.sentAtMs.append(clock);
+        const bool first = command.line != line;
+        line = command.line;
+        clock += (first ? O : T) + settle;
+        if (!first) ++tick;
+        times.m_anchors.append({tick, clock});
+    }
+    clock += (plan.ticks - tick) * O;
+    times.linesOverMs = clock;
+
+    // The end: S, then the end code's pair [code S] W [code S]; the new firmware's stand-by
+    // pair [code S] W [code S] after it, whether or not a code goes out in it.
+    clock += S;
+    for (int slot = 0; slot < (settings.newFirmware ? 4 : 2); ++slot) {
+        if (slot % 2 == 1) clock += W;
+        if (k < plan.commands.size()) times.sentAtMs.append(clock), ++k;
+        clock += S + settle;
+    }
+    if (settings.protocolEntry) clock += O;
+    times.totalMs = clock;
+    return times;
+}
+
+qint64 playLengthMs(const QList<qint64> &runsMs) {
+    qint64 total = 0;
+    for (const qint64 run : runsMs)
+        total += run;
+    if (runsMs.size() > 1) total += (runsMs.size() - 1) * qint64(platform::nextProgramPauseMs);
+    return total;
+}
+
+qint64 wholeSeconds(qint64 ms) {
+    return ms >= 0 ? (ms + 500) / 1000 : -((-ms + 500) / 1000);
 }
 
 playback::ProtocolClient clientFromEntry(const QString &entry) {

@@ -60,6 +60,8 @@ struct RunSettings {
     bool lightingOn = true;
     // Generator mode: the frequency each line plays instead of its own (0: the line's own).
     std::function<qint64(int line)> generated;
+    // The run keeps an entry in the client's protocol, whose closing waits a second.
+    bool protocolEntry = false;
 };
 struct RunPlan {
     QList<PlannedCommand> commands;
@@ -73,6 +75,43 @@ struct RunPlan {
 // mode (the new firmware hears it twice, once before and once after the protocol entry is
 // opened), each line's frequency, refreshes and sweep steps, and the end of the run.
 RunPlan planRun(const QStringList &program, const RunSettings &settings);
+
+// When a run's commands really go out and when it is over, in nominal milliseconds since Play
+// (before the time scale). A run lasts longer than its ticks: its light mode goes out first,
+// each line waits a second after its first send, each transaction ends with the port's settle
+// pause, and the end codes keep their waits. Both the window and the player pace a run so;
+// a pause of the run, or a light switched during it, adds what it lasts.
+class RunTimes {
+public:
+    // When each command of the plan is written, in the plan's order.
+    QList<qint64> sentAtMs;
+    qint64 linesBeginMs = 0; // the run's light mode over: the first line's first send
+    qint64 linesOverMs = 0;  // the last tick of the last line over: the end begins
+    qint64 totalMs = 0;      // the device's last wait over, and the protocol entry closed
+
+    // When tick `tick` of the run begins (the countdown shows its new time then); before the
+    // first tick, when it would begin; past the last, when the lines are over.
+    qint64 tickAtMs(qint64 tick) const;
+    // What is left of the run once tick `tick` begins.
+    qint64 leftAtMs(qint64 tick) const { return totalMs - tickAtMs(tick); }
+
+private:
+    friend RunTimes runTimes(const RunPlan &plan, const RunSettings &settings);
+    // Where the ticks' plain seconds are broken: from tick `tick`, which begins at `ms`, each
+    // tick lasts a second until the next anchor.
+    struct Anchor {
+        qint64 tick;
+        qint64 ms;
+    };
+    QList<Anchor> m_anchors;
+};
+// The times of `plan`, a run of planRun() with `settings`.
+RunTimes runTimes(const RunPlan &plan, const RunSettings &settings);
+// Runs played one after the other (play-all, a player's programs and passes): their lengths
+// and the pause before each but the first.
+qint64 playLengthMs(const QList<qint64> &runsMs);
+// Nominal milliseconds as whole seconds, to the nearest.
+qint64 wholeSeconds(qint64 ms);
 
 // The client data that follow the first "=" of a list entry: surname; first name; suffix;
 // day.month.year; address 1; address 2; note 1; note 2; telephone; e-mail.

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Guard.h"
 #include "platform/MakerSite.h"
+#include "platform/Pacing.h"
 #include "platform/Palette.h"
 #include "platform/Waits.h"
 #include "shell/DesignScale.h"
@@ -140,16 +141,16 @@ void TForm19::setWindowPictures() {
 void TForm19::setUpTimers() {
     // Timer1, 3, 4, 5 and 6 start running and stop themselves at their first tick.
     platform::setUpTimer(TimerCOM, 100);
-    platform::setUpTimer(Timer1, 1000, true);
-    platform::setUpTimer(Timer2, 500);
-    platform::setUpTimer(Timer3, 500, true);
-    platform::setUpTimer(Timer4, 1500, true);
-    platform::setUpTimer(Timer5, 500, true);
-    platform::setUpTimer(Timer6, 500, true);
+    platform::setUpTimer(Timer1, platform::commandWaitMs, true);
+    platform::setUpTimer(Timer2, platform::halfWaitMs);
+    platform::setUpTimer(Timer3, platform::halfWaitMs, true);
+    platform::setUpTimer(Timer4, platform::stopWaitMs, true);
+    platform::setUpTimer(Timer5, platform::halfWaitMs, true);
+    platform::setUpTimer(Timer6, platform::halfWaitMs, true);
     platform::setUpTimer(TimerColorByStart, 3000);
     platform::setUpTimer(CasovLista, 2000);
     CasovLista.setSingleShot(false);
-    platform::setUpTimer(TimerStrtVse, 500);
+    platform::setUpTimer(TimerStrtVse, platform::nextProgramPauseMs);
     connect(&TimerColorByStart, &QTimer::timeout, this,
             [this] { platform::guarded([this] { TimerColorByStartTimer(); }); });
     connect(&TimerStrtVse, &QTimer::timeout, this,

@@ -33,10 +33,25 @@ QString kindsText() {
 }
 
 // When a run started at `start` ends: the time of day, with the date when that is another day.
-QString endText(const QDateTime &start, qint64 total) {
-    const QDateTime end = start.addSecs(total);
+QString endText(const QDateTime &start, qint64 totalMs) {
+    const QDateTime end = start.addMSecs(totalMs);
     return end.toString(end.date() == start.date() ? QStringLiteral("HH:mm:ss")
                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString wholeClock(qint64 ms) {
+    return clockText(playback::wholeSeconds(ms));
+}
+
+// Hundredths of a hertz as the device receives them, in hertz: "728.00".
+QString receivedText(qint64 wire) {
+    return QString::number(double(wire) / 100.0, 'f', 2);
+}
+
+// Whether the device receives `wire` for a value the file writes as `hertz`: the file has
+// thousandths, the wire hundredths.
+bool receivedAsWritten(double hertz, qint64 wire) {
+    return qRound64(hertz * 1000.0) == wire * 10;
 }
 
 QRectF textLine(const QRectF &area, double top, double height) {
@@ -49,62 +64,77 @@ bool hiddenFrequencies(const QStringList &program, const QString &soborJm, bool 
     return playback::headingRow(program.value(0), soborJm, generatorMode).zrtrin;
 }
 
-double hertzOf(qint64 wire, qint32 hzkHz) {
-    const double hundredths = double(wire) / 100.0;
-    return hzkHz >= 1000000 ? hundredths * hundredths : hundredths;
-}
-
-Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan, bool hidden) {
+Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan,
+                       const playback::RunTimes &times, bool hidden) {
     Timeline timeline;
     timeline.title = program.isEmpty() ? QString() : playback::entryText(program.first()).trimmed();
     timeline.hidden = hidden;
-    timeline.total = plan.ticks;
-    // Each line's commands, in the order they go out; long sweeps send thousands.
-    QList<QList<playback::PlannedCommand>> sentBy(program.size());
-    for (const playback::PlannedCommand &command : plan.commands)
-        if (command.line > 0 && command.line < program.size()) sentBy[command.line].append(command);
+    timeline.totalMs = times.totalMs;
+    timeline.ticks = plan.ticks;
+    timeline.times = times;
+    // Each line's commands, in the order they go out, with when they go out; long sweeps send
+    // thousands.
+    struct Sent {
+        qint64 wire;
+        qint64 atMs;
+        double seconds() const { return double(atMs) / 1000.0; }
+    };
+    QList<QList<Sent>> sentBy(program.size());
+    for (qsizetype k = 0; k < plan.commands.size(); ++k) {
+        const playback::PlannedCommand &command = plan.commands.at(k);
+        if (command.line > 0 && command.line < program.size())
+            sentBy[command.line].append({command.command.toLongLong(), times.sentAtMs.value(k)});
+    }
     playback::ParsedLine record;
     playback::LinePlan played;
     QString lastUnit;
-    qint64 start = 0;
     for (int line = 1; line < program.size(); ++line) {
         playback::parseLine(program.at(line), record);
         played = playback::planLine(record, played, 0);
+        // Every line starts with its frequency sent: the run plan has a command at each start.
+        const QList<Sent> &sent = sentBy.at(line);
         Segment segment;
         segment.line = line;
         segment.name = record.FrJm;
-        segment.start = start;
-        segment.end = start + playback::durationMs(record) / 1000;
-        start = segment.end;
+        segment.startMs = sent.constFirst().atMs;
+        segment.endMs = line + 1 < program.size() && !sentBy.at(line + 1).isEmpty()
+                            ? sentBy.at(line + 1).constFirst().atMs
+                            : times.linesOverMs;
         const QString unit = playback::unitText(record.HzkHz);
         if (!unit.isEmpty()) lastUnit = unit;
         if (hidden) {
-            segment.frequency = playback::hiddenFrequency;
+            segment.frequency = segment.received = playback::hiddenFrequency;
             timeline.segments.append(segment);
             continue;
         }
         segment.sweep = played.InfoMEZ == 2;
         segment.unit = lastUnit;
-        segment.frequency = segment.sweep
-                                ? playback::threeDecimals(record.FrDwF) + QStringLiteral(" – ") +
-                                      playback::threeDecimals(record.FrUpF)
-                                : playback::threeDecimals(record.FrUpF);
-        const QList<playback::PlannedCommand> &sent = sentBy.at(line);
-        // Every line starts with its frequency sent: the run plan has a command at each start.
+        const double end = double(segment.endMs) / 1000.0;
+        const double factor = record.HzkHz;
         if (segment.sweep) {
-            for (const playback::PlannedCommand &command : sent)
-                segment.points.append(
-                    {double(command.tick), hertzOf(command.command.toLongLong(), record.HzkHz)});
-            if (segment.end > sent.constLast().tick)
-                segment.points.append({double(segment.end), segment.points.constLast().y()});
+            segment.frequency = playback::threeDecimals(record.FrDwF) + QStringLiteral(" – ") +
+                                playback::threeDecimals(record.FrUpF);
+            qint64 lowest = sent.constFirst().wire, highest = lowest;
+            for (const Sent &command : sent) {
+                segment.points.append({command.seconds(), double(command.wire) / 100.0});
+                lowest = std::min(lowest, command.wire);
+                highest = std::max(highest, command.wire);
+            }
+            if (segment.endMs > sent.constLast().atMs)
+                segment.points.append({end, segment.points.constLast().y()});
+            segment.received = receivedText(lowest) + QStringLiteral(" – ") +
+                               receivedText(highest) + QStringLiteral(" Hz");
+            segment.differs = !receivedAsWritten(record.FrDwF * factor, lowest) ||
+                              !receivedAsWritten(record.FrUpF * factor, highest);
         } else {
-            // The frequency the line names; one it cannot name (no unit yet, or 0) is shown
-            // where the device plays it.
-            double hertz = record.FrUpF * record.HzkHz;
-            if (hertz <= 0) hertz = hertzOf(sent.constFirst().command.toLongLong(), record.HzkHz);
-            segment.points = {{double(segment.start), hertz}, {double(segment.end), hertz}};
+            segment.frequency = playback::threeDecimals(record.FrUpF);
+            const qint64 wire = sent.constFirst().wire;
+            const double hertz = double(wire) / 100.0;
+            segment.points = {{sent.constFirst().seconds(), hertz}, {end, hertz}};
             for (qsizetype i = 1; i < sent.size(); ++i)
-                segment.refreshes.append(sent.at(i).tick);
+                segment.refreshes.append(sent.at(i).seconds());
+            segment.received = receivedText(wire) + QStringLiteral(" Hz");
+            segment.differs = !receivedAsWritten(record.FrUpF * factor, wire);
         }
         timeline.segments.append(segment);
     }
@@ -172,22 +202,35 @@ QString clockText(qint64 seconds) {
 QList<TableRow> tableRows(const Timeline &timeline) {
     QList<TableRow> rows;
     for (const Segment &segment : timeline.segments)
-        rows.append({segment.line, segment.name, clockText(segment.start), clockText(segment.end),
-                     segment.frequency, segment.unit});
+        rows.append({segment.line, segment.name, wholeClock(segment.startMs),
+                     wholeClock(segment.endMs), segment.frequency, segment.unit, segment.received});
     return rows;
 }
 
 QStringList tableHeaders(int language) {
     QStringList headers;
     using enum platform::TextId;
-    for (const platform::TextId column :
-         {LineColumn, NameColumn, StartColumn, EndColumn, FrequencyColumn, UnitColumn})
+    for (const platform::TextId column : {LineColumn, NameColumn, StartColumn, EndColumn,
+                                          FrequencyColumn, UnitColumn, ReceivedColumn})
         headers.append(platform::text(column, language));
     return headers;
 }
 
+QString summaryText(const Timeline &timeline, const QDateTime &startedAt, int language) {
+    QString summary = platform::text(platform::TextId::TimelineTotal, language) + QLatin1Char(' ') +
+                      wholeClock(timeline.totalMs) + QStringLiteral(" (") +
+                      platform::text(platform::TextId::TimelineCountdown, language)
+                          .arg(clockText(timeline.ticks)) +
+                      QLatin1Char(')');
+    if (startedAt.isValid())
+        summary += QStringLiteral(", ") +
+                   platform::text(platform::TextId::TimelineEndsAt, language) + QLatin1Char(' ') +
+                   endText(startedAt, timeline.totalMs);
+    return summary;
+}
+
 Geometry::Geometry(const Timeline &timeline, const QRectF &area, const QFont &font)
-    : m_span(std::max<qint64>(timeline.total, 1)), m_hidden(timeline.hidden) {
+    : m_span(std::max(double(timeline.totalMs) / 1000.0, 1.0)), m_hidden(timeline.hidden) {
     double lowest = std::numeric_limits<double>::infinity(), highest = 0;
     for (const Segment &segment : timeline.segments)
         for (const QPointF &point : segment.points)
@@ -204,7 +247,7 @@ Geometry::Geometry(const Timeline &timeline, const QRectF &area, const QFont &fo
     const double line = metrics.lineSpacing();
     // Room for the frequencies' labels, and for half the first time label below the axis.
     const double left = std::max(labels + 14, metrics.horizontalAdvance(clockText(0)) / 2 + 10);
-    const double right = metrics.horizontalAdvance(clockText(timeline.total)) / 2 + 10;
+    const double right = metrics.horizontalAdvance(wholeClock(timeline.totalMs)) / 2 + 10;
     const double top = 2 * line + 12;
     const double bottom = line + 12;
     m_plot =
@@ -214,8 +257,8 @@ Geometry::Geometry(const Timeline &timeline, const QRectF &area, const QFont &fo
     m_valueTop = m_plot.top() + std::min(line + 4, m_plot.height() / 3);
 }
 
-double Geometry::x(double tick) const {
-    return m_plot.left() + tick / double(m_span) * m_plot.width();
+double Geometry::x(double seconds) const {
+    return m_plot.left() + seconds / m_span * m_plot.width();
 }
 
 double Geometry::y(double hertz) const {
@@ -246,14 +289,8 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
         titleLine, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(bold).elidedText(timeline.title, Qt::ElideRight, titleLine.width()));
     painter.setFont(options.font);
-    QString summary = platform::text(platform::TextId::TimelineTotal, options.language) +
-                      QLatin1Char(' ') + clockText(timeline.total);
-    if (options.startedAt.isValid())
-        summary += QStringLiteral(", ") +
-                   platform::text(platform::TextId::TimelineEndsAt, options.language) +
-                   QLatin1Char(' ') + endText(options.startedAt, timeline.total);
     painter.drawText(textLine(area, area.top() + 4 + line, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     summary);
+                     summaryText(timeline, options.startedAt, options.language));
 
     // Grid and axes: hertz on the left (no values when they are hidden), h:mm:ss below.
     QPen gridPen(options.grid, 1);
@@ -267,7 +304,8 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
                              Qt::AlignRight | Qt::AlignVCenter, tick.label);
         }
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 24;
-    for (const AxisTick &tick : timeTicks(timeline.total, int(plot.width() / labelWidth) + 1)) {
+    for (const AxisTick &tick :
+         timeTicks(timeline.totalMs / 1000, int(plot.width() / labelWidth) + 1)) {
         const double x = geometry.x(tick.value);
         painter.setPen(gridPen);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
@@ -279,14 +317,24 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
 
+    // The run's light mode before the lines and its end after them: the device plays no
+    // frequency of the program there.
+    QColor around = options.grid;
+    around.setAlpha(90);
+    const double linesBegin = geometry.x(double(timeline.times.linesBeginMs) / 1000.0);
+    const double linesOver = geometry.x(double(timeline.times.linesOverMs) / 1000.0);
+    painter.fillRect(QRectF(plot.left(), plot.top(), linesBegin - plot.left(), plot.height()),
+                     around);
+    painter.fillRect(QRectF(linesOver, plot.top(), plot.right() - linesOver, plot.height()),
+                     around);
+
     // Where each line begins.
     QPen boundary(options.grid, 1, Qt::DashLine);
-    for (const Segment &segment : timeline.segments)
-        if (segment.start > 0) {
-            painter.setPen(boundary);
-            const double x = geometry.x(double(segment.start));
-            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
+    for (const Segment &segment : timeline.segments) {
+        painter.setPen(boundary);
+        const double x = geometry.x(double(segment.startMs) / 1000.0);
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
 
     // The lines: what the device plays, or only when, with the frequencies hidden.
     const double barHeight = std::max(line * 0.8, 6.0);
@@ -295,8 +343,8 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
         const QColor colour = options.lineColours.isEmpty()
                                   ? options.text
                                   : options.lineColours.at(i % options.lineColours.size());
-        const double left = geometry.x(double(segment.start));
-        const double right = geometry.x(double(segment.end));
+        const double left = geometry.x(double(segment.startMs) / 1000.0);
+        const double right = geometry.x(double(segment.endMs) / 1000.0);
         double top;
         if (timeline.hidden) {
             const QRectF bar(left, plot.center().y() - barHeight / 2, std::max(right - left, 1.5),
@@ -309,23 +357,25 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
                 played.append(geometry.at(point));
             if (played.isEmpty()) continue;
             painter.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            if (segment.start == segment.end) {
-                painter.setBrush(colour);
-                painter.drawEllipse(played.constFirst(), 3, 3);
-                painter.setBrush(Qt::NoBrush);
-            } else {
-                painter.drawPolyline(played);
-            }
+            painter.drawPolyline(played);
             painter.setPen(QPen(options.marks, 1.5));
             const double held = played.constFirst().y();
-            for (const qint64 refresh : segment.refreshes) {
-                const double x = geometry.x(double(refresh));
+            for (const double refresh : segment.refreshes) {
+                const double x = geometry.x(refresh);
                 painter.drawLine(QPointF(x, held - 5), QPointF(x, held + 5));
             }
             top = played.boundingRect().top();
         }
+        // What the file writes beside what the device receives, where they differ.
+        const QString label =
+            segment.differs ? segment.name + QStringLiteral(" (") +
+                                  platform::text(platform::TextId::WrittenInFile, options.language)
+                                      .arg(segment.frequency + QLatin1Char(' ') + segment.unit)
+                                      .trimmed() +
+                                  QLatin1Char(')')
+                            : segment.name;
         const QString name =
-            metrics.elidedText(segment.name, Qt::ElideRight, std::max(right - left - 4, 0.0));
+            metrics.elidedText(label, Qt::ElideRight, std::max(right - left - 4, 0.0));
         if (!name.isEmpty() && name != QStringLiteral("…")) {
             painter.setPen(options.text);
             painter.drawText(QRectF(left + 2, top - line - 2, right - left - 4, line),
@@ -335,11 +385,12 @@ void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
 
     // Where a run is.
     if (options.cursor) {
-        const double tick = double(std::clamp<qint64>(*options.cursor, 0, timeline.total));
-        const double x = geometry.x(tick);
+        const qint64 atMs =
+            timeline.times.tickAtMs(std::clamp<qint64>(*options.cursor, 0, timeline.ticks));
+        const double x = geometry.x(double(atMs) / 1000.0);
         painter.setPen(QPen(options.cursorColour, 2));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        const QString at = clockText(qint64(tick));
+        const QString at = wholeClock(atMs);
         const double width = metrics.horizontalAdvance(at) + 6;
         const double labelLeft = std::min(x + 3, plot.right() - width);
         painter.drawText(QRectF(labelLeft, plot.top() - line - 2, width, line),

@@ -1,9 +1,9 @@
 #pragma once
-// A picture of one program over time: each line a segment at the frequency it names, sweeps as
-// the triangle the device plays, the resends of a held frequency, the total and when a run
-// started now would end. The same content as a table, for screen readers. Drawn with QPainter
-// (Qt::Gui), so a player without windows can write it to a file too; it needs a
-// QGuiApplication for the type.
+// A picture of one program over the time a run of it really takes: each line a segment at the
+// frequency the device receives, sweeps as the triangle the device plays, the resends of a held
+// frequency, the total and when a run started now would end. The same content as a table, for
+// screen readers. Drawn with QPainter (Qt::Gui), so a player without windows can write it to a
+// file too; it needs a QGuiApplication for the type.
 #include "playback/Run.h"
 
 #include <QColor>
@@ -22,28 +22,41 @@ class QPainter;
 
 namespace timeline {
 
-// One data line of the program as the picture shows it.
+// One data line of the program as the picture shows it. Times are the run's real ones, in
+// milliseconds (seconds in the points) since Play.
 struct Segment {
     int line = 0; // 1-based data line, as the run plan counts them
     QString name;
-    qint64 start = 0, end = 0; // ticks (seconds since the run's first line began)
+    // From the line's first send to the next line's (the end of the lines, for the last).
+    qint64 startMs = 0, endMs = 0;
     bool sweep = false;
-    // What the device plays, as (tick, hertz) in the line's own unit turned into hertz (never
-    // the square-rooted wire value of MHz and GHz): a held frequency's start and end, a sweep's
-    // every step and where the line ends. Empty when the frequencies are hidden.
+    // What the device receives, as (seconds, hertz): the value sent, in hundredths of a hertz
+    // divided by 100, never the frequency a MHz or GHz line names (it receives the square
+    // root). A held frequency's start and end, a sweep's every step and where the line ends.
+    // Empty when the frequencies are hidden.
     QList<QPointF> points;
-    QList<qint64> refreshes; // ticks at which a held frequency is sent again
-    // The table's texts: "728.000", a sweep's "100.000 – 200.000", the unit as the program
-    // table shows it; the table's asterisks and no unit when the frequencies are hidden.
+    QList<double> refreshes; // seconds at which a held frequency is sent again
+    // The table's texts: as the file writes it ("728.000", a sweep's "100.000 – 200.000", the
+    // unit as the program table shows it), and what the device receives ("1000.00 Hz", a
+    // sweep's lowest and highest value sent); the table's asterisks and no unit when the
+    // frequencies are hidden.
     QString frequency;
     QString unit;
+    QString received;
+    // The device receives other values than the file writes (below 1 Hz, MHz and GHz, a unit
+    // it does not know, more than two decimals of Hz): the picture says what the file writes.
+    bool differs = false;
 };
 
 struct Timeline {
     QString title; // the program's name as the program list shows it
     bool hidden = false;
-    qint64 total = 0; // ticks
+    qint64 totalMs = 0; // how long a run really takes
+    qint64 ticks = 0;   // the seconds the program's own countdown counts
+    playback::RunTimes times;
     QList<Segment> segments;
+    // Where a run is once tick `tick` of the countdown begins, in seconds since Play.
+    double secondsAt(qint64 tick) const { return double(times.tickAtMs(tick)) / 1000.0; }
 };
 
 // Whether the program's frequencies are hidden, as the program table decides it: a Zrtrin
@@ -51,13 +64,10 @@ struct Timeline {
 bool hiddenFrequencies(const QStringList &program, const QString &soborJm, bool generatorMode);
 
 // The timeline of `program` (its heading, then its data lines) from its run plan, planRun's
-// for this very program: every line has its command at its start. Throws
-// platform::IoError for a line the line parser cannot read, as planning its run does.
-Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan, bool hidden);
-
-// A wire value (hundredths of a hertz; the square root of the frequency for MHz and GHz) as
-// the hertz of the frequency it stands for, for a line with the unit multiplier `hzkHz`.
-double hertzOf(qint64 wire, qint32 hzkHz);
+// for this very program (every line has its command at its start), and the plan's times.
+// Throws platform::IoError for a line the line parser cannot read, as planning its run does.
+Timeline buildTimeline(const QStringList &program, const playback::RunPlan &plan,
+                       const playback::RunTimes &times, bool hidden);
 
 // Axes. A tick's value is hertz (frequency) or seconds (time).
 struct AxisTick {
@@ -81,10 +91,10 @@ QList<AxisTick> timeTicks(qint64 total, int most);
 // Seconds as h:mm:ss ("0:03:30", "25:00:00").
 QString clockText(qint64 seconds);
 
-// The accessible table: one row per data line.
+// The accessible table: one row per data line, its times to the whole second.
 struct TableRow {
     int line;
-    QString name, start, end, frequency, unit;
+    QString name, start, end, frequency, unit, received;
     friend bool operator==(const TableRow &, const TableRow &) = default;
 };
 QList<TableRow> tableRows(const Timeline &timeline);
@@ -93,12 +103,15 @@ QList<TableRow> tableRows(const Timeline &timeline);
 // 1 English, 2 German, 3 Swedish, 4 Russian; English for any other index).
 // The table's column headers, in the order of TableRow.
 QStringList tableHeaders(int language);
+// "Total 0:00:39 (the program counts 0:00:26), ends at 12:00:39": the real length, the
+// countdown's, and when a run that started at `startedAt` ends (left out when invalid).
+QString summaryText(const Timeline &timeline, const QDateTime &startedAt, int language);
 
 // How the picture looks and what it adds.
 struct PictureOptions {
     // When a run started (or would start): the picture says when it ends. Invalid: not said.
     QDateTime startedAt;
-    // Where a run is, in ticks: a cursor line.
+    // Where a run is, in ticks of its countdown: a cursor line where that tick really begins.
     std::optional<qint64> cursor;
     int language = 1;
     QFont font;
@@ -112,25 +125,25 @@ struct PictureOptions {
                                  QColor(112, 48, 160)};
 };
 
-// Where things go in a picture of `area`: the plot's rectangle and the mapping of ticks and
+// Where things go in a picture of `area`: the plot's rectangle and the mapping of seconds and
 // hertz into it.
 class Geometry {
 public:
     Geometry(const Timeline &timeline, const QRectF &area, const QFont &font);
     QRectF plot() const { return m_plot; }
     const FrequencyAxis &frequencies() const { return m_axis; }
-    double x(double tick) const;
+    double x(double seconds) const;
     // Hidden frequencies have no height: every segment lies on the plot's middle.
     double y(double hertz) const;
-    QPointF at(const QPointF &tickAndHertz) const {
-        return {x(tickAndHertz.x()), y(tickAndHertz.y())};
+    QPointF at(const QPointF &secondsAndHertz) const {
+        return {x(secondsAndHertz.x()), y(secondsAndHertz.y())};
     }
 
 private:
     QRectF m_plot;
     double m_valueTop = 0; // where the axis's highest frequency lies
     FrequencyAxis m_axis;
-    qint64 m_span = 1;
+    double m_span = 1;
     bool m_hidden = false;
 };
 

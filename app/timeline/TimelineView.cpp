@@ -16,9 +16,7 @@ void TimelineView::setTimeline(const Timeline &timeline) {
     m_timeline = timeline;
     m_cursor.reset();
     setAccessibleName(timeline.title);
-    setAccessibleDescription(
-        platform::text(platform::TextId::TimelineTotal, platform::textLanguage()) +
-        QLatin1Char(' ') + clockText(timeline.total));
+    setAccessibleDescription(summaryText(timeline, QDateTime(), platform::textLanguage()));
     update();
 }
 
@@ -30,7 +28,10 @@ void TimelineView::setCursorTick(std::optional<qint64> tick) {
 
 PictureOptions TimelineView::options() const {
     PictureOptions options;
-    options.startedAt = QDateTime::currentDateTime().addSecs(-m_cursor.value_or(0));
+    // A run under the cursor began as long ago as it really took to get there; it ends when
+    // the rest of it has taken its time from now.
+    options.startedAt =
+        QDateTime::currentDateTime().addMSecs(m_cursor ? -m_timeline.times.tickAtMs(*m_cursor) : 0);
     options.cursor = m_cursor;
     options.language = platform::textLanguage();
     options.font = font();

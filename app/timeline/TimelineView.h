@@ -15,7 +15,7 @@ public:
 
     void setTimeline(const Timeline &timeline);
     const Timeline &timeline() const { return m_timeline; }
-    // Where a run of this program is, in ticks; none while it does not play.
+    // Where a run of this program is, in ticks of its countdown; none while it does not play.
     void setCursorTick(std::optional<qint64> tick);
     std::optional<qint64> cursorTick() const { return m_cursor; }
     // What the picture is drawn with now: the palette, the type, the language of the added

@@ -49,10 +49,11 @@ void TimelineWindow::setTexts() {
 }
 
 void TimelineWindow::showProgram(const QStringList &program, const playback::RunPlan &plan,
-                                 bool hidden, const QString &saveFolder) {
+                                 const playback::RunSettings &settings, bool hidden,
+                                 const QString &saveFolder) {
     m_program = program;
     m_saveFolder = saveFolder;
-    const Timeline shown = buildTimeline(program, plan, hidden);
+    const Timeline shown = buildTimeline(program, plan, playback::runTimes(plan, settings), hidden);
     Picture->setTimeline(shown);
     setTexts();
     setWindowTitle(platform::text(platform::TextId::TimelineTitle, platform::textLanguage()) +
@@ -61,8 +62,8 @@ void TimelineWindow::showProgram(const QStringList &program, const playback::Run
     m_rows.setRowCount(0);
     for (const TableRow &row : tableRows(shown)) {
         QList<QStandardItem *> cells;
-        for (const QString &cell :
-             {QString::number(row.line), row.name, row.start, row.end, row.frequency, row.unit})
+        for (const QString &cell : {QString::number(row.line), row.name, row.start, row.end,
+                                    row.frequency, row.unit, row.received})
             cells.append(new QStandardItem(cell));
         m_rows.appendRow(cells);
     }

@@ -20,10 +20,10 @@ class TimelineWindow : public QWidget, public Ui::TimelineWindow {
 public:
     explicit TimelineWindow(QWidget *parent = nullptr);
 
-    // Shows `program` (its heading, then its data lines) as `plan` plays it; `saveFolder` is
-    // where Save as starts.
-    void showProgram(const QStringList &program, const playback::RunPlan &plan, bool hidden,
-                     const QString &saveFolder);
+    // Shows `program` (its heading, then its data lines) as `plan` plays it with `settings`,
+    // over the time that really takes; `saveFolder` is where Save as starts.
+    void showProgram(const QStringList &program, const playback::RunPlan &plan,
+                     const playback::RunSettings &settings, bool hidden, const QString &saveFolder);
     // The program shown, as given.
     const QStringList &program() const { return m_program; }
     // Where a run of the program shown is, in ticks; none while it does not play.

@@ -182,9 +182,9 @@ void ProgramEditorTest::pasteFromASpreadsheet() {
                           "Beta\t\t14.000\t\tHz\t0\t0\t20\t",
                           "Sweep\t100.000\t200.000\t10.000\tHz\t0\t1\t30\t"}));
     // Copy gives the file's own lines; Ctrl+Delete takes the selection out in one undo step.
-    window->stepTable()->selectionModel()->select(
-        window->stepTable()->model()->index(1, 0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window->stepTable()->selectionModel()->select(window->stepTable()->model()->index(1, 0),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
     QTest::keyClick(window->stepTable(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Theta\t\t7.830\t\tHz\t0\t5\t0\t"));
     window->stepTable()->selectionModel()->select(window->stepTable()->model()->index(2, 0),

@@ -439,11 +439,12 @@ void ProgramFileTest::tableColumnsLineUp() {
             const playback::TableStop &stop = stops.at(k - 1);
             const double start = stop.right ? stop.position - width(cells.at(k)) : stop.position;
             const bool blank = cells.at(k).trimmed().isEmpty();
-            QVERIFY2(blank || start >= x + 7, qPrintable(QStringLiteral("%1: cell %2 starts at %3, before %4")
-                                                .arg(row)
-                                                .arg(k)
-                                                .arg(start)
-                                                .arg(x)));
+            QVERIFY2(blank || start >= x + 7,
+                     qPrintable(QStringLiteral("%1: cell %2 starts at %3, before %4")
+                                    .arg(row)
+                                    .arg(k)
+                                    .arg(start)
+                                    .arg(x)));
             if (!blank) x = start + width(cells.at(k));
         }
         QVERIFY2(x <= available, qPrintable(QStringLiteral("%1 ends at %2").arg(row).arg(x)));

@@ -13,6 +13,8 @@ private slots:
     void sweepIsATriangle();
     void planOfARun_data();
     void planOfARun();
+    void realTimesOfARun_data();
+    void realTimesOfARun();
 };
 
 void RunTest::lineIsASweepOrASingleFrequency_data() {
@@ -155,6 +157,98 @@ void RunTest::planOfARun() {
                           .arg(QString::fromLatin1(command.command)));
     QCOMPARE(actual, plan);
     QCOMPARE(run.ticks, ticks);
+}
+
+// When a run's commands really go out and how long it lasts, worked out by hand from the waits
+// each transaction keeps: O, T and W 1 s, S 1.5 s, the port's settle pause 0.3 s after each.
+// Old firmware: [light T] 1.3 s; each line [frequency O] 1.3 s, then 1 s a tick, 1.3 s for a
+// tick that sends [frequency T]; the end S, [12 S] 1.8 s, W, [12 S] 1.8 s = 6.1 s. New
+// firmware: [T light T T] 3.3 s twice; the end S, [13 S], W, [13 S], [stand-by S], W,
+// [stand-by S] = 10.7 s. A protocol entry's closing waits 1 s more.
+void RunTest::realTimesOfARun_data() {
+    using Sent = QList<std::pair<int, qint64>>;     // command (from the end when below 0), ms
+    using Ticks = QList<std::pair<qint64, qint64>>; // tick, when it begins
+    QTest::addColumn<bool>("newFirmware");
+    QTest::addColumn<bool>("lightingOn");
+    QTest::addColumn<bool>("protocol");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<Sent>("sent");
+    QTest::addColumn<Ticks>("ticks");
+    QTest::addColumn<qint64>("totalMs");
+    // As a user timed it: 26 s of lines take 38.5 s. 8 s, a sweep of 12 s stepping in its
+    // ticks 2, 5, 8 and 11, then 6 s.
+    QTest::newRow("three lines with a sweep, old firmware: 26 s in 38.5 s")
+        << false << true << false
+        << QStringList{"Alpha\t\t10.000\t\tHz\t0\t0\t8\t",
+                       "Sweep\t100.000\t200.000\t1.000\tHz\t0\t0\t12\t",
+                       "Theta\t\t7.830\t\tHz\t0\t0\t6\t"}
+        << Sent{{0, 0},     {1, 1300},  {2, 10600}, {3, 13900}, {4, 17200},
+                {5, 20500}, {6, 23800}, {7, 25100}, {8, 33900}, {9, 36700}}
+        << Ticks{{-1, 1300},  {0, 2600},   {8, 11900},  {10, 13900},
+                 {11, 15200}, {20, 26400}, {26, 32400}, {999, 32400}}
+        << qint64(38500);
+    // 20 steps (ticks 2, 5, ..., 59), 0.3 s each.
+    QTest::newRow("a sweep of 60 s, old firmware: 74.7 s")
+        << false << true << false << QStringList{"S\t100.000\t200.000\t1.000\tHz\t0\t1\t0\t"}
+        << Sent{{1, 1300}, {2, 4600}, {3, 7900}, {21, 67300}, {-2, 70100}, {-1, 72900}}
+        << Ticks{{30, 35600}, {59, 67300}, {60, 68600}} << qint64(74700);
+    // Sent again in ticks 22, 45, ..., 43193: 1878 times 0.3 s, and 8.7 s of start, first
+    // send and end.
+    QTest::newRow("twelve hours of one frequency, old firmware: 9 min 32.1 s more")
+        << false << true << false << QStringList{"A\t\t10.000\t\tHz\t12\t0\t0\t"}
+        << Sent{{2, 2600 + 22000}, {-3, 2600 + 43193000 + 1877 * 300}} << Ticks{{43199, 43765000}}
+        << qint64(43772100);
+    QTest::newRow("new firmware: two light brackets, the end and stand-by pairs")
+        << true << true << false << QStringList{"A\t\t10.000\t\tHz\t0\t0\t30\t"}
+        << Sent{{0, 1000},  {1, 4300},  {2, 6600},  {3, 29900},
+                {4, 39700}, {5, 42500}, {6, 44300}, {7, 47100}}
+        << Ticks{{0, 7900}, {22, 29900}, {23, 31200}, {30, 38200}} << qint64(48900);
+    // Night mode lets no light code out, but the brackets keep their waits.
+    QTest::newRow("new firmware in night mode: the same waits without light codes")
+        << true << false << false << QStringList{"A\t\t10.000\t\tHz\t0\t0\t30\t"}
+        << Sent{{0, 6600}, {1, 29900}, {2, 39700}, {3, 42500}} << Ticks{{0, 7900}} << qint64(48900);
+    // Both first sends come before tick 0; the protocol entry's closing adds its second.
+    QTest::newRow("a line of no time, then 2 s, with a protocol entry")
+        << false << true << true
+        << QStringList{"A\t\t7.830\t\tHz\t0\t0\t0\t", "B\t\t10.000\t\tHz\t0\t0\t2\t"}
+        << Sent{{0, 0}, {1, 1300}, {2, 2600}, {3, 7400}, {4, 10200}}
+        << Ticks{{0, 3900}, {1, 4900}, {2, 5900}} << qint64(13000);
+    QTest::newRow("no lines: the light and the end")
+        << false << true << false << QStringList{} << Sent{{0, 0}, {1, 2800}, {2, 5600}}
+        << Ticks{{0, 1300}} << qint64(7400);
+}
+
+void RunTest::realTimesOfARun() {
+    QFETCH(bool, newFirmware);
+    QFETCH(bool, lightingOn);
+    QFETCH(bool, protocol);
+    QFETCH(QStringList, lines);
+    using Sent = QList<std::pair<int, qint64>>;
+    using Ticks = QList<std::pair<qint64, qint64>>;
+    QFETCH(Sent, sent);
+    QFETCH(Ticks, ticks);
+    QFETCH(qint64, totalMs);
+    playback::RunSettings settings;
+    settings.newFirmware = newFirmware;
+    settings.runLight = newFirmware ? QStringLiteral("30") : QStringLiteral("44");
+    settings.standby = QStringLiteral("20");
+    settings.lightingOn = lightingOn;
+    settings.protocolEntry = protocol;
+    const playback::RunPlan plan = playback::planRun(QStringList{"[P]"} + lines, settings);
+    const playback::RunTimes times = playback::runTimes(plan, settings);
+    QCOMPARE(times.sentAtMs.size(), plan.commands.size());
+    for (const auto &[command, ms] : sent) {
+        const qsizetype at = command < 0 ? times.sentAtMs.size() + command : command;
+        QVERIFY2(at >= 0 && at < times.sentAtMs.size(), qPrintable(QString::number(command)));
+        QCOMPARE(times.sentAtMs.at(at), ms);
+    }
+    for (const auto &[tick, ms] : ticks)
+        QCOMPARE(times.tickAtMs(tick), ms);
+    QCOMPARE(times.totalMs, totalMs);
+    QCOMPARE(times.leftAtMs(0), totalMs - times.tickAtMs(0));
+    // Runs one after the other keep half a second between them.
+    QCOMPARE(playback::playLengthMs({totalMs}), totalMs);
+    QCOMPARE(playback::playLengthMs({totalMs, 74700, 1000}), totalMs + 74700 + 1000 + 2 * 500);
 }
 
 QTEST_GUILESS_MAIN(RunTest)

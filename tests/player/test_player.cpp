@@ -145,13 +145,22 @@ void PlayerTest::init() {
 void PlayerTest::listsAndPlans() {
     const Result list = run({QStringLiteral("list"), m_file});
     QCOMPARE(list.exitCode, 0);
-    // The window's list entries and block totals; a time it cannot read is a question mark.
-    QCOMPARE(list.out, QByteArray("1\t P1 \t0:0:30\n2\t P2 \t0:1:0\n3\t P2 \t0:0:2\n"
-                                  "4\t Long \t1:0:0\n5\t Bad \t?\n6\t Mid \t0:2:0\n"));
+    // The window's list entries and block totals, then how long a run really takes with the
+    // settings' firmware (old): 8.7 s of the run's light, first send and end codes, 0.3 s for
+    // each resend or sweep step. A time it cannot read is a question mark.
+    QCOMPARE(list.out, QByteArray("1\t P1 \t0:0:30\t0:0:39\n2\t P2 \t0:1:0\t0:1:15\n"
+                                  "3\t P2 \t0:0:2\t0:0:11\n4\t Long \t1:0:0\t1:6:9\n"
+                                  "5\t Bad \t?\t?\n6\t Mid \t0:2:0\t0:2:21\n"));
+    // The new firmware's light and end take 9.9 s more.
+    const Result listNew =
+        run({QStringLiteral("list"), m_file, QStringLiteral("--firmware"), QStringLiteral("new")});
+    QVERIFY2(listNew.out.startsWith("1\t P1 \t0:0:30\t0:0:49\n"), listNew.out.constData());
+    // The tick of each command and, last, the second it really goes out at.
     const Result plan = run({QStringLiteral("plan"), m_file, QStringLiteral("1")});
     QCOMPARE(plan.exitCode, 0);
-    QCOMPARE(plan.out, QByteArray("0\t44\trun light: constant light\n0\t1000\t10.00 Hz\n"
-                                  "22\t1000\t10.00 Hz\n30\t12\tstand-by\n30\t12\tstand-by\n"));
+    QCOMPARE(plan.out, QByteArray("0\t44\trun light: constant light\t0.0\n0\t1000\t10.00 Hz\t1.3\n"
+                                  "22\t1000\t10.00 Hz\t24.6\n30\t12\tstand-by\t34.4\n"
+                                  "30\t12\tstand-by\t37.2\n"));
     // The settings' firmware unless told; nothing is opened.
     m_drive->put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"), {});
     const Result plan2 = run({QStringLiteral("plan"), m_file, QStringLiteral(" P1 ")});
@@ -167,7 +176,7 @@ void PlayerTest::listsAndPlans() {
         run({QStringLiteral("plan"), m_drive->host(QStringLiteral("C:\\ZRTherapy\\Secret.txt")),
              QStringLiteral("1"), QStringLiteral("--firmware"), QStringLiteral("old")});
     QCOMPARE(secret.exitCode, 0);
-    QVERIFY2(secret.out.contains("0\t-\tfrequency (hidden)\n") && !secret.out.contains("Hz") &&
+    QVERIFY2(secret.out.contains("0\t-\tfrequency (hidden)\t1.3\n") && !secret.out.contains("Hz") &&
                  !secret.out.contains("250000"),
              secret.out.constData());
     QCOMPARE(m_device->stream(), QByteArray());
@@ -330,9 +339,11 @@ void PlayerTest::unpluggedDeviceStopsThePlayToResume() {
     m_device.reset();
     const Result lost = player_test::finish(process);
     QCOMPARE(lost.exitCode, 1);
-    // Its log has the program's line once (then a line a minute), and why it stopped.
+    // Its log has the program's line once (then a line a minute), and why it stopped. The time
+    // left is the run's real one: 140.7 s in all (8.7 s of light, first send and end codes, 40
+    // sweep steps of 0.3 s), 2.6 s of it gone once the first tick begins.
     const QList<QByteArray> log = lost.err.split('\n');
-    QCOMPARE(log.value(0), QByteArray("COM3  6 Mid  line 1/1  0:2:0 left of 0:2:0"));
+    QCOMPARE(log.value(0), QByteArray("COM3  6 Mid  line 1/1  0:2:18 left of 0:2:21"));
     QVERIFY2(log.value(1) != log.value(0), lost.err.constData());
     QVERIFY2(lost.err.contains("kxt-play: COM3: "), lost.err.constData());
     QVERIFY2(lost.err.contains("kxt-play play --resume --port COM3"), lost.err.constData());
@@ -519,6 +530,10 @@ void PlayerTest::plotsTheTimeline() {
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(root, QStringLiteral("svg"));
     QVERIFY2(texts.contains(QStringLiteral("A")), qPrintable(texts.join(u'|')));
+    // As long as a run really takes, beside what the program's countdown counts.
+    QVERIFY2(texts.filter(QStringLiteral("Total 0:00:39 (the program counts 0:00:30), ends at "))
+                     .size() == 1,
+             qPrintable(texts.join(u'|')));
     QCOMPARE(m_device->stream(), QByteArray());
 }
 

@@ -15,10 +15,13 @@
 namespace {
 
 using Points = QList<QPointF>;
-using Ticks = QList<qint64>;
+using Seconds = QList<double>;
 
+// Played with the old firmware and no protocol entry: the run's light 1.3 s before the first
+// line, each line's first send 1.3 s before its first tick, a tick that sends 1.3 s.
 timeline::Timeline timelineOf(const QStringList &program, bool hidden = false) {
-    return timeline::buildTimeline(program, playback::planRun(program, {}), hidden);
+    const playback::RunPlan plan = playback::planRun(program, {});
+    return timeline::buildTimeline(program, plan, playback::runTimes(plan, {}), hidden);
 }
 
 QStringList labelsOf(const QList<timeline::AxisTick> &ticks) {
@@ -48,12 +51,19 @@ const QStringList plainProgram = {
     QStringLiteral("Carry\t\t3.000\t\tkhz\t0\t0\t10\t"),
 };
 
-// The colour of the pixel a point lies in is near enough to `expected` (antialiasing aside).
-bool near(const QImage &image, const QPointF &at, const QColor &expected) {
-    const QColor got(image.pixel(int(std::floor(at.x())), int(std::floor(at.y()))));
-    return std::abs(got.red() - expected.red()) + std::abs(got.green() - expected.green()) +
-               std::abs(got.blue() - expected.blue()) <
-           40;
+// Where a colour is drawn in an image: the rectangle around every pixel near enough to it
+// (antialiasing aside); empty when none is.
+QRectF areaOf(const QImage &image, const QColor &colour) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor got(image.pixel(x, y));
+            if (std::abs(got.red() - colour.red()) + std::abs(got.green() - colour.green()) +
+                    std::abs(got.blue() - colour.blue()) <
+                40)
+                area |= QRect(x, y, 1, 1);
+        }
+    return QRectF(area);
 }
 
 } // namespace
@@ -69,7 +79,7 @@ private slots:
     void linesAsTheDevicePlaysThem();
     void accessibleTable_data();
     void accessibleTable();
-    void pictureIsDrawnWhereTheGeometrySays();
+    void pictureShowsWhatAndWhen();
     void pictureFiles();
     void pictureKindByEnding_data();
     void pictureKindByEnding();
@@ -141,46 +151,62 @@ void TimelineTest::timeAxisInRoundSteps() {
     QCOMPARE(labelsOf(timeline::timeTicks(total, most)), labels);
 }
 
+// What the device receives, when it receives it: points and resends in seconds since Play.
 void TimelineTest::linesAsTheDevicePlaysThem_data() {
     QTest::addColumn<QStringList>("lines"); // the data lines; the last one is checked
     QTest::addColumn<bool>("sweep");
     QTest::addColumn<Points>("points");
-    QTest::addColumn<Ticks>("refreshes");
+    QTest::addColumn<Seconds>("refreshes");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<bool>("differs");
+    // Sent at 1.3 s, its ticks from 2.6 s; again in ticks 22 and 45, each 0.3 s longer.
     QTest::newRow("held for a minute, sent again every 23 ticks")
-        << QStringList{"A\t\t728.000\t\tHz\t0\t1\t0\t"} << false << Points{{0, 728}, {60, 728}}
-        << Ticks{22, 45};
-    // The device hears the upper bound, then a step every three ticks, turning at the bounds.
+        << QStringList{"A\t\t728.000\t\tHz\t0\t1\t0\t"} << false << Points{{1.3, 728}, {63.2, 728}}
+        << Seconds{24.6, 47.9} << "728.00 Hz" << false;
+    // The device hears the upper bound, then a step every three ticks (3.3 s), turning at the
+    // bounds.
     QTest::newRow("a sweep is its triangle")
         << QStringList{"S\t100.000\t200.000\t1.000\tHz\t0\t0\t20\t"} << true
-        << Points{{0, 200},  {2, 180},  {5, 160},  {8, 140},
-                  {11, 120}, {14, 100}, {17, 120}, {20, 120}}
-        << Ticks{};
+        << Points{{1.3, 200},  {4.6, 180},  {7.9, 160},  {11.2, 140},
+                  {14.5, 120}, {17.8, 100}, {21.1, 120}, {24.4, 120}}
+        << Seconds{} << "100.00 – 200.00 Hz" << false;
     QTest::newRow("a range too short to sweep holds its upper bound")
         << QStringList{"S\t100.000\t200.000\t1.000\tHz\t0\t0\t9\t"} << false
-        << Points{{0, 200}, {9, 200}} << Ticks{};
-    // MHz go out as square roots; the picture shows the MHz the line names.
-    QTest::newRow("MHz held at the named frequency")
-        << QStringList{"M\t\t1.000\t\tMHz\t0\t0\t30\t"} << false << Points{{0, 1e6}, {30, 1e6}}
-        << Ticks{22};
-    QTest::newRow("a MHz sweep steps evenly in square roots")
+        << Points{{1.3, 200}, {11.6, 200}} << Seconds{} << "200.00 Hz" << false;
+    // MHz and GHz go out as the square root of their hertz.
+    QTest::newRow("1 MHz is received as 1000 Hz")
+        << QStringList{"M\t\t1.000\t\tMHz\t0\t0\t30\t"} << false
+        << Points{{1.3, 1000}, {32.9, 1000}} << Seconds{24.6} << "1000.00 Hz" << true;
+    QTest::newRow("1 GHz is received as 31622.78 Hz")
+        << QStringList{"G\t\t1.000\t\tGHz\t0\t0\t5\t"} << false
+        << Points{{1.3, 31622.78}, {7.6, 31622.78}} << Seconds{} << "31622.78 Hz" << true;
+    // Its bounds are square-rooted, its step is not: 3000, 2000, 1000 Hz and back.
+    QTest::newRow("a MHz sweep as it is sent")
         << QStringList{"S\t1.000\t9.000\t0.001\tMHz\t0\t0\t12\t"} << true
-        << Points{{0, 9e6}, {2, 4e6}, {5, 1e6}, {8, 4e6}, {11, 9e6}, {12, 9e6}} << Ticks{};
+        << Points{{1.3, 3000}, {4.6, 2000}, {7.9, 1000}, {11.2, 2000}, {14.5, 3000}, {15.8, 3000}}
+        << Seconds{} << "1000.00 – 3000.00 Hz" << true;
+    QTest::newRow("below 1 Hz is received as 10 Hz")
+        << QStringList{"H\t\t0.500\t\tHz\t0\t0\t10\t"} << false << Points{{1.3, 10}, {12.6, 10}}
+        << Seconds{} << "10.00 Hz" << true;
     QTest::newRow("a line starts where the one before ends")
         << QStringList{"A\t\t10.000\t\tHz\t0\t0\t5\t", "B\t\t2.500\t\tkHz\t0\t0\t30\t"} << false
-        << Points{{5, 2500}, {35, 2500}} << Ticks{27};
-    QTest::newRow("a line of no time is a point")
+        << Points{{7.6, 2500}, {39.2, 2500}} << Seconds{30.9} << "2500.00 Hz" << false;
+    // Its send and its second's wait.
+    QTest::newRow("a line of no time lasts its send")
         << QStringList{"A\t\t10.000\t\tHz\t0\t0\t5\t", "Z\t\t7.830\t\tHz\t0\t0\t0\t"} << false
-        << Points{{5, 7.83}, {5, 7.83}} << Ticks{};
-    QTest::newRow("without a known unit it plays, and shows, 10 Hz")
-        << QStringList{"X\t\t5.000\t\tHZ\t0\t0\t5\t"} << false << Points{{0, 10}, {5, 10}}
-        << Ticks{};
+        << Points{{7.6, 7.83}, {8.9, 7.83}} << Seconds{} << "7.83 Hz" << false;
+    QTest::newRow("without a known unit it plays 10 Hz")
+        << QStringList{"X\t\t5.000\t\tHZ\t0\t0\t5\t"} << false << Points{{1.3, 10}, {7.6, 10}}
+        << Seconds{} << "10.00 Hz" << true;
 }
 
 void TimelineTest::linesAsTheDevicePlaysThem() {
     QFETCH(QStringList, lines);
     QFETCH(bool, sweep);
     QFETCH(Points, points);
-    QFETCH(Ticks, refreshes);
+    QFETCH(Seconds, refreshes);
+    QFETCH(QString, received);
+    QFETCH(bool, differs);
     const timeline::Timeline shown = timelineOf(QStringList{QStringLiteral("[P]")} + lines);
     QCOMPARE(shown.segments.size(), lines.size());
     const timeline::Segment &last = shown.segments.constLast();
@@ -188,70 +214,109 @@ void TimelineTest::linesAsTheDevicePlaysThem() {
     QCOMPARE(last.sweep, sweep);
     QCOMPARE(last.points, points);
     QCOMPARE(last.refreshes, refreshes);
-    QCOMPARE(last.end, qint64(points.constLast().x()));
+    QCOMPARE(last.received, received);
+    QCOMPARE(last.differs, differs);
+    QCOMPARE(last.startMs, qRound64(points.constFirst().x() * 1000));
+    QCOMPARE(last.endMs, qRound64(points.constLast().x() * 1000));
+    // The end codes follow the lines: 6.1 s.
+    QCOMPARE(shown.totalMs, last.endMs + 6100);
 }
 
+// The table's times are the run's, to the whole second: Alfa from 1.3 s to 124.1 s (five
+// resends), the sweep to 224.4 s (30 steps), Krok's send to 225.7 s, Carry to 237 s, the end
+// codes to 243.1 s.
 void TimelineTest::accessibleTable_data() {
     using Rows = QList<timeline::TableRow>;
     QTest::addColumn<QStringList>("program");
     QTest::addColumn<bool>("hidden");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<qint64>("total");
     QTest::addColumn<Rows>("rows");
     QTest::newRow("frequencies, a sweep, a line of no time, a unit carried on")
-        << plainProgram << false << "Regenerace" << qint64(220)
-        << Rows{{1, "Alfa", "0:00:00", "0:02:00", "728.000", "Hz"},
-                {2, "Sweep & Co", "0:02:00", "0:03:30", "100.000 – 200.000", "Hz"},
-                {3, "Krok", "0:03:30", "0:03:30", "2.500", "kHz"},
-                {4, "Carry", "0:03:30", "0:03:40", "3.000", "kHz"}};
+        << plainProgram << false << "Regenerace"
+        << Rows{{1, "Alfa", "0:00:01", "0:02:04", "728.000", "Hz", "728.00 Hz"},
+                {2, "Sweep & Co", "0:02:04", "0:03:44", "100.000 – 200.000", "Hz",
+                 "100.00 – 200.00 Hz"},
+                {3, "Krok", "0:03:44", "0:03:46", "2.500", "kHz", "2500.00 Hz"},
+                {4, "Carry", "0:03:46", "0:03:57", "3.000", "kHz", "3000.00 Hz"}};
     QStringList zrtrin = plainProgram;
     zrtrin[0] = QStringLiteral("[QQKXT W]");
     const QString mask = QStringLiteral("********************");
     QTest::newRow("hidden as the program table hides them")
-        << zrtrin << true << "◘ KXT W" << qint64(220)
-        << Rows{{1, "Alfa", "0:00:00", "0:02:00", mask, ""},
-                {2, "Sweep & Co", "0:02:00", "0:03:30", mask, ""},
-                {3, "Krok", "0:03:30", "0:03:30", mask, ""},
-                {4, "Carry", "0:03:30", "0:03:40", mask, ""}};
+        << zrtrin << true << "◘ KXT W"
+        << Rows{{1, "Alfa", "0:00:01", "0:02:04", mask, "", mask},
+                {2, "Sweep & Co", "0:02:04", "0:03:44", mask, "", mask},
+                {3, "Krok", "0:03:44", "0:03:46", mask, "", mask},
+                {4, "Carry", "0:03:46", "0:03:57", mask, "", mask}};
 }
 
 void TimelineTest::accessibleTable() {
     QFETCH(QStringList, program);
     QFETCH(bool, hidden);
     QFETCH(QString, title);
-    QFETCH(qint64, total);
     QFETCH(QList<timeline::TableRow>, rows);
     const timeline::Timeline shown = timelineOf(program, hidden);
     QCOMPARE(shown.title, title);
-    QCOMPARE(shown.total, total);
+    QCOMPARE(shown.totalMs, qint64(243100));
+    QCOMPARE(shown.ticks, qint64(220));
     QCOMPARE(timeline::tableRows(shown), rows);
     if (hidden)
         for (const timeline::Segment &segment : shown.segments)
             QVERIFY(segment.points.isEmpty() && segment.refreshes.isEmpty() && !segment.sweep);
-    QCOMPARE(timeline::tableHeaders(2),
-             (QStringList{"Zeile", "Name", "Beginn", "Ende", "Frequenz", "Einheit"}));
+    QCOMPARE(timeline::tableHeaders(2), (QStringList{"Zeile", "Name", "Beginn", "Ende", "Frequenz",
+                                                     "Einheit", "Gerät empfängt"}));
+    QCOMPARE(timeline::summaryText(shown, QDateTime(QDate(2026, 5, 1), QTime(23, 58, 0)), 1),
+             QStringLiteral("Total 0:04:03 (the program counts 0:03:40), ends at 2026-05-02 "
+                            "00:02:03"));
 }
 
-// The picture puts each held line at its frequency and time, and a run's cursor at its tick.
-void TimelineTest::pictureIsDrawnWhereTheGeometrySays() {
-    const timeline::Timeline shown = timelineOf(plainProgram);
+// The picture as a reader sees it, judged on the rendered pixels by facts that hold whatever
+// the drawing's own geometry: a higher frequency lies higher, a later line further right, the
+// cursor of a later tick further right and on the line that plays then.
+void TimelineTest::pictureShowsWhatAndWhen() {
     timeline::PictureOptions options;
-    options.cursor = 200;
-    QImage image(800, 400, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    draw(painter, QRectF(image.rect()), shown, options);
-    painter.end();
-    const timeline::Geometry geometry(shown, QRectF(image.rect()), options.font);
-    QCOMPARE(geometry.frequencies().low, 100.0);
-    QCOMPARE(geometry.frequencies().high, 10000.0);
-    // Alfa, 728 Hz for the first two minutes; Carry, 3 kHz at the end, in the fourth colour.
-    QVERIFY(near(image, geometry.at({60, 728}), options.lineColours.at(0)));
-    QVERIFY(near(image, geometry.at({215, 3000}), options.lineColours.at(3)));
-    QVERIFY(!near(image, geometry.at({60, 3000}), options.lineColours.at(0)));
-    // A step of the sweep.
-    const QPointF low = geometry.at(shown.segments.at(1).points.at(4));
-    QVERIFY(near(image, low, options.lineColours.at(1)));
-    QVERIFY(near(image, {geometry.x(200), geometry.y(150)}, options.cursorColour));
+    const auto render = [&](const timeline::Timeline &shown, std::optional<qint64> cursor) {
+        QImage image(800, 400, QImage::Format_ARGB32);
+        options.cursor = cursor;
+        QPainter painter(&image);
+        draw(painter, QRectF(image.rect()), shown, options);
+        return image;
+    };
+    const timeline::Timeline shown = timelineOf(plainProgram);
+    const QImage image = render(shown, std::nullopt);
+    // Alfa, 728 Hz for the first two minutes; the sweep, 100 to 200 Hz; Carry, 3 kHz at the
+    // end: the lines' colours in turn.
+    const QRectF alfa = areaOf(image, options.lineColours.at(0));
+    const QRectF sweep = areaOf(image, options.lineColours.at(1));
+    const QRectF carry = areaOf(image, options.lineColours.at(3));
+    QVERIFY(!alfa.isEmpty() && !sweep.isEmpty() && !carry.isEmpty());
+    QVERIFY2(carry.center().y() < alfa.center().y(), "3 kHz lies above 728 Hz");
+    QVERIFY2(alfa.bottom() < sweep.top(), "728 Hz lies above the sweep's 200 Hz");
+    QVERIFY2(sweep.height() > 20, "the sweep rises and falls");
+    QVERIFY2(alfa.right() < carry.left(), "a later line lies right of an earlier one");
+    QVERIFY2(alfa.right() <= sweep.left() + 3 && sweep.right() < carry.left(),
+             "the lines follow each other");
+
+    // Tick 50 plays Alfa, tick 200 the sweep.
+    const QRectF early = areaOf(render(shown, 50), options.cursorColour);
+    const QRectF late = areaOf(render(shown, 200), options.cursorColour);
+    QVERIFY(!early.isEmpty() && !late.isEmpty());
+    QVERIFY2(early.left() < late.left(), "the cursor at a later time lies further right");
+    QVERIFY2(early.left() > alfa.left() && early.left() < alfa.right(), "tick 50 is on Alfa");
+    QVERIFY2(late.left() > sweep.left() && late.left() < sweep.right(), "tick 200 is on the sweep");
+
+    // What the device receives: 1 MHz as 1000 Hz, below 2 kHz; 0.5 Hz as 10 Hz, above 7.83 Hz.
+    const QStringList received = {QStringLiteral("[P]"),
+                                  QStringLiteral("M\t\t1.000\t\tMHz\t0\t0\t30\t"),
+                                  QStringLiteral("K\t\t2.000\t\tkHz\t0\t0\t30\t"),
+                                  QStringLiteral("H\t\t0.500\t\tHz\t0\t0\t30\t"),
+                                  QStringLiteral("T\t\t7.830\t\tHz\t0\t0\t30\t")};
+    const QImage sent = render(timelineOf(received), std::nullopt);
+    const QRectF mega = areaOf(sent, options.lineColours.at(0));
+    const QRectF kilo = areaOf(sent, options.lineColours.at(1));
+    const QRectF half = areaOf(sent, options.lineColours.at(2));
+    const QRectF theta = areaOf(sent, options.lineColours.at(3));
+    QVERIFY2(mega.center().y() > kilo.center().y(), "1 MHz is received below 2 kHz");
+    QVERIFY2(half.center().y() < theta.center().y(), "0.5 Hz is received above 7.83 Hz");
 }
 
 void TimelineTest::pictureFiles() {
@@ -268,8 +333,9 @@ void TimelineTest::pictureFiles() {
         QVERIFY(wellFormed);
         // The names of the lines wide enough to carry them; "&" escaped, since the drawing
         // parsed.
-        for (const char *expected : {"Regenerace", "Alfa", "Sweep & Co", "100 Hz", "10 kHz",
-                                     "0:03:30", "Total 0:03:40", "ends at 2026-05-02 00:01:40"})
+        for (const char *expected :
+             {"Regenerace", "Alfa", "Sweep & Co", "100 Hz", "10 kHz", "0:03:30",
+              "Total 0:04:03 (the program counts 0:03:40), ends at 2026-05-02 00:02:03"})
             QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
     } else {
         // A build without Qt's SVG module says so rather than writing an empty drawing.

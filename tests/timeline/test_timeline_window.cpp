@@ -40,6 +40,7 @@ private slots:
     void openedForTheEntryWithoutSelectingIt();
     void saveAsWritesThePicture_data();
     void saveAsWritesThePicture();
+    void cursorFollowsTheRunOfItsProgram_data();
     void cursorFollowsTheRunOfItsProgram();
     void textsInTheProgramsLanguage_data();
     void textsInTheProgramsLanguage();
@@ -51,16 +52,18 @@ void TimelineWindowTest::openedForTheEntryWithoutSelectingIt_data() {
     QTest::addColumn<bool>("keyboard"); // the context-menu key instead of the right button
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("rows");
-    const QStringList regenerace = {"1|Alfa|0:00:00|0:02:00|728.000|Hz",
-                                    "2|Sweep|0:02:00|0:03:30|100.000 – 200.000|Hz"};
+    // The run's real times: the light first, each line's send and its waits; 26 resends in
+    // Krok's ten minutes.
+    const QStringList regenerace = {
+        "1|Alfa|0:00:01|0:02:04|728.000|Hz|728.00 Hz",
+        "2|Sweep|0:02:04|0:03:44|100.000 – 200.000|Hz|100.00 – 200.00 Hz"};
+    const QStringList krok = {"1|Krok|0:00:01|0:10:10|********************||********************"};
     QTest::newRow("another entry, its frequencies hidden")
-        << 0 << 1 << false << "Timeline – ◘ KXT W"
-        << QStringList{"1|Krok|0:00:00|0:10:00|********************|"};
+        << 0 << 1 << false << "Timeline – ◘ KXT W" << krok;
     // A press and a release on the selected entry is a click on it for the left button.
     QTest::newRow("the selected entry") << 0 << 0 << false << "Timeline – Regenerace" << regenerace;
     QTest::newRow("the context-menu key: the selected entry")
-        << 1 << 1 << true << "Timeline – ◘ KXT W"
-        << QStringList{"1|Krok|0:00:00|0:10:00|********************|"};
+        << 1 << 1 << true << "Timeline – ◘ KXT W" << krok;
 }
 
 void TimelineWindowTest::openedForTheEntryWithoutSelectingIt() {
@@ -165,11 +168,27 @@ void TimelineWindowTest::saveAsWritesThePicture() {
     }
 }
 
+void TimelineWindowTest::cursorFollowsTheRunOfItsProgram_data() {
+    QTest::addColumn<bool>("newFirmware");
+    QTest::addColumn<bool>("protocol");
+    QTest::newRow("old firmware") << false << false;
+    QTest::newRow("new firmware, with a protocol entry") << true << true;
+}
+
 // The cursor stands at each tick of a run of the program shown, and is gone after it; a
-// timeline of another program shows none.
+// timeline of another program shows none. The timeline is as long as the run really is with
+// the window's firmware and protocol, counted from the waits the run keeps.
 void TimelineWindowTest::cursorFollowsTheRunOfItsProgram() {
+    QFETCH(bool, newFirmware);
+    QFETCH(bool, protocol);
     LINKED_RIG(rig);
+    if (newFirmware) rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
     auto form = startedWindow();
+    if (protocol) {
+        rig.put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"));
+        rig.put(QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt"), "Jan\r\n");
+        form->PRSAdresaProt = QStringLiteral("C:\\ZRTherapy\\Protocol\\Jan SUMA.txt");
+    }
     openProgram(rig, *form,
                 "[Kratky]\r\nA\t\t10.000\t\tHz\t0\t0\t3\t\r\nB\t\t20.000\t\tHz\t0\t0\t0\t\r\n"
                 "C\t100.000\t200.000\t1.000\tHz\t0\t0\t10\t\r\n"
@@ -182,12 +201,25 @@ void TimelineWindowTest::cursorFollowsTheRunOfItsProgram() {
     QCOMPARE(window->Picture->cursorTick(), std::nullopt);
 
     QList<std::optional<qint64>> seen;
-    connect(form.get(), &TForm19::runTick, this,
-            [&] { seen.append(window->Picture->cursorTick()); });
+    // When the picture says the run began: as long before now as the run took to this tick.
+    QList<qint64> startedOff;
+    connect(form.get(), &TForm19::runTick, this, [&](qint64 tick) {
+        seen.append(window->Picture->cursorTick());
+        if (!window->Picture->cursorTick()) return;
+        const qint64 ago =
+            window->Picture->options().startedAt.msecsTo(QDateTime::currentDateTime());
+        startedOff.append(ago - window->Picture->timeline().times.tickAtMs(tick));
+    });
+    const qint64 before = rig.pacedMs;
     form->PlayClick();
+    QCOMPARE(rig.pacedMs - before,
+             qRound64(double(window->Picture->timeline().totalMs) * platform::timeScale()));
     QCOMPARE(seen, (QList<std::optional<qint64>>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
                                                  std::nullopt}));
     QCOMPARE(window->Picture->cursorTick(), std::nullopt);
+    QCOMPARE(startedOff.size(), 13);
+    for (const qint64 off : std::as_const(startedOff))
+        QVERIFY2(std::abs(off) < 1000, qPrintable(QString::number(off)));
 
     // Opened for another program, it shows no cursor while this one plays.
     seen.clear();
@@ -230,7 +262,7 @@ void TimelineWindowTest::textsInTheProgramsLanguage() {
     timeline::TimelineWindow window;
     const QStringList program = {QStringLiteral("[Alfa]"),
                                  QStringLiteral("A\t\t10.000\t\tHz\t0\t0\t5\t")};
-    window.showProgram(program, playback::planRun(program, {}), false, QStringLiteral("C:\\"));
+    window.showProgram(program, playback::planRun(program, {}), {}, false, QStringLiteral("C:\\"));
     platform::useLanguage(platform::english);
     QCOMPARE(window.SaveAs->text(), saveAs);
     QCOMPARE(window.Table->model()->headerData(0, Qt::Horizontal).toString(), firstColumn);
