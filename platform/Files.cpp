@@ -27,7 +27,7 @@ namespace {
 }
 
 [[noreturn]] void fail(TextId what, const QString &path, const QString &reason) {
-    fail(text(what).arg(path, reason));
+    fail(text(what).arg(shownPath(path), reason));
 }
 
 #ifdef Q_OS_WIN
@@ -280,8 +280,15 @@ int readFirstInt(const QString &path) {
     return value;
 }
 
-QString failedSaveText(const std::exception &error) {
-    return text(TextId::NothingSaved).arg(QString::fromUtf8(error.what()));
+QString failedSaveText(const std::exception &error, const QString &windowsPath) {
+    const QString what = QString::fromUtf8(error.what());
+    if (windowsPath.isEmpty()) return text(TextId::NothingSaved).arg(what);
+    // A save is whole or not at all: the file is there now exactly when it was before.
+    const QFileInfo file(hostPath(windowsPath));
+    if (!file.absoluteDir().exists())
+        return text(TextId::NothingSavedNoFolder)
+            .arg(what, shownPath(windowsPath.left(windowsPath.lastIndexOf(QLatin1Char('\\')))));
+    return text(file.exists() ? TextId::NothingSaved : TextId::NothingSavedNoFile).arg(what);
 }
 
 int parseInt(const QString &text, const QString &what) {

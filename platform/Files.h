@@ -55,9 +55,11 @@ void createFlag(const QString &path);
 // then an optional sign and decimal digits. Anything else raises IoError.
 int readFirstInt(const QString &path);
 
-// What a person is told when a save failed: the file and the reason from `error`, that the
-// old content is kept, and what to do, in the language of the added texts.
-QString failedSaveText(const std::exception &error);
+// What a person is told when a save failed: the file and the reason from `error`, what became
+// of the file (it keeps its old content, or none was made), and what to do, in the language of
+// the added texts. With `windowsPath`, the file that was to be written, it says what is true of
+// it: a folder that does not exist is told as that.
+QString failedSaveText(const std::exception &error, const QString &windowsPath = {});
 
 // Parses a whole line as a decimal integer (blanks around it allowed); raises IoError
 // naming `what` when it is not one.

@@ -279,4 +279,12 @@ QString joinPath(const QString &folder, const QString &name) {
     return folder.left(end) + QLatin1Char('\\') + name.mid(start);
 }
 
+QString shownPath(const QString &windowsPath) {
+    // Drive C is the program's own and its texts name it so; any other drive stands for the
+    // host's own folders, which their user knows by their own names.
+    if (onWindows() || windowsPath.startsWith(QLatin1String("C:"), Qt::CaseInsensitive))
+        return windowsPath;
+    return QDir::toNativeSeparators(hostPath(windowsPath));
+}
+
 } // namespace platform

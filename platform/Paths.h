@@ -20,6 +20,11 @@ QString driveCRoot();
 // they are missing (elsewhere than on Windows), so they exist at the first file operation.
 QString hostPath(const QString &windowsPath);
 
+// A Windows path as the person at this computer knows it in messages: drive C's as the
+// program names them ("C:\ZRTherapy\…"), anything else by the host's own name (on Linux
+// "/home/jana/…", never "Z:\home\jana\…").
+QString shownPath(const QString &windowsPath);
+
 // Host path -> Windows path: below the drive C folder it is "C:\...", anything else is
 // "Z:\..." (Z: is the host's root). On Windows the identity (with '\' separators).
 QString windowsPath(const QString &hostPath);

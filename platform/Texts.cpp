@@ -344,6 +344,29 @@ constexpr TextRow table[] = {
         u8"disken eller gör mappen skrivbar och försök sedan igen.",
         u8"%1\n\nНичего не сохранено; в файле осталось прежнее содержимое. Освободите место на "
         u8"диске или разрешите запись в папку, затем попробуйте снова."),
+    row(NothingSavedNoFile,
+        u8"%1\n\nNic nebylo uloženo; žádný soubor nevznikl. Uvolněte místo na disku nebo povolte "
+        u8"zápis do složky a zkuste to znovu.",
+        u8"%1\n\nNothing was saved; no file was made. Free some disk space or make the folder "
+        u8"writable, then try again.",
+        u8"%1\n\nEs wurde nichts gespeichert; es ist keine Datei entstanden. Schaffen Sie Platz "
+        u8"auf dem Datenträger oder machen Sie den Ordner beschreibbar und versuchen Sie es dann "
+        u8"erneut.",
+        u8"%1\n\nIngenting sparades; ingen fil skapades. Frigör utrymme på disken eller gör "
+        u8"mappen skrivbar och försök sedan igen.",
+        u8"%1\n\nНичего не сохранено; файл не создан. Освободите место на диске или разрешите "
+        u8"запись в папку, затем попробуйте снова."),
+    row(NothingSavedNoFolder,
+        u8"%1\n\nNic nebylo uloženo: složka %2 neexistuje. Vyberte složku, která existuje, a "
+        u8"zkuste to znovu.",
+        u8"%1\n\nNothing was saved: the folder %2 does not exist. Choose a folder that exists, "
+        u8"then try again.",
+        u8"%1\n\nEs wurde nichts gespeichert: der Ordner %2 existiert nicht. Wählen Sie einen "
+        u8"vorhandenen Ordner und versuchen Sie es dann erneut.",
+        u8"%1\n\nIngenting sparades: mappen %2 finns inte. Välj en mapp som finns och försök "
+        u8"sedan igen.",
+        u8"%1\n\nНичего не сохранено: папки %2 не существует. Выберите существующую папку и "
+        u8"попробуйте снова."),
     row(NotAShortcut,
         u8"%1: není zástupce, kterému by tento systém rozuměl",
         u8"%1: not a shortcut this system can follow",

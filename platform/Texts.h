@@ -47,6 +47,8 @@ enum class TextId {
     CannotMakeLink,       // a reason
     NotWrittenWhole,      // a reason
     NothingSaved,         // %1 what failed; the old content is kept, what to do
+    NothingSavedNoFile,   // %1 what failed; no file was made, what to do
+    NothingSavedNoFolder, // %1 what failed, %2 the folder that does not exist
     NotAShortcut,         // %1 file
     CannotMakeExecutable, // %1 file
     // The program's own.

@@ -99,7 +99,7 @@ void TimelineWindow::SaveAsClick() {
         // What the window shows, at the size it shows it.
         save(Picture->timeline(), chosen, Picture->size(), Picture->options());
     } catch (const platform::IoError &error) {
-        platform::dialogs().message(platform::failedSaveText(error));
+        platform::dialogs().message(platform::failedSaveText(error, chosen));
     }
 }
 

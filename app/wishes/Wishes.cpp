@@ -75,7 +75,7 @@ void TForm19::memoryClick(int n) {
         } catch (const platform::IoError &error) {
             // The memory keeps its earlier wish, the editor this one: store again once there
             // is room.
-            platform::dialogs().message(platform::failedSaveText(error));
+            platform::dialogs().message(platform::failedSaveText(error, file));
         }
         return;
     }

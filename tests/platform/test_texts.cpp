@@ -3,14 +3,17 @@
 // one a port failure, a failed read and a failed save are told in.
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/Texts.h"
 #include "platform/Translations.h"
 #include "tests/support/TestDrive.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(platform::TextId)
@@ -142,6 +145,18 @@ void TextsTest::callSitesSpeakTheLanguageInUse_data() {
     QTest::newRow("failed save, Czech")
         << 0 << "save"
         << QStringList{"Nelze přečíst C:\\Folder: Je to složka\n\nNic nebylo uloženo;"};
+    // What is true of the file that was to be written.
+    QTest::newRow("failed save over a file")
+        << 1 << "save over" << QStringList{"the file keeps what it held before"};
+    QTest::newRow("failed save of a new file")
+        << 1 << "save new" << QStringList{"no file was made"};
+    QTest::newRow("failed save into a missing folder")
+        << 1 << "save nowhere"
+        << QStringList{"the folder C:\\Missing does not exist. Choose a folder that exists"};
+    // Outside drive C, paths as the user knows them: the host's own.
+    QTest::newRow("failed save outside drive C")
+        << 1 << "save outside"
+        << QStringList{"Cannot write HOST/New.txt: ", "the folder HOST does not exist"};
 }
 
 void TextsTest::callSitesSpeakTheLanguageInUse() {
@@ -155,10 +170,34 @@ void TextsTest::callSitesSpeakTheLanguageInUse() {
         told = missingPortDetails();
     else if (site == QLatin1String("read"))
         told = folderReadError(drive);
-    else
+    else if (site == QLatin1String("save"))
         told = platform::failedSaveText(platform::IoError(folderReadError(drive).toStdString()));
-    for (const QString &part : std::as_const(says))
+    QString host;
+    if (site == QLatin1String("save outside")) {
+        // A folder of the host that is not there, as a save dialog may name one.
+        QTemporaryDir scratch;
+        const QString folder = scratch.path() + QStringLiteral("/gone/dir");
+        host = QDir::toNativeSeparators(folder);
+        try {
+            platform::writeBytes(platform::windowsPath(folder + QStringLiteral("/New.txt")), "x");
+        } catch (const platform::IoError &error) {
+            told = platform::failedSaveText(
+                error, platform::windowsPath(folder + QStringLiteral("/New.txt")));
+        }
+    } else if (site.startsWith(QLatin1String("save "))) {
+        drive.put(QStringLiteral("C:\\Old.txt"), "kept");
+        const QString target = site == QLatin1String("save over") ? QStringLiteral("C:\\Old.txt")
+                               : site == QLatin1String("save new")
+                                   ? QStringLiteral("C:\\New.txt")
+                                   : QStringLiteral("C:\\Missing\\New.txt");
+        told = platform::failedSaveText(platform::IoError("the disk is full"), target);
+    }
+    for (QString part : std::as_const(says)) {
+        part.replace(QStringLiteral("HOST/"), host + QDir::separator());
+        part.replace(QStringLiteral("HOST"), host);
         QVERIFY2(told.contains(part), qPrintable(told));
+    }
+    if (!platform::onWindows()) QVERIFY2(!told.contains(QStringLiteral("Z:\\")), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(TextsTest)
