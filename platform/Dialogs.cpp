@@ -1,14 +1,17 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Texts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +20,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,6 +31,19 @@
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// The kind of each entry the file dialog lists, a folder's in the program's language.
+class FileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override {
+        if (info.isDir() && !info.isRoot()) return text(TextId::FolderKind);
+        return QFileIconProvider::type(info);
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -135,12 +152,29 @@ public:
     static void dressFileDialog(QFileDialog &dialog, const QString &folder, const QString &accept) {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setViewMode(QFileDialog::Detail);
+        // Qt's translations lack the kind of a folder in some of the program's languages.
+        static FileKinds kinds;
+        dialog.setIconProvider(&kinds);
         dialog.setSidebarUrls({QUrl::fromLocalFile(hostPath(QStringLiteral("C:\\"))),
                                QUrl::fromLocalFile(hostPath(folder))});
+        fitSidebar(dialog);
         dialog.setLabelText(QFileDialog::Accept, accept);
         dialog.setLabelText(QFileDialog::Reject,
                             QCoreApplication::translate("QPlatformTheme", "Cancel"));
         fitColumns(dialog);
+    }
+
+    // The places at the side as wide as their names (a client's folder has a long one), and no
+    // wider than a third of the dialog.
+    static void fitSidebar(QFileDialog &dialog) {
+        auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+        auto *split = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+        if (!places || !split) return;
+        const int names = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                          places->verticalScrollBar()->sizeHint().width() + 8;
+        places->setMinimumWidth(std::min(names, std::max(dialog.width(), 900) / 3));
+        const int total = std::max(split->width(), places->minimumWidth() * 3);
+        split->setSizes({places->minimumWidth(), total - places->minimumWidth()});
     }
 
     // The chosen file as a Windows path; empty when the dialog was cancelled.

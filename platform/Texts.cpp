@@ -373,6 +373,7 @@ constexpr TextRow table[] = {
         u8"%1: keine Verknüpfung, der dieses System folgen kann",
         u8"%1: ingen genväg som det här systemet kan följa",
         u8"%1: это не ярлык, который понимает эта система"),
+    row(FolderKind, u8"Složka", u8"Folder", u8"Ordner", u8"Mapp", u8"Папка"),
     row(CannotMakeExecutable,
         u8"%1 nelze nastavit jako spustitelný",
         u8"Cannot make %1 executable",

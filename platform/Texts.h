@@ -50,6 +50,7 @@ enum class TextId {
     NothingSavedNoFile,   // %1 what failed; no file was made, what to do
     NothingSavedNoFolder, // %1 what failed, %2 the folder that does not exist
     NotAShortcut,         // %1 file
+    FolderKind,           // the kind of a folder in the file dialog's list
     CannotMakeExecutable, // %1 file
     // The program's own.
     ProgramFileNotOpened, // %1 program file, %2 reason

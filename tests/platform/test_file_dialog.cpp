@@ -2,14 +2,17 @@
 // on drive C, so a client's name never lands in the user's configuration.
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Translations.h"
 #include "tests/support/TestDrive.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QListView>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -32,6 +35,8 @@ class FileDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void keepsWhatItVisitedOnDriveC();
+    void speaksTheProgramsLanguageAndShowsWholeNames_data();
+    void speaksTheProgramsLanguageAndShowsWholeNames();
 };
 
 void FileDialogTest::keepsWhatItVisitedOnDriveC() {
@@ -77,6 +82,45 @@ void FileDialogTest::keepsWhatItVisitedOnDriveC() {
     QVERIFY(QFileInfo::exists(kept));
     QVERIFY(QString::fromUtf8(platform::readBytes(QStringLiteral("C:\\WooKxDaz9\\QtProject.conf")))
                 .contains(QStringLiteral("lastVisited")));
+}
+
+void FileDialogTest::speaksTheProgramsLanguageAndShowsWholeNames_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("folderKind");
+    QTest::newRow("Czech") << 0 << QStringLiteral("Složka");
+    QTest::newRow("Swedish") << 3 << QStringLiteral("Mapp");
+    QTest::newRow("Russian") << 4 << QStringLiteral("Папка");
+}
+
+void FileDialogTest::speaksTheProgramsLanguageAndShowsWholeNames() {
+    QFETCH(int, language);
+    QFETCH(QString, folderKind);
+    TestDrive drive;
+    platform::useLanguage(language);
+    const QString clientFolder = QStringLiteral("C:\\ZRTherapy\\Nováková Jana Marie  05111985");
+    drive.put(clientFolder + QStringLiteral("\\Programy\\p.txt"), "[P]\r\n[STOP]\r\n");
+    QString kind;
+    int needed = 0, shown = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QTRY_VERIFY(files && files->model()->rowCount(files->rootIndex()) > 0);
+        const QModelIndex folder = files->model()->index(0, 2, files->rootIndex());
+        QTRY_VERIFY(!folder.data().toString().isEmpty());
+        kind = folder.data().toString();
+        auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+        if (places) {
+            needed = places->sizeHintForColumn(0);
+            shown = places->viewport()->width();
+        }
+        dialog->reject();
+    });
+    platform::dialogs().openFile(clientFolder, QStringLiteral("*.txt"));
+    QCOMPARE(kind, folderKind);
+    // The client's folder at the side reads whole.
+    QVERIFY2(needed > 0 && needed <= shown,
+             qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(shown)));
 }
 
 QTEST_MAIN(FileDialogTest)
