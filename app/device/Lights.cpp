@@ -7,6 +7,8 @@
 
 #include <QScopeGuard>
 
+#include <array>
+
 void TForm19::runLightMode(void (TForm19::*operation)()) {
     Dododo = false;
     (this->*operation)();
@@ -64,13 +66,40 @@ const char *TForm19::switchName(LightSwitch which, bool duringRun) {
     return duringRun ? "ZpomalLED_Pom" : "ZpomalLED";
 }
 
+void TForm19::showSwitchesWaiting() {
+    const auto waiting = [this](const char *name) {
+        for (const QList<WaitingSender> *queue : {&m_waitingSenders, &m_waitingForRun})
+            for (const WaitingSender &sender : *queue)
+                if (qstrcmp(sender.name, name) == 0) return true;
+        return false;
+    };
+    const std::pair<LightSwitch, std::array<QPushButton *, 2>> switches[] = {
+        {LightSwitch::Brightness, {JasLED, JasLED_Pom}},
+        {LightSwitch::Lighting, {VykonIR, VykonIR_Pom}},
+        {LightSwitch::SlowChange, {ZpomalLED, ZpomalLED_Pom}}};
+    for (const auto &[which, buttons] : switches) {
+        const bool held = waiting(switchName(which, true)) || waiting(switchName(which, false));
+        for (QPushButton *button : buttons) {
+            button->setDown(held);
+            if (held)
+                button->setCursor(Qt::BusyCursor);
+            else
+                button->unsetCursor();
+        }
+    }
+}
+
 void TForm19::lightSwitchClicked(LightSwitch which) {
+    // A click that must wait for the port shows at once: its switch stays pressed until its
+    // turn comes.
+    const auto shown = qScopeGuard([this] { showSwitchesWaiting(); });
     switch (m_run.meaning(playback::RunInput::LightSwitch, playopakTl)) {
     case playback::RunMeaning::Switch:
         switchLight(which);
         break;
     case playback::RunMeaning::SwitchDuringRun:
         whenPortFree(switchName(which, true), [this, which] {
+            showSwitchesWaiting();
             // The run may have moved on while the switch waited for the port.
             if (m_run.meaning(playback::RunInput::LightSwitch, playopakTl) ==
                 playback::RunMeaning::SwitchDuringRun)
@@ -80,7 +109,10 @@ void TForm19::lightSwitchClicked(LightSwitch which) {
         });
         break;
     case playback::RunMeaning::WaitTurn:
-        whenRunSettled(switchName(which, false), [this, which] { lightSwitchClicked(which); });
+        whenRunSettled(switchName(which, false), [this, which] {
+            showSwitchesWaiting();
+            lightSwitchClicked(which);
+        });
         break;
     default:
         break;

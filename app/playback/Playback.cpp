@@ -440,6 +440,7 @@ void TForm19::showRunState() {
     const bool changing = m_lightChanging > 0;
     setVisibleAll(!changing && !c.runSwitches, JasLED, VykonIR, ZpomalLED);
     setVisibleAll(!changing && c.runSwitches, JasLED_Pom, VykonIR_Pom, ZpomalLED_Pom);
+    showSwitchesWaiting();
 }
 
 void TForm19::whenRunSettled(const char *name, std::function<void()> ask) {

@@ -278,6 +278,8 @@ protected:
 
 private:
     void lightSwitchClicked(LightSwitch which);
+    // The switches whose click waits for the port show pressed until their turn.
+    void showSwitchesWaiting();
     void switchLight(LightSwitch which);
     void switchLightNow(LightSwitch which);
     void switchLightDuringRunNow(LightSwitch which);

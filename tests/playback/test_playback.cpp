@@ -55,6 +55,7 @@ private slots:
     void closeAfterARunThatEndsByItself();
     void runTimeSwitchPausesAndResumes_data();
     void runTimeSwitchPausesAndResumes();
+    void aSwitchWaitingForThePortShowsAtOnce();
     void listEntryIsMarkedOrFillsTheClient();
     void deviceLostDuringARun();
     void leavingDuringARunEndsItOnTheDevice_data();
@@ -290,6 +291,32 @@ void PlaybackTest::runTimeSwitchPausesAndResumes() {
     // control off twice; the run then ends with the stand-by code of brightness control off.
     QCOMPARE(rig.sentSince(before),
              (QByteArrayList{"30", "30", "1000", "40", "40", "1000", "13", "13", "25", "25"}));
+}
+
+// A switch clicked while the run's transaction holds the port is taken at once: it shows
+// pressed (and the pointer busy over it) until its turn comes, then as it was.
+void PlaybackTest::aSwitchWaitingForThePortShowsAtOnce() {
+    LINKED_RIG(rig);
+    rig.put(QStringLiteral("C:\\WooKxDaz9\\KXT_Color.dat"));
+    auto form = startedWindow();
+    openProgram(rig, *form, program("P", {"A\t\t10.000\t\tHz\t0\t0\t8\t"}) + "[STOP]\r\n");
+    form->Colortype->setItemIndex(2);
+    bool heldWhileWaiting = false, busyWhileWaiting = false, waited = false;
+    bool heldAfter = true;
+    whenReceived(rig, form.get(), "1000", 1, [&] {
+        // The line's first send holds the port for its wait.
+        QTest::mouseClick(form->JasLED_Pom, Qt::LeftButton);
+        waited = form->PortOpen->isChecked() && form->waitingSenders().contains("JasLED_Pom");
+        heldWhileWaiting = form->JasLED_Pom->isDown();
+        busyWhileWaiting = form->JasLED_Pom->cursor().shape() == Qt::BusyCursor;
+    });
+    whenReceived(rig, form.get(), "40", 2, [&] { heldAfter = form->JasLED_Pom->isDown(); });
+    form->PlayClick();
+    QVERIFY(waited);
+    QVERIFY(heldWhileWaiting);
+    QVERIFY(busyWhileWaiting);
+    QVERIFY(!heldAfter);
+    QVERIFY(!form->JasLED->isDown() && !form->JasLED_Pom->isDown());
 }
 
 void PlaybackTest::listEntryIsMarkedOrFillsTheClient() {
