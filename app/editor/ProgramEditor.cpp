@@ -20,6 +20,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -130,7 +133,11 @@ ProgramEditor::ProgramEditor(QWidget *parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     build();
     setTexts();
-    resize(1180, 640);
+    // As large as it is useful, and never larger than the screen it opens on.
+    const QScreen *screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1180, 640);
+    resize(std::min(1180, room.width() * 95 / 100), std::min(640, room.height() * 9 / 10));
 }
 
 QAction *ProgramEditor::action(const QString &name) const {
@@ -255,7 +262,7 @@ void ProgramEditor::build() {
     // The timeline of the program being edited.
     m_timeline = new timeline::TimelineView(this);
     m_timeline->setObjectName(QStringLiteral("Timeline"));
-    m_timeline->setMinimumSize(320, 200);
+    m_timeline->setMinimumSize(240, 160);
     m_timeline->setFocusPolicy(Qt::NoFocus);
     m_timelineNote = new QLabel(this);
     m_timelineNote->setWordWrap(true);
@@ -276,10 +283,11 @@ void ProgramEditor::build() {
     stepLayout->setContentsMargins(0, 0, 0, 0);
     stepLayout->addWidget(m_stepsLabel);
     stepLayout->addWidget(m_steps, 1);
-    auto *stepButtons = new QHBoxLayout;
-    for (QAction *a : stepActions)
-        stepButtons->addWidget(button(a));
-    stepButtons->addStretch();
+    // Two rows: at a large scale one row of six would be wider than the screen.
+    auto *stepButtons = new QGridLayout;
+    for (int k = 0; k < stepActions.size(); ++k)
+        stepButtons->addWidget(button(stepActions.at(k)), k / 3, k % 3);
+    stepButtons->setColumnStretch(3, 1);
     stepLayout->addLayout(stepButtons);
 
     auto *timelineSide = new QWidget(this);
@@ -315,9 +323,20 @@ void ProgramEditor::build() {
     for (QAction *a : {saveAction, closeAction})
         bottom->addWidget(button(a));
 
+    // On a small screen at a large scale the parts together are wider than the screen: they
+    // scroll instead of pushing the window off it.
+    auto *content = new QWidget(this);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(down, 1);
+    contentLayout->addLayout(bottom);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(down, 1);
-    layout->addLayout(bottom);
+    layout->addWidget(scroll, 1);
 
     // The tab order follows the layout: programs, steps, findings, the buttons below.
     setTabOrder(m_programs, m_steps);
