@@ -16,7 +16,7 @@ int main(int argc, char *argv[]) {
     // Before the application object: it would need a display, and the program touches the
     // drive and the port as soon as its window is made.
     QCommandLineParser parser;
-    const int answered = platform::answerCommandLine(platform::readCommandLine(
+    const platform::CommandLineAnswer answer = platform::readCommandLine(
         parser, platform::argumentList(argc, argv),
         {.program = QStringLiteral("ZRTherapy"),
          .description = QStringLiteral(
@@ -24,21 +24,31 @@ int main(int argc, char *argv[]) {
              "a serial port."),
          .options = {},
          .guiOptions = true,
-         .arguments = {}}));
-    if (answered >= 0) return answered;
+         .arguments = {},
+         .paced = true});
+    // Unattended runs (a test as another user, a headless check) read what the program
+    // would show from a file instead of from the screen.
+    std::unique_ptr<platform::Recorder> recorder;
+    const auto recordDialogs = [&recorder] {
+        if (const QString record = platform::Recorder::requestedFile("ZRT_DIALOG_RECORD");
+            !record.isEmpty()) {
+            recorder = std::make_unique<platform::Recorder>(record);
+            platform::setDialogs(recorder.get());
+        }
+    };
+    if (answer.worthAWindow) {
+        // Started from a menu, nobody reads standard error: the refusal is shown as well.
+        QApplication app(argc, argv);
+        dressApplication();
+        recordDialogs();
+        platform::dialogs().message(answer.text);
+    }
+    if (const int answered = platform::answerCommandLine(answer); answered >= 0) return answered;
 
     platform::keepNewFilesPrivate();
     QApplication app(argc, argv);
     dressApplication();
-
-    // Unattended runs (a test as another user, a headless check) read what the program
-    // would show from a file instead of from the screen.
-    std::unique_ptr<platform::Recorder> recorder;
-    if (const QString record = platform::Recorder::requestedFile("ZRT_DIALOG_RECORD");
-        !record.isEmpty()) {
-        recorder = std::make_unique<platform::Recorder>(record);
-        platform::setDialogs(recorder.get());
-    }
+    recordDialogs();
 
     // SIGTERM and SIGINT leave as closing the main window does, even in the middle of the
     // start-up (which runs while the main window is being created).

@@ -33,7 +33,8 @@ double residentMiB() {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (qEnvironmentVariableIsEmpty("ZRT_TIME_SCALE")) qputenv("ZRT_TIME_SCALE", "0.001");
+    // The finest scale the programs accept (DeviceSim refuses a finer one).
+    if (qEnvironmentVariableIsEmpty("ZRT_TIME_SCALE")) qputenv("ZRT_TIME_SCALE", "0.01");
     QApplication app(argc, argv);
     QTemporaryDir root;
     const QString drive = root.path() + QStringLiteral("/drive_c");

@@ -1,16 +1,21 @@
 #include "platform/CommandLine.h"
 
+#include "platform/Codepage.h"
 #include "platform/Texts.h"
+#include "platform/TimeScale.h"
 #include "platform/Translations.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -71,8 +76,20 @@ QString programVersion() {
 
 QStringList argumentList(int argc, char *argv[]) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
+#ifndef Q_OS_WIN
+        // A file name copied from Windows keeps its code page's bytes, which UTF-8 cannot
+        // read: taken in that code page, the host layer finds the file by the same bytes.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(QByteArrayView(argv[i]));
+        // (Qt reads every 8-bit text of a Unix host as UTF-8.)
+        if (utf8.hasError()) {
+            arguments.append(fromCodePage(QByteArray(argv[i])));
+            continue;
+        }
+#endif
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
     return arguments;
 }
 
@@ -124,17 +141,24 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         return {CommandLineAnswer::Refused,
                 refusal(terms, QStringLiteral("unexpected argument '%1'")
                                    .arg(parser.positionalArguments().constFirst()))};
+    bool noDisplay = false;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    noDisplay = terms.guiOptions && !parser.isSet(QStringLiteral("platform")) &&
+                !parser.isSet(QStringLiteral("display")) &&
+                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                qEnvironmentVariableIsEmpty("DISPLAY") &&
+                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+    if (terms.paced) {
+        if (const QString problem = timeScaleProblem(terms.program); !problem.isEmpty())
+            return {CommandLineAnswer::Refused, problem, terms.guiOptions && !noDisplay};
+    }
     // Without a display Qt aborts the program with advice to reinstall it; the person (or the
     // service) that started it needs to hear what is missing instead.
-    if (terms.guiOptions && !parser.isSet(QStringLiteral("platform")) &&
-        !parser.isSet(QStringLiteral("display")) &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (noDisplay)
         return {CommandLineAnswer::NoDisplay,
                 // Before any language file is read: the desktop's language is what is known.
                 text(TextId::NoDisplay, desktopLanguage()).arg(terms.program)};
-#endif
     return {};
 }
 
@@ -163,6 +187,33 @@ bool standardErrorIsTerminal() {
 #else
     return ::isatty(STDERR_FILENO) == 1;
 #endif
+}
+
+int terminalColumns() {
+#ifdef Q_OS_WIN
+    CONSOLE_SCREEN_BUFFER_INFO console;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console)) return 0;
+    return console.srWindow.Right - console.srWindow.Left + 1;
+#else
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+#endif
+}
+
+QString printable(const QString &text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool control = (code < 0x20 && code != u'\t') || (code >= 0x7F && code <= 0x9F);
+        if (control)
+            shown += QStringLiteral("\\x%1").arg(QString::number(code, 16).toUpper(), 2,
+                                                 QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 void drawWithoutDisplay() {

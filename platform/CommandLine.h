@@ -22,6 +22,9 @@ struct CommandLineTerms {
     // The words that follow the options in the usage line ("COMMAND FILE ..."); a program
     // that names them takes positional arguments, which stay in the parser for it to judge.
     QString arguments;
+    // The program paces what it does by $ZRT_TIME_SCALE: a value it cannot use is refused
+    // before it starts, rather than played at another pace than asked for.
+    bool paced = false;
 };
 
 struct CommandLineAnswer {
@@ -33,6 +36,9 @@ struct CommandLineAnswer {
         NoDisplay, // `text`, one line, for standard error, exit 1: no desktop to show a window on
     } kind = Run;
     QString text;
+    // A refusal that a program with windows also shows in a message box, since whoever started
+    // it from a menu sees no standard error: there is a display to show it on.
+    bool worthAWindow = false;
 };
 
 // The program's version, as the build gives it ("1.6.04").
@@ -51,6 +57,15 @@ QStringList argumentList(int argc, char *argv[]);
 
 // Standard error is a terminal (a person reads it as it comes), not a file or a pipe.
 bool standardErrorIsTerminal();
+
+// The width of the terminal standard error shows in, in columns (the console's window on
+// Windows); 0 when it is no terminal or will not say.
+int terminalColumns();
+
+// `text` as a terminal may show it: control characters (below 0x20 but TAB, DEL, and the C1
+// controls 0x80 to 0x9F) written as \xHH, so that the bytes of a file or a variable can
+// neither move the cursor, clear the screen nor cut the line they are shown in.
+QString printable(const QString &text);
 
 // Before a graphical application object that only draws (pictures to files, nothing shown):
 // where the host needs a display for that, its platform draws without one. Windows draws

@@ -16,6 +16,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 namespace platform {
@@ -139,14 +142,44 @@ bool dirExists(const QString &path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-#else
-bool fileExists(const QString &path) {
+
+EntryKind entryKind(const QString &path) {
     const QFileInfo info(hostPath(path));
-    return info.exists() && !info.isDir();
+    if (info.isDir()) return EntryKind::Folder;
+    if (info.isFile()) return EntryKind::File;
+    return info.exists() ? EntryKind::Other : EntryKind::Missing;
+}
+#else
+namespace {
+// stat() of the host path, in the bytes a name copied from Windows may have on disk.
+int statOf(const QString &path, struct stat &status) {
+    return ::stat(nativePath(hostPath(path)).constData(), &status) == 0 ? 0 : errno;
+}
+} // namespace
+
+bool fileExists(const QString &path) {
+    struct stat status {};
+    return statOf(path, status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool dirExists(const QString &path) {
-    return QFileInfo(hostPath(path)).isDir();
+    struct stat status {};
+    return statOf(path, status) == 0 && S_ISDIR(status.st_mode);
+}
+
+EntryKind entryKind(const QString &path) {
+    struct stat status {};
+    switch (statOf(path, status)) {
+    case 0:
+        break;
+    case ELOOP:
+        return EntryKind::LinkLoop;
+    default:
+        return EntryKind::Missing;
+    }
+    if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
+    if (S_ISREG(status.st_mode)) return EntryKind::File;
+    return EntryKind::Other;
 }
 #endif
 
@@ -224,12 +257,25 @@ void installProgram(const QString &from, const QString &to) {
 #endif
 }
 
-QByteArray readBytes(const QString &path) {
+QByteArray readBytes(const QString &path, qint64 maxBytes) {
     const QString host = hostPath(path);
-    if (QFileInfo(host).isDir()) fail(TextId::CannotRead, path, text(TextId::IsAFolder));
+    if (dirExists(path)) fail(TextId::CannotRead, path, text(TextId::IsAFolder));
     QFile file(host);
-    if (!file.open(QIODevice::ReadOnly)) fail(TextId::CannotRead, path, file.errorString());
-    QByteArray bytes = file.readAll();
+#ifndef Q_OS_WIN
+    // A name copied from Windows in its code page is opened by its bytes.
+    const QByteArray native = nativePath(host);
+    if (native != QFile::encodeName(host)) {
+        const int descriptor = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            fail(TextId::CannotRead, path, QString::fromLocal8Bit(std::strerror(errno)));
+        file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    }
+#endif
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+        fail(TextId::CannotRead, path, file.errorString());
+    if (maxBytes >= 0 && file.size() > maxBytes)
+        fail(TextId::CannotRead, path, text(TextId::FileTooLarge).arg(file.size()).arg(maxBytes));
+    QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes) : file.readAll();
     if (file.error() != QFileDevice::NoError) fail(TextId::CannotRead, path, file.errorString());
     return bytes;
 }
@@ -242,8 +288,8 @@ QString readText(const QString &path) {
     return decodeText(readBytes(path));
 }
 
-QStringList readLines(const QString &path) {
-    const QString text = readText(path);
+QStringList readLines(const QString &path, qint64 maxBytes) {
+    const QString text = decodeText(readBytes(path, maxBytes));
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

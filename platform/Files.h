@@ -13,6 +13,17 @@ namespace platform {
 bool fileExists(const QString &path);
 bool dirExists(const QString &path);
 
+// What lies at `path`, symbolic links followed: what a program that was given a path tells its
+// user when it cannot take it.
+enum class EntryKind {
+    Missing,
+    File, // a regular file
+    Folder,
+    LinkLoop, // symbolic links that lead to each other and never to an entry
+    Other,    // a device, a pipe, a socket
+};
+EntryKind entryKind(const QString &path);
+
 // Creates one directory level; false when it could not be created (callers that may
 // ignore the failure do so).
 bool makeDir(const QString &path);
@@ -36,13 +47,15 @@ void installProgram(const QString &from, const QString &to);
 // Whether the entry at `path` is a symbolic link (not what it leads to).
 bool isLink(const QString &path);
 
-QByteArray readBytes(const QString &path);
+// With `maxBytes`, a larger file raises IoError before anything of it is read: a file that
+// should hold a few hundred bytes may be a huge or sparse one given by mistake.
+QByteArray readBytes(const QString &path, qint64 maxBytes = -1);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
 // Text files: decoded as platform::decodeText, split at CR LF, LF or CR; a final line end
 // does not make an extra empty line.
 QString readText(const QString &path);
-QStringList readLines(const QString &path);
+QStringList readLines(const QString &path, qint64 maxBytes = -1);
 
 // Writes each line followed by CR LF, encoded with platform::toCodePage.
 void writeLines(const QString &path, const QStringList &lines);

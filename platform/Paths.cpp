@@ -1,6 +1,9 @@
 #include "platform/Paths.h"
 
+#include "platform/Codepage.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,6 +11,10 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace platform {
 
@@ -259,6 +266,40 @@ QString windowsPath(const QString &hostPath) {
     return toWindows(QLatin1Char('Z'), path.mid(1));
 }
 
+#endif
+
+#ifdef Q_OS_WIN
+QByteArray nativePath(const QString &hostPath) {
+    return hostPath.toUtf8();
+}
+#else
+QByteArray nativePath(const QString &hostPath) {
+    const QByteArray utf8 = QFile::encodeName(hostPath);
+    struct stat status {};
+    if (::lstat(utf8.constData(), &status) == 0) return utf8;
+    // Component by component: only a name that is missing in UTF-8 is looked for in the code
+    // page, and only while the folder above it exists.
+    QByteArray path = hostPath.startsWith(QLatin1Char('/')) ? QByteArray("/") : QByteArray();
+    bool existing = true;
+    for (const QString &component : hostPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!path.isEmpty() && !path.endsWith('/')) path += '/';
+        const QByteArray asUtf8 = path + QFile::encodeName(component);
+        if (!existing || ::lstat(asUtf8.constData(), &status) == 0) {
+            path = asUtf8;
+            continue;
+        }
+        const QByteArray asCodePage = path + toCodePage(component);
+        // A character the code page lacks would be folded: that name is not this one.
+        if (fromCodePage(toCodePage(component)) == component &&
+            ::lstat(asCodePage.constData(), &status) == 0) {
+            path = asCodePage;
+        } else {
+            path = asUtf8;
+            existing = false;
+        }
+    }
+    return path;
+}
 #endif
 
 bool isDeviceName(const QString &name) {

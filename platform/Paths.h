@@ -29,6 +29,11 @@ QString shownPath(const QString &windowsPath);
 // "Z:\..." (Z: is the host's root). On Windows the identity (with '\' separators).
 QString windowsPath(const QString &hostPath);
 
+// The bytes the host's own file functions take for `hostPath`: its UTF-8, except that a
+// component found on disk only under its Windows-1250 bytes (a name made on Windows and copied
+// over as it was, which UTF-8 cannot spell) is taken in those. On Windows the path's UTF-8.
+QByteArray nativePath(const QString &hostPath);
+
 // Joins a Windows folder path and a name with exactly one '\' between them.
 QString joinPath(const QString &folder, const QString &name);
 

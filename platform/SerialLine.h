@@ -34,6 +34,10 @@ public:
     static QString deviceAt(const QString &path);
     // Whether that device is there now (a COM port's adapter plugged in, a device node).
     static bool exists(const QString &device);
+    // False only when the device is sure not to be a serial port (/dev/null, a file): it
+    // opens and is no terminal. One that cannot be opened now may still be one; its open
+    // tells why.
+    static bool maybeSerial(const QString &device);
 
     // False when the device cannot be opened or set up; nothing is left open then.
     bool open(const QString &device);

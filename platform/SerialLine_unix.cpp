@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -79,6 +80,16 @@ QString SerialLine::deviceAt(const QString &path) {
 
 bool SerialLine::exists(const QString &device) {
     return QFileInfo::exists(device);
+}
+
+bool SerialLine::maybeSerial(const QString &device) {
+    // Without blocking on a modem line, and never as the controlling terminal.
+    const int descriptor =
+        ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return true;
+    const bool terminal = ::isatty(descriptor) == 1;
+    ::close(descriptor);
+    return terminal;
 }
 
 bool SerialLine::open(const QString &device) {

@@ -104,6 +104,11 @@ QString SerialLine::deviceFor(int number) {
 // Windows lists no port reliably (Wine's device map knows only the ports of its start), so
 // the port is asked: it is there when it opens, or when it refuses for any reason but that
 // no such device exists (another program holding it, for one).
+bool SerialLine::maybeSerial(const QString &) {
+    // The ports are COM names, which Windows gives serial ports alone.
+    return true;
+}
+
 bool SerialLine::exists(const QString &device) {
     const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(device.utf16()),
                                       GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

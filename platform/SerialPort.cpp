@@ -48,6 +48,10 @@ bool SerialPort::deviceExists(const QString &device) {
     return SerialLine::exists(device);
 }
 
+bool SerialPort::mayBeSerialPort(const QString &device) {
+    return SerialLine::maybeSerial(device);
+}
+
 QString SerialPort::devicePath() const {
     return m_device.isEmpty() ? devicePathFor(m_number) : SerialLine::deviceAt(m_device);
 }

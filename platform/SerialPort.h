@@ -40,6 +40,8 @@ public:
     static QString devicePathFor(int number);
     // Whether the device of devicePath() is there now.
     static bool deviceExists(const QString &device);
+    // False when that device is sure to be no serial port (/dev/null, a plain file).
+    static bool mayBeSerialPort(const QString &device);
 
     // Claims the port; raises PortError when it cannot be opened or is already open.
     // Asked during the settle pause (by a handler run inside it), it first waits for the

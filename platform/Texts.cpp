@@ -332,6 +332,12 @@ constexpr TextRow table[] = {
         u8"die Datei wurde nicht vollständig geschrieben",
         u8"filen skrevs inte helt",
         u8"файл записан не полностью"),
+    row(FileTooLarge,
+        u8"soubor má %1 bajtů, čte se nejvýše %2",
+        u8"the file holds %1 bytes, at most %2 are read",
+        u8"die Datei hat %1 Bytes, gelesen werden höchstens %2",
+        u8"filen har %1 byte, högst %2 läses",
+        u8"в файле %1 байт, читается не больше %2"),
     row(NothingSaved,
         u8"%1\n\nNic nebylo uloženo; soubor si ponechává svůj dosavadní obsah. Uvolněte místo na "
         u8"disku nebo povolte zápis do složky a zkuste to znovu.",
@@ -560,6 +566,23 @@ constexpr TextRow table[] = {
         u8"satt); starta det från en skrivbordssession",
         u8"%1: нет рабочего стола для показа окна (не задана ни DISPLAY, ни WAYLAND_DISPLAY); "
         u8"запустите программу из графического сеанса"),
+    row(BadTimeScale,
+        u8"%1: ZRT_TIME_SCALE je „%2“, ne číslo od %3 do %4 (1 je skutečný čas); nastavte ji "
+        u8"tak, nebo ji zrušte",
+        u8"%1: ZRT_TIME_SCALE is '%2', not a number from %3 to %4 (1 is real time); set it so "
+        u8"or unset it",
+        u8"%1: ZRT_TIME_SCALE ist „%2“, keine Zahl von %3 bis %4 (1 ist Echtzeit); setzen Sie "
+        u8"sie so oder entfernen Sie sie",
+        u8"%1: ZRT_TIME_SCALE är ”%2”, inte ett tal från %3 till %4 (1 är realtid); sätt den så "
+        u8"eller ta bort den",
+        u8"%1: ZRT_TIME_SCALE равна «%2», а не числу от %3 до %4 (1 — реальное время); задайте "
+        u8"такое значение или удалите переменную"),
+    row(RunResumed,
+        u8"Pokračováno na řádku %1 po %2",
+        u8"Resumed at line %1 after %2",
+        u8"Fortgesetzt bei Zeile %1 nach %2",
+        u8"Återupptaget vid rad %1 efter %2",
+        u8"Продолжено со строки %1 после %2"),
 };
 // clang-format on
 

@@ -46,6 +46,7 @@ enum class TextId {
     LinkLeadsNowhere,     // a reason
     CannotMakeLink,       // a reason
     NotWrittenWhole,      // a reason
+    FileTooLarge,         // %1 the file's size, %2 the most that is read, in bytes; a reason
     NothingSaved,         // %1 what failed; the old content is kept, what to do
     NothingSavedNoFile,   // %1 what failed; no file was made, what to do
     NothingSavedNoFolder, // %1 what failed, %2 the folder that does not exist
@@ -82,10 +83,13 @@ enum class TextId {
     CannotCreateFolder,   // %1 folder
     LanguageFileTooShort, // %1 language file
     // The command line.
-    NoDisplay, // %1 program name
+    NoDisplay,    // %1 program name
+    BadTimeScale, // %1 program name, %2 the value of ZRT_TIME_SCALE, %3 and %4 the range
+    // A player's protocol entry.
+    RunResumed, // %1 the line the run went on at, %2 the time played before (CasPrevod)
 };
 
-inline constexpr int textCount = int(TextId::NoDisplay) + 1;
+inline constexpr int textCount = int(TextId::RunResumed) + 1;
 
 // The text in the language of the added texts (platform::textLanguage()).
 QString text(TextId id);

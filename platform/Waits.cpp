@@ -1,5 +1,6 @@
 #include "platform/Waits.h"
 #include "platform/Errors.h"
+#include "platform/TimeScale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,14 +38,6 @@ qint64 nextInterval(int scaledMs) {
     return schedule.next(nowNs(), scaledMs);
 }
 
-double readScale() {
-    const char *text = std::getenv("ZRT_TIME_SCALE");
-    if (!text || !*text) return 1.0;
-    char *end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(value > 0.0) || !std::isfinite(value)) return 1.0;
-    return value;
-}
 } // namespace
 
 qint64 PacingSchedule::next(qint64 nowNs, int intervalMs) {
@@ -55,7 +48,9 @@ qint64 PacingSchedule::next(qint64 nowNs, int intervalMs) {
 }
 
 double timeScale() {
-    static const double scale = readScale();
+    // The programs refuse a scale they cannot use when they start (readCommandLine); code that
+    // runs without that check (a test's own process) plays in real time then.
+    static const double scale = timeScaleSetting().value_or(1.0);
     return scale;
 }
 

@@ -10,8 +10,8 @@ class QTimer;
 // through one time scale, $ZRT_TIME_SCALE (default 1).
 namespace platform {
 
-// The factor from $ZRT_TIME_SCALE; read once. Values that are not positive numbers
-// count as 1.
+// The factor from $ZRT_TIME_SCALE (platform/TimeScale.h); read once. A value the programs
+// refuse at their start counts as 1 here.
 double timeScale();
 
 // A nominal interval in milliseconds after the time scale (at least 1 ms).

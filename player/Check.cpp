@@ -1,5 +1,7 @@
 #include "player/Check.h"
 
+#include "player/Player.h"
+
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -17,7 +19,8 @@ namespace {
 // A file's lines as the window reads them (byte-order mark or code page); throws
 // platform::IoError saying why not.
 QStringList linesOf(const QString &path, QString *windows = nullptr) {
-    const QFileInfo info(path);
+    // The path forms the player takes everywhere: the host's, and the window's C:\ and Z:\.
+    const QFileInfo info(hostPathOf(path));
     if (!info.exists()) throw platform::IoError("no such file");
     if (!info.isFile()) throw platform::IoError("not a file");
     const QString windowsPath = platform::windowsPath(info.absoluteFilePath());
@@ -60,7 +63,7 @@ int checkFiles(const QStringList &paths, int language, QStringList &out) {
 
 int importFile(const QString &path, const QString &output, int language, QStringList &out) {
     // A new file only: what is there may be someone's programs.
-    if (QFileInfo::exists(output)) {
+    if (QFileInfo::exists(hostPathOf(output))) {
         out.append(QStringLiteral("%1: error: exists already; name a new file").arg(output));
         return 1;
     }
@@ -91,8 +94,7 @@ int importFile(const QString &path, const QString &output, int language, QString
         return 1;
     }
     try {
-        platform::writeLines(platform::windowsPath(QFileInfo(output).absoluteFilePath()),
-                             document.lines());
+        platform::writeLines(platform::windowsPath(hostPathOf(output)), document.lines());
     } catch (const platform::IoError &error) {
         out.append(QStringLiteral("%1: error: %2").arg(output, QString::fromUtf8(error.what())));
         return 1;

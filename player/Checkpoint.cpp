@@ -13,6 +13,9 @@ namespace {
 
 const QByteArray magic = "kxt-play checkpoint 1";
 
+const QStringList stageNames = {QStringLiteral("playing"), QStringLiteral("lines-done"),
+                                QStringLiteral("end-sent"), QStringLiteral("done")};
+
 bool storable(const QString &value) {
     return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
 }
@@ -64,6 +67,9 @@ void writeCheckpoint(const QString &windowsPath, const Checkpoint &checkpoint) {
         QStringLiteral("index=%1").arg(checkpoint.index),
         QStringLiteral("line=%1").arg(checkpoint.line),
         QStringLiteral("tick=%1").arg(checkpoint.tick),
+        QStringLiteral("stage=") + stageNames.at(int(checkpoint.stage)),
+        QStringLiteral("entry=") +
+            (checkpoint.entryOpen ? QStringLiteral("open") : QStringLiteral("closed")),
     };
     // UTF-8: a path may hold any character, the code page of the program's files does not.
     platform::writeBytes(windowsPath, lines.join(QLatin1Char('\n')).toUtf8() + '\n');
@@ -72,14 +78,19 @@ void writeCheckpoint(const QString &windowsPath, const Checkpoint &checkpoint) {
 std::optional<Checkpoint> readCheckpoint(const QString &windowsPath) {
     if (!platform::fileExists(windowsPath)) return std::nullopt;
     const QStringList lines =
-        QString::fromUtf8(platform::readBytes(windowsPath)).split(QLatin1Char('\n'));
+        // A checkpoint is a few hundred bytes; anything far larger is no checkpoint.
+        QString::fromUtf8(platform::readBytes(windowsPath, 1 << 16)).split(QLatin1Char('\n'));
     const auto bad = [&](const char *what) {
         return platform::IoError("not a checkpoint of kxt-play (" + std::string(what) + ")");
     };
     if (lines.value(0).toLatin1() != magic) throw bad("first line");
-    const auto value = [&](const QString &key) {
+    const auto field = [&](const QString &key) -> std::optional<QString> {
         for (const QString &line : lines)
             if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1);
+        return std::nullopt;
+    };
+    const auto value = [&](const QString &key) {
+        if (const auto found = field(key)) return *found;
         throw bad("a field is missing");
     };
     const auto number = [&](const QString &key, qint64 least) {
@@ -100,15 +111,26 @@ std::optional<Checkpoint> readCheckpoint(const QString &windowsPath) {
     }
     if (c.programs.isEmpty()) throw bad("no programs");
     c.repeat = int(number(QStringLiteral("repeat"), 1));
+    if (c.repeat > mostRepeats) throw bad("repeat beyond 999");
     const QString firmware = value(QStringLiteral("firmware"));
-    if (firmware != QLatin1String("old") && firmware != QLatin1String("new")) throw bad("firmware");
+    if (firmware != QLatin1String("old") && firmware != QLatin1String("new"))
+        throw bad("unknown firmware");
     c.newFirmware = firmware == QLatin1String("new");
     c.client = value(QStringLiteral("client"));
     c.pass = int(number(QStringLiteral("pass"), 1));
     c.index = int(number(QStringLiteral("index"), 0));
     c.line = int(number(QStringLiteral("line"), 1));
     c.tick = number(QStringLiteral("tick"), 0);
-    if (c.index >= c.programs.size() || c.pass > c.repeat) throw bad("position");
+    // Older checkpoints knew no stages: theirs is a program that was playing.
+    const QString stage = field(QStringLiteral("stage")).value_or(stageNames.first());
+    if (!stageNames.contains(stage)) throw bad("unknown stage");
+    c.stage = Stage(stageNames.indexOf(stage));
+    const QString entry = field(QStringLiteral("entry")).value_or(QStringLiteral("closed"));
+    if (entry != QLatin1String("open") && entry != QLatin1String("closed"))
+        throw bad("unknown entry");
+    c.entryOpen = entry == QLatin1String("open");
+    if (c.index >= c.programs.size()) throw bad("place past its programs");
+    if (c.pass > c.repeat) throw bad("pass beyond its repeats");
     return c;
 }
 

@@ -9,6 +9,16 @@
 
 namespace player {
 
+// How far the program at the checkpoint's place has come, so that a play that goes on does
+// only what is left: a program whose lines were all sent is never played again, its end codes
+// go out again only when they may not have, and its protocol entry is written once.
+enum class Stage {
+    Playing,   // its lines are going out; line and tick say where
+    LinesDone, // every line sent; the end codes may not have gone out
+    EndSent,   // the end codes sent; the protocol entry may still be open
+    Done,      // the whole play is over: nothing is left to go on with
+};
+
 struct Checkpoint {
     QString file;        // the program file, an absolute host path
     QByteArray sha256;   // of its bytes when the play began, in hex
@@ -22,6 +32,10 @@ struct Checkpoint {
     int index = 0;
     int line = 1;
     qint64 tick = 0;
+    Stage stage = Stage::Playing;
+    // The player's work copy of the protocol holds this program's entry, opened and not yet
+    // finished: a play that goes on finishes that one rather than writing another.
+    bool entryOpen = false;
 
     friend bool operator==(const Checkpoint &, const Checkpoint &) = default;
 };
@@ -40,7 +54,13 @@ QString checkpointFile(const QString &port);
 // Written whole (beside it, then renamed), so a kill never leaves half a checkpoint.
 // Throws platform::IoError.
 void writeCheckpoint(const QString &windowsPath, const Checkpoint &checkpoint);
-// Nothing when the file is missing; throws platform::IoError when it is not a checkpoint.
+// Nothing when the file is missing; throws platform::IoError when it is not a checkpoint or
+// one of its numbers cannot be (a pass beyond the repeats, a place past the programs, an
+// unknown firmware or stage). A checkpoint written before stages were kept is one of a
+// program that is playing.
 std::optional<Checkpoint> readCheckpoint(const QString &windowsPath);
+
+// The most passes a play makes.
+inline constexpr int mostRepeats = 999;
 
 } // namespace player

@@ -53,12 +53,37 @@ QString bracketName(const QString &heading) {
 
 } // namespace
 
+QString hostPathOf(const QString &argument) {
+    static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    if (windowsForm.match(argument).hasMatch()) return platform::hostPath(argument);
+    return QFileInfo(argument).absoluteFilePath();
+}
+
+namespace {
+// Why the entry a file argument names is not a file to read, for its Failure; empty for a file.
+QString notAFile(const QString &argument, const QString &hostPath, const QString &what) {
+    switch (platform::entryKind(platform::windowsPath(hostPath))) {
+    case platform::EntryKind::File:
+        return {};
+    case platform::EntryKind::Missing:
+        return QStringLiteral("%1: no such %2").arg(argument, what);
+    case platform::EntryKind::LinkLoop:
+        return QStringLiteral("%1: its symbolic links lead round in a loop and never to a file")
+            .arg(argument);
+    case platform::EntryKind::Folder:
+        return QStringLiteral("%1: a folder, not a %2").arg(argument, what);
+    case platform::EntryKind::Other:
+        break;
+    }
+    return QStringLiteral("%1: not a %2 (a device, a pipe or a socket)").arg(argument, what);
+}
+} // namespace
+
 LoadedFile loadFile(const QString &path) {
     LoadedFile file;
-    const QFileInfo info(path);
-    file.hostPath = info.absoluteFilePath();
-    if (!info.exists()) throw Failure(QStringLiteral("%1: no such file").arg(path).toStdString());
-    if (!info.isFile()) throw Failure(QStringLiteral("%1: not a file").arg(path).toStdString());
+    file.hostPath = hostPathOf(path);
+    if (const QString why = notAFile(path, file.hostPath, QStringLiteral("file")); !why.isEmpty())
+        throw Failure(why.toStdString());
     const QString windows = platform::windowsPath(file.hostPath);
     try {
         file.sha256 =
@@ -137,6 +162,39 @@ int findProgram(const LoadedFile &file, const QString &which) {
                       .arg(found.size())
                       .arg(which, numbers.join(QStringLiteral(", ")))
                       .toStdString());
+}
+
+clients::StoredClient readClient(const QString &path) {
+    const QString host = hostPathOf(path);
+    if (const QString why = notAFile(path, host, QStringLiteral("client file")); !why.isEmpty())
+        throw Failure(why.toStdString());
+    QStringList lines;
+    try {
+        // A client file holds 25 short lines: anything much larger is some other file, never
+        // to be read whole.
+        lines = platform::readLines(platform::windowsPath(host), mostClientFileBytes);
+    } catch (const platform::IoError &error) {
+        throw Failure(QStringLiteral("%1: not a client file: %2")
+                          .arg(path, QString::fromUtf8(error.what()))
+                          .toStdString());
+    }
+    if (!playback::buildList(lines).entries.isEmpty())
+        throw Failure(
+            QStringLiteral("%1: a program file, not a client file").arg(path).toStdString());
+    const clients::StoredClient stored = clients::clientFromLines(lines);
+    // Its names lead the protocol's path; a file that names no protocol, or would lead it
+    // elsewhere, is no client.
+    if (stored.names.AdresaAkt.trimmed().isEmpty())
+        throw Failure(QStringLiteral("%1: not a client file: it names no protocol file (its "
+                                     "line 11 is empty)")
+                          .arg(path)
+                          .toStdString());
+    const clients::NameCheck check = clients::checkLoadedNames(stored.names);
+    if (!check.safe)
+        throw Failure(QStringLiteral("%1: not a client this program can serve (%2: %3)")
+                          .arg(path, check.field, check.reason)
+                          .toStdString());
+    return stored;
 }
 
 QStringList listText(const LoadedFile &file, bool newFirmware) {
@@ -314,12 +372,68 @@ RunShape shapeOf(const playback::RunPlan &plan) {
     return shape;
 }
 
-// Stopped by a signal: the run ends like one stopped at the window.
-struct Stopped {};
+// Whether a line was played whole by a place at `fromLine`, `fromTick`: one before the place,
+// or the place's own once its ticks are all counted. A line without ticks at the place is
+// played again: its one command is what the device had at the cut.
+bool playedWhole(const LineCommands &line, int fromLine, qint64 fromTick) {
+    if (line.line != fromLine) return line.line < fromLine;
+    return fromTick > line.start && fromTick >= line.end;
+}
+
+bool linesLeft(const RunShape &shape, int fromLine, qint64 fromTick) {
+    for (const LineCommands &line : shape.lines)
+        if (!playedWhole(line, fromLine, fromTick)) return true;
+    return false;
+}
+
+} // namespace
+
+void checkPlace(const Checkpoint &checkpoint, const LoadedFile &file) {
+    const auto beyond = [&](const QString &what) {
+        return Failure(QStringLiteral("the checkpoint's %1 lies beyond %2: not a place to go on "
+                                      "from; start the play anew with --replace")
+                           .arg(what, QFileInfo(file.hostPath).fileName())
+                           .toStdString());
+    };
+    for (const int number : checkpoint.programs)
+        if (number > file.list.entries.size())
+            throw beyond(QStringLiteral("program %1").arg(number));
+    const Program program = programOf(file, checkpoint.programs.at(checkpoint.index));
+    const RunShape shape =
+        shapeOf(planOf(program, runSettings(checkpoint.newFirmware, program.heading.zrtrin)));
+    if (checkpoint.line > std::max<qsizetype>(1, shape.lines.size()))
+        throw beyond(QStringLiteral("line %1").arg(checkpoint.line));
+    if (checkpoint.tick > shape.ticks) throw beyond(QStringLiteral("tick %1").arg(checkpoint.tick));
+    if (!shape.lines.isEmpty()) {
+        const LineCommands &line = shape.lines.at(checkpoint.line - 1);
+        if (checkpoint.tick < line.start || checkpoint.tick > line.end)
+            throw beyond(
+                QStringLiteral("tick %1 of line %2").arg(checkpoint.tick).arg(checkpoint.line));
+    }
+}
+
+namespace {
+
+// Tests cut a play at a named point to see what going on makes of it:
+// KXT_PLAY_CUT_AT=kill:POINT ends the process there as a kill would, stop:POINT acts as SIGTERM
+// there. POINT is tick:N (inside the wait of tick N of the first program this process plays),
+// lines-done, end-sent, entry-done (each at its first time) or played (after the last
+// program, before the checkpoint goes).
+struct CutPoint {
+    bool kill = false;
+    QString at;
+};
+CutPoint requestedCut() {
+    const QString text = qEnvironmentVariable("KXT_PLAY_CUT_AT");
+    CutPoint cut;
+    if (text.startsWith(QLatin1String("kill:"))) cut = {true, text.mid(5)};
+    if (text.startsWith(QLatin1String("stop:"))) cut = {false, text.mid(5)};
+    return cut;
+}
 
 class Engine : public QObject {
 public:
-    explicit Engine(const PlayRequest &request) : m_request(request) {
+    explicit Engine(const PlayRequest &request) : m_request(request), m_cut(requestedCut()) {
         // The window's wait timers, each with its own interval, on the same time scale.
         platform::setUpTimer(m_timer1, platform::commandWaitMs);
         platform::setUpTimer(m_timer3, platform::halfWaitMs);
@@ -365,21 +479,36 @@ private:
         m_port.close();
     }
 
+    void prepareDrive() const;
     void claimPort();
     void removeCutSaves() const;
     void keepCutOffPlay() const;
     void loadClient();
-    // Plays one program of the request; false when a signal stopped it.
-    bool playProgram(int index, int pass, int fromLine, qint64 fromTick);
-    void saveCheckpoint(int index, int pass, int line, qint64 tick);
+    // Plays what is left of one program of the request; false when a signal stopped it
+    // before its lines were all sent.
+    bool playProgram(int index, int pass);
+    void openEntry(const Program &program, qint64 ticks, int fromLine, qint64 fromTick);
+    void finishEntry();
+    void endOfRun(const RunShape &shape, bool newFirmware);
+    // False when the checkpoint could not be written.
+    bool save();
+    void reached(const QString &point);
+    // The time left as a run really lasts: `times` are the run's, `tick` where it stands.
+    // `finished`: the run is over, end codes and entry included, and nothing of it is left.
     void progress(const Program &program, int line, int lines, qint64 tick,
-                  const playback::RunTimes &times, bool force);
+                  const playback::RunTimes &times, bool force, bool finished = false);
+    // The settings of a program's run as this play plays it.
+    playback::RunSettings settingsFor(const Program &program) const;
+    QString shownName(const Program &program) const;
+    void tell(const QString &text) const;
+    void endProgressLine();
     QString workCopy() const {
         return playerFolder() + QLatin1Char('\\') + portKey(m_request.port) +
                QStringLiteral(".protocol.txt");
     }
 
     PlayRequest m_request;
+    const CutPoint m_cut;
     platform::SerialPort m_port;
     QTimer m_timer1, m_timer3, m_timer5, m_timer2, m_timer6, m_timer4, m_timerStrtVse;
     std::unique_ptr<platform::DeviceClaim> m_claim;
@@ -393,15 +522,39 @@ private:
     bool m_checkpointWarned = false;
     // This play has kept its place: a --resume goes on with it, not with an older one.
     bool m_checkpointSaved = false;
-    // How long the runs after the one playing take, with their pauses.
-    qint64 m_afterThisRunMs = 0;
+    // Where the play stands, as the checkpoint keeps it.
+    Checkpoint m_place;
+    // The place just after the last line command the device took: where a play whose device
+    // was lost goes on, since the ticks counted after it may have gone unheard.
+    std::optional<Checkpoint> m_lastSent;
+    // The run's light went out and its end has not: a play cut here owes the device its end.
+    bool m_runUnderWay = false;
+    // The seconds of each program of the request's run, for the time left in all.
+    QList<qint64> m_runsMs;
+    bool m_firstProgram = true; // the first program this process plays
 };
+
+// The player keeps its place and its protocol's work copy on drive C: without them a cut
+// play could not go on, and the entry could not reach the protocol.
+void Engine::prepareDrive() const {
+    const QString folder = platform::hostPath(playerFolder());
+    QDir().mkpath(folder);
+    if (platform::dirExists(playerFolder())) return;
+    // What stands in the way: the deepest part of the path that is there.
+    QString there = folder;
+    while (!QFileInfo::exists(there) && QFileInfo(there).path() != there)
+        there = QFileInfo(there).path();
+    const QString why = QFileInfo(there).isDir()
+                            ? QStringLiteral("no folder can be made in %1").arg(there)
+                            : QStringLiteral("%1 is not a folder").arg(there);
+    throw Failure(QStringLiteral("drive C (%1) has no folder %2 for the player's place and "
+                                 "protocols, and it cannot be made: %3")
+                      .arg(platform::driveCRoot(), playerFolder(), why)
+                      .toStdString());
+}
 
 void Engine::claimPort() {
     const QString device = m_port.devicePath();
-    // The player's folder holds its checkpoints and work copies.
-    platform::makeDir(shell::settingsDir);
-    platform::makeDir(playerFolder());
     // One owner per device on the whole computer, however its port is named, for the whole
     // play: the window and other players meet the same claim.
     platform::ClaimHolder me;
@@ -439,7 +592,13 @@ void Engine::keepCutOffPlay() const {
     if (!platform::fileExists(file)) return;
     QString where;
     try {
-        if (const std::optional<Checkpoint> cut = readCheckpoint(file))
+        const std::optional<Checkpoint> cut = readCheckpoint(file);
+        // A play that had played to its end, killed before its checkpoint went: nothing to keep.
+        if (cut && cut->stage == Stage::Done) {
+            platform::removeFile(file);
+            return;
+        }
+        if (cut)
             where = QStringLiteral(" (%1, program %2 of %3, line %4)")
                         .arg(QFileInfo(cut->file).fileName())
                         .arg(cut->index + 1)
@@ -457,24 +616,7 @@ void Engine::keepCutOffPlay() const {
 
 void Engine::loadClient() {
     if (m_request.client.isEmpty()) return;
-    const QFileInfo info(m_request.client);
-    if (!info.isFile())
-        throw Failure(
-            QStringLiteral("%1: no such client file").arg(m_request.client).toStdString());
-    clients::StoredClient stored;
-    try {
-        stored = clients::readClientFile(platform::windowsPath(info.absoluteFilePath()));
-    } catch (const platform::IoError &error) {
-        throw Failure(QStringLiteral("%1: not a client file: %2")
-                          .arg(m_request.client, QString::fromUtf8(error.what()))
-                          .toStdString());
-    }
-    // Its names lead the protocol's path; a file that would lead it elsewhere is no client.
-    const clients::NameCheck check = clients::checkLoadedNames(stored.names);
-    if (!check.safe)
-        throw Failure(QStringLiteral("%1: not a client this program can serve (%2: %3)")
-                          .arg(m_request.client, check.field, check.reason)
-                          .toStdString());
+    const clients::StoredClient stored = readClient(m_request.client);
     const clients::ClientRecord &r = stored.record;
     m_client = {r.Jmeno,           r.Prijmeni,  r.JmenoFix,  r.Datum_naroz_den, r.Datum_naroz_mesic,
                 r.Datum_naroz_rok, r.Bydliste1, r.Bydliste2, r.Poznamka1,       r.Poznamka2,
@@ -482,53 +624,95 @@ void Engine::loadClient() {
     m_clientNames = stored.names;
 }
 
-void Engine::saveCheckpoint(int index, int pass, int line, qint64 tick) {
-    Checkpoint checkpoint;
-    checkpoint.file = m_request.file.hostPath;
-    checkpoint.sha256 = m_request.file.sha256;
-    checkpoint.programs = m_request.programs;
-    checkpoint.repeat = m_request.repeat;
-    checkpoint.newFirmware = m_request.newFirmware;
-    checkpoint.client =
-        m_request.client.isEmpty() ? QString() : QFileInfo(m_request.client).absoluteFilePath();
-    checkpoint.pass = pass;
-    checkpoint.index = index;
-    checkpoint.line = line;
-    checkpoint.tick = tick;
+bool Engine::save() {
     try {
-        writeCheckpoint(checkpointFile(m_request.port), checkpoint);
+        writeCheckpoint(checkpointFile(m_request.port), m_place);
         m_checkpointSaved = true;
+        return true;
     } catch (const platform::IoError &error) {
         // The play goes on; only a later --resume would miss it.
-        if (!std::exchange(m_checkpointWarned, true))
-            std::fprintf(stderr, "\nkxt-play: no checkpoint kept: %s\n", error.what());
+        if (!std::exchange(m_checkpointWarned, true)) {
+            endProgressLine();
+            tell(QStringLiteral("no checkpoint kept: %1").arg(QString::fromUtf8(error.what())));
+        }
+        return false;
     }
 }
 
+void Engine::reached(const QString &point) {
+    if (m_cut.at != point) return;
+    if (m_cut.kill) std::_Exit(128 + 9);
+    m_signal = SIGTERM;
+}
+
+void Engine::tell(const QString &text) const {
+    std::fprintf(stderr, "kxt-play: %s\n", platform::printable(text).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void Engine::endProgressLine() {
+    if (std::exchange(m_progressShown, false)) std::fputs("\n", stderr);
+}
+
+// The program as a person knows it: a client heading's own data (birth date, address,
+// telephone) stay off the screen and out of logs, the client's name is enough.
+QString Engine::shownName(const Program &program) const {
+    QString name = program.entry.section(QLatin1Char('='), 0, 0).trimmed();
+    const playback::ProtocolClient client = program.entry.contains(QLatin1Char('='))
+                                                ? playback::clientFromEntry(program.entry)
+                                                : m_client;
+    const QString person = QStringList{client.Jmeno.trimmed(), client.Prijmeni.trimmed()}
+                               .join(QLatin1Char(' '))
+                               .trimmed();
+    if (!person.isEmpty()) name += QStringLiteral(" (%1)").arg(person);
+    return name;
+}
+
+playback::RunSettings Engine::settingsFor(const Program &program) const {
+    playback::RunSettings settings = runSettings(m_request.newFirmware, program.heading.zrtrin);
+    settings.protocolEntry = playback::protocolWanted(m_protocolPath);
+    return settings;
+}
+
 void Engine::progress(const Program &program, int line, int lines, qint64 tick,
-                      const playback::RunTimes &times, bool force) {
-    // The time left as a run really lasts, from the start of this tick to the end of its run.
-    const qint64 left = playback::wholeSeconds(times.leftAtMs(tick));
+                      const playback::RunTimes &times, bool force, bool finished) {
+    const qint64 leftMs = finished ? 0 : times.leftAtMs(tick);
+    const qint64 left = playback::wholeSeconds(leftMs);
     const qint64 total = playback::wholeSeconds(times.totalMs);
-    const QString text =
-        QStringLiteral("%1  %2 %3  line %4/%5  %6 left of %7")
-            .arg(m_request.port)
-            .arg(program.number)
-            .arg(program.entry.trimmed())
-            .arg(line)
-            .arg(lines)
-            .arg(playback::CasPrevod(qint32(left)), playback::CasPrevod(qint32(total)));
-    // Whoever asks who holds the device learns when the whole play lets it go.
+    // What is left over every pass and program after this one, with the pauses between.
+    QList<qint64> later = m_runsMs.mid(m_place.index + 1);
+    for (int more = m_place.pass; more < m_request.repeat; ++more)
+        later += m_runsMs;
+    const qint64 allLeft = playback::wholeSeconds(
+        leftMs +
+        (later.isEmpty() ? 0 : playback::playLengthMs(later) + platform::nextProgramPauseMs));
+    QString text = m_request.port + QStringLiteral("  ");
+    if (m_request.repeat > 1)
+        text += QStringLiteral("pass %1/%2  ").arg(m_place.pass).arg(m_request.repeat);
+    if (m_request.programs.size() > 1)
+        text += QStringLiteral("%1/%2: ").arg(m_place.index + 1).arg(m_request.programs.size());
+    text += QStringLiteral("%1 %2  line %3/%4  %5 left of %6")
+                .arg(program.number)
+                .arg(shownName(program))
+                .arg(line)
+                .arg(lines)
+                .arg(playback::CasPrevod(qint32(left)), playback::CasPrevod(qint32(total)));
+    if (allLeft != left)
+        text += QStringLiteral(", %1 in all").arg(playback::CasPrevod(qint32(allLeft)));
     if (m_claim)
         m_claim->describe(QStringLiteral("%1 %2 %3, line %4/%5, %6 left")
                               .arg(QFileInfo(m_request.file.hostPath).fileName())
                               .arg(program.number)
-                              .arg(program.entry.trimmed())
+                              .arg(shownName(program))
                               .arg(line)
                               .arg(lines)
-                              .arg(playback::CasPrevod(qint32(playback::wholeSeconds(
-                                  times.leftAtMs(tick) + m_afterThisRunMs)))));
+                              .arg(playback::CasPrevod(qint32(allLeft))));
+    text = platform::printable(text);
     if (m_terminal) {
+        // One row that is rewritten: a line longer than the terminal would wrap into a new
+        // row at every second.
+        if (const int columns = platform::terminalColumns(); columns > 1 && text.size() >= columns)
+            text.truncate(columns - 1);
         std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
         m_progressShown = true;
     } else if ((force || tick % 60 == 0) && text != m_lastLogged) {
@@ -540,92 +724,49 @@ void Engine::progress(const Program &program, int line, int lines, qint64 tick,
     std::fflush(stderr);
 }
 
-bool Engine::playProgram(int index, int pass, int fromLine, qint64 fromTick) {
-    const Program program = programOf(m_request.file, m_request.programs.at(index));
-    playback::RunSettings settings = runSettings(m_request.newFirmware, program.heading.zrtrin);
-    settings.protocolEntry = playback::protocolWanted(m_protocolPath);
-    const playback::RunPlan plan = planOf(program, settings);
-    const RunShape shape = shapeOf(plan);
-    const playback::RunTimes times = playback::runTimes(plan, settings);
-    const bool resumed = fromLine > 1 || fromTick > 0;
-
-    // The run's light mode; the new firmware hears it again once the entry is open.
-    if (settings.newFirmware)
-        lightBracket(shape.start.value(0));
-    else
-        transaction(shape.start.value(0), &Engine::T);
-    saveCheckpoint(index, pass, fromLine, fromTick);
-
-    bool protocolOpen = playback::protocolWanted(m_protocolPath);
-    QStringList entry;
-    if (protocolOpen) {
-        playback::ProtocolStart start;
-        start.protocolPath = m_protocolPath;
-        start.workCopy = workCopy();
-        start.client = program.entry.contains(QLatin1Char('='))
-                           ? playback::clientFromEntry(program.entry)
-                           : m_client;
-        start.birthCaption = i18n::FATisk(150, i18n::readStartupLanguage());
-        start.seconds = program.seconds.value_or(qint32(shape.ticks));
-        start.headingRow = program.heading.text;
-        start.now = QDateTime::currentDateTime();
-        if (resumed)
-            start.note = QStringLiteral("Resumed at line %1 after %2")
-                             .arg(fromLine)
-                             .arg(playback::CasPrevod(qint32(fromTick)));
-        try {
-            entry = playback::startProtocolEntry(start);
-        } catch (const platform::IoError &error) {
-            protocolOpen = false;
-            std::fprintf(stderr, "kxt-play: %s\n",
-                         qPrintable(playback::protocolNotRecordedText(m_protocolPath, error)
-                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        }
+void Engine::openEntry(const Program &program, qint64 ticks, int fromLine, qint64 fromTick) {
+    if (!playback::protocolWanted(m_protocolPath)) return;
+    const int language = i18n::readStartupLanguage();
+    playback::ProtocolStart start;
+    start.protocolPath = m_protocolPath;
+    start.workCopy = workCopy();
+    start.client = program.entry.contains(QLatin1Char('='))
+                       ? playback::clientFromEntry(program.entry)
+                       : m_client;
+    start.birthCaption = i18n::FATisk(150, language);
+    start.seconds = program.seconds.value_or(qint32(ticks));
+    start.headingRow = program.heading.text;
+    start.now = QDateTime::currentDateTime();
+    if (fromLine > 1 || fromTick > 0)
+        start.note = platform::text(platform::TextId::RunResumed, language)
+                         .arg(fromLine)
+                         .arg(playback::CasPrevod(qint32(fromTick)));
+    start.keepInWorkCopy = true;
+    try {
+        playback::startProtocolEntry(start);
+        m_place.entryOpen = true;
+    } catch (const platform::IoError &error) {
+        tell(playback::protocolNotRecordedText(m_protocolPath, error)
+                 .replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
-    if (settings.newFirmware) lightBracket(shape.start.value(1));
+}
 
-    const int lines = int(program.lines.size()) - 1;
-    bool stopped = false;
-    for (const LineCommands &line : shape.lines) {
-        if (line.line < fromLine) continue;
-        const bool resumesHere = line.line == fromLine && fromTick > line.start;
-        if (resumesHere && fromTick >= line.end) continue; // this line was played whole
-        qint64 tick = line.start;
-        qsizetype next = 1;
-        if (resumesHere) {
-            // The frequency the device had at the cut, then the ticks after it.
-            next = 0;
-            while (next + 1 < line.commands.size() && line.commands.at(next + 1).tick < fromTick)
-                ++next;
-            ++next;
-            tick = fromTick;
-        }
-        progress(program, line.line, lines, tick, times, true);
-        transaction(line.commands.at(next - 1).command, &Engine::O);
-        saveCheckpoint(index, pass, line.line, tick);
-        for (; tick < line.end; ++tick) {
-            progress(program, line.line, lines, tick, times, false);
-            if (next < line.commands.size() && line.commands.at(next).tick == tick) {
-                transaction(line.commands.at(next).command, &Engine::T);
-                platform::processPendingEvents();
-                ++next;
-            } else {
-                O();
-            }
-            saveCheckpoint(index, pass, line.line, tick + 1);
-            if (m_signal) {
-                stopped = true;
-                break;
-            }
-        }
-        if (stopped) break;
+void Engine::finishEntry() {
+    if (!m_place.entryOpen) return;
+    try {
+        playback::finishKeptEntry(m_protocolPath, workCopy(), [this] { O(); });
+    } catch (const platform::IoError &error) {
+        tell(playback::protocolNotRecordedText(m_protocolPath, error)
+                 .replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
-    if (m_progressShown) std::fputs("\n", stderr);
-    m_progressShown = false;
+    m_place.entryOpen = false;
+}
 
-    // The end of the run, and the device back in stand-by, each command twice.
+// The end of the run, and the device back in stand-by, each command twice.
+void Engine::endOfRun(const RunShape &shape, bool newFirmware) {
+    m_runUnderWay = true;
     S();
-    if (settings.newFirmware) {
+    if (newFirmware) {
         transaction(shape.end.value(0), &Engine::S);
         W();
         transaction(shape.end.value(1), &Engine::S);
@@ -637,16 +778,120 @@ bool Engine::playProgram(int index, int pass, int fromLine, qint64 fromTick) {
         W();
         transaction(shape.end.value(1), &Engine::S);
     }
-    if (protocolOpen) {
-        try {
-            playback::finishProtocolEntry(entry, m_protocolPath, workCopy(), [this] { O(); });
-        } catch (const platform::IoError &error) {
-            std::fprintf(stderr, "kxt-play: %s\n",
-                         qPrintable(playback::protocolNotRecordedText(m_protocolPath, error)
-                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        }
+    m_runUnderWay = false;
+}
+
+bool Engine::playProgram(int index, int pass) {
+    const Program program = programOf(m_request.file, m_request.programs.at(index));
+    const playback::RunSettings settings = settingsFor(program);
+    const playback::RunPlan plan = planOf(program, settings);
+    const RunShape shape = shapeOf(plan);
+    const playback::RunTimes times = playback::runTimes(plan, settings);
+    // A place of this program (going on with it) or its start.
+    if (m_place.index != index || m_place.pass != pass) {
+        m_place.index = index;
+        m_place.pass = pass;
+        m_place.line = 1;
+        m_place.tick = 0;
+        m_place.stage = Stage::Playing;
+        m_place.entryOpen = false;
     }
-    return !stopped;
+    const int fromLine = m_place.line;
+    const qint64 fromTick = m_place.tick;
+    if (m_place.stage == Stage::Playing && !linesLeft(shape, fromLine, fromTick))
+        m_place.stage = Stage::LinesDone;
+    m_lastSent.reset();
+    const bool first = std::exchange(m_firstProgram, false);
+    const int lines = int(program.lines.size()) - 1;
+
+    if (m_place.stage == Stage::Playing) {
+        // The run's light mode; the new firmware hears it again once the entry is open.
+        m_runUnderWay = true;
+        if (settings.newFirmware)
+            lightBracket(shape.start.value(0));
+        else
+            transaction(shape.start.value(0), &Engine::T);
+        save();
+        openEntry(program, shape.ticks, fromLine, fromTick);
+        if (m_place.entryOpen) save();
+        if (settings.newFirmware) lightBracket(shape.start.value(1));
+
+        bool stopped = false;
+        for (const LineCommands &line : shape.lines) {
+            if (playedWhole(line, fromLine, fromTick)) continue;
+            const bool resumesHere = line.line == fromLine && fromTick > line.start;
+            qint64 tick = line.start;
+            qsizetype next = 1;
+            if (resumesHere) {
+                // The frequency the device had at the cut, then the ticks after it.
+                next = 0;
+                while (next + 1 < line.commands.size() &&
+                       line.commands.at(next + 1).tick < fromTick)
+                    ++next;
+                ++next;
+                tick = fromTick;
+            }
+            progress(program, line.line, lines, tick, times, true);
+            transaction(line.commands.at(next - 1).command, &Engine::O);
+            m_place.line = line.line;
+            m_place.tick = tick;
+            save();
+            m_lastSent = m_place;
+            for (; tick < line.end; ++tick) {
+                progress(program, line.line, lines, tick, times, false);
+                if (first && m_cut.at == QStringLiteral("tick:%1").arg(tick))
+                    // Inside the tick's wait, whatever that wait is.
+                    QTimer::singleShot(0, this, [this] { reached(m_cut.at); });
+                bool sent = false;
+                if (next < line.commands.size() && line.commands.at(next).tick == tick) {
+                    transaction(line.commands.at(next).command, &Engine::T);
+                    platform::processPendingEvents();
+                    ++next;
+                    sent = true;
+                } else {
+                    O();
+                }
+                m_place.tick = tick + 1;
+                save();
+                if (sent) m_lastSent = m_place;
+                if (m_signal && (tick + 1 < line.end || linesLeft(shape, line.line, tick + 1))) {
+                    stopped = true;
+                    break;
+                }
+            }
+            if (stopped) break;
+        }
+        if (stopped) {
+            // Stopped as Stop does: the run ends on the device, and its entry says what was
+            // played. The place stays for a --resume, which opens an entry of its own.
+            progress(program, m_place.line, lines, m_place.tick, times, true);
+            endProgressLine();
+            endOfRun(shape, settings.newFirmware);
+            finishEntry();
+            save();
+            return false;
+        }
+        m_place.stage = Stage::LinesDone;
+        save();
+        reached(QStringLiteral("lines-done"));
+    } else if (m_place.stage == Stage::LinesDone && !m_place.entryOpen) {
+        // Cut at the end of its lines by a player that kept no entry open (one from before
+        // stages were kept): this run gets the entry it never had.
+        openEntry(program, shape.ticks, fromLine, fromTick);
+    }
+
+    if (m_place.stage == Stage::LinesDone) {
+        endOfRun(shape, settings.newFirmware);
+        m_place.stage = Stage::EndSent;
+        save();
+        reached(QStringLiteral("end-sent"));
+    }
+    finishEntry();
+    // The last word on this run, once its end has gone out and its entry is written.
+    progress(program, lines, lines, shape.ticks, times, true, true);
+    endProgressLine();
+    reached(QStringLiteral("entry-done"));
+    return true;
 }
 
 int Engine::run() {
@@ -657,9 +902,13 @@ int Engine::run() {
     if (!platform::SerialPort::deviceExists(device))
         throw Failure(
             QStringLiteral("%1: no such device (%2)").arg(m_request.port, device).toStdString());
+    if (!platform::SerialPort::mayBeSerialPort(device))
+        throw Failure(
+            QStringLiteral("%1: not a serial port (%2)").arg(m_request.port, device).toStdString());
     // Every refusal before anything is written: the client is read and checked, the device
     // claimed, and only then its protocol's folder made.
     loadClient();
+    prepareDrive();
     claimPort();
     removeCutSaves();
     keepCutOffPlay();
@@ -677,30 +926,30 @@ int Engine::run() {
         m_signal = signal;
     });
 
-    // How long each program's run takes, for what is left of the play after the one playing.
-    QList<qint64> runsMs;
-    for (const int number : std::as_const(m_request.programs)) {
+    for (int number : std::as_const(m_request.programs)) {
         const Program program = programOf(m_request.file, number);
-        playback::RunSettings settings = runSettings(m_request.newFirmware, program.heading.zrtrin);
-        settings.protocolEntry = playback::protocolWanted(m_protocolPath);
-        runsMs.append(playback::runTimes(planOf(program, settings), settings).totalMs);
+        const playback::RunSettings settings = settingsFor(program);
+        m_runsMs.append(playback::runTimes(planOf(program, settings), settings).totalMs);
     }
-    const auto after = [&](int pass, int index) {
-        QList<qint64> later = runsMs.mid(index + 1);
-        for (int more = pass; more < m_request.repeat; ++more)
-            later += runsMs;
-        // With the pauses between them, and the one before the first of them.
-        return later.isEmpty() ? 0 : playback::playLengthMs(later) + platform::nextProgramPauseMs;
-    };
-
-    int pass = 1, index = 0, fromLine = 1;
-    qint64 fromTick = 0;
+    m_place.file = m_request.file.hostPath;
+    m_place.sha256 = m_request.file.sha256;
+    m_place.programs = m_request.programs;
+    m_place.repeat = m_request.repeat;
+    m_place.newFirmware = m_request.newFirmware;
+    m_place.client = m_request.client.isEmpty() ? QString() : hostPathOf(m_request.client);
     if (m_request.resumeFrom) {
-        pass = m_request.resumeFrom->pass;
-        index = m_request.resumeFrom->index;
-        fromLine = m_request.resumeFrom->line;
-        fromTick = m_request.resumeFrom->tick;
+        m_place.pass = m_request.resumeFrom->pass;
+        m_place.index = m_request.resumeFrom->index;
+        m_place.line = m_request.resumeFrom->line;
+        m_place.tick = m_request.resumeFrom->tick;
+        m_place.stage = m_request.resumeFrom->stage;
+        m_place.entryOpen = m_request.resumeFrom->entryOpen;
+    } else {
+        // No place yet: the first program starts.
+        m_place.index = -1;
     }
+    int pass = m_request.resumeFrom ? m_place.pass : 1;
+    int index = m_request.resumeFrom ? m_place.index : 0;
     // Cut short by a signal: the place is kept to go on from. A signal that comes while the
     // last program's end goes out leaves nothing to go on with.
     bool cut = false;
@@ -711,45 +960,88 @@ int Engine::run() {
                 // A signal in the pause between two programs starts no further one.
                 if (!first) platform::waitTimer(m_timerStrtVse);
                 first = false;
-                m_afterThisRunMs = after(pass, index);
-                if (m_signal || !playProgram(index, pass, fromLine, fromTick)) {
+                if (m_signal || !playProgram(index, pass)) {
                     cut = true;
                     break;
                 }
-                fromLine = 1;
-                fromTick = 0;
+                // Done with this program: a cut from here on goes on with the next one.
+                const bool last = index + 1 == m_request.programs.size();
+                if (!last || pass < m_request.repeat) {
+                    m_place.index = last ? 0 : index + 1;
+                    m_place.pass = last ? pass + 1 : pass;
+                    m_place.line = 1;
+                    m_place.tick = 0;
+                    m_place.stage = Stage::Playing;
+                    m_place.entryOpen = false;
+                    save();
+                }
             }
         }
     } catch (const platform::PortError &error) {
         // The device went away in the middle of a play (a cable pulled, an adapter reset):
-        // nothing can tell it the run's end, but the play keeps its place to go on from.
-        if (m_progressShown) std::fputs("\n", stderr);
-        std::fprintf(stderr, "kxt-play: %s\n", error.what());
-        if (!error.details().empty()) std::fprintf(stderr, "%s\n", error.details().c_str());
+        // nothing can tell it the run's end, but the play keeps its place to go on from. The
+        // seconds counted since the last command it took may have gone unheard: the place
+        // goes back to that command.
+        if (m_lastSent && m_place.stage == Stage::Playing) {
+            m_place = *m_lastSent;
+            save();
+        }
+        endProgressLine();
+        tell(QString::fromUtf8(error.what()));
+        if (!error.details().empty())
+            std::fprintf(
+                stderr, "%s\n",
+                platform::printable(QString::fromStdString(error.details())).toLocal8Bit().data());
         if (m_checkpointSaved)
-            std::fprintf(stderr,
-                         "kxt-play: the play stopped where the device was lost; once it answers "
-                         "again, go on with: kxt-play play --resume --port %s\n",
-                         qPrintable(m_request.port));
+            tell(QStringLiteral("the play stopped where the device was lost; once it answers "
+                                "again, go on with: kxt-play play --resume --port %1")
+                     .arg(m_request.port));
         return 1;
     } catch (const platform::Leaving &) {
         // Stopped twice: the device hears the end of the run, paced as every end is (it tells
         // commands apart by the silence between them), and nothing else.
-        const playback::RunSettings settings = runSettings(m_request.newFirmware, false);
-        QList<platform::SerialPort::FinalWord> words;
-        for (const device::PacedCode &paced :
-             device::endOfRunSequence(settings.newFirmware, settings.standby, settings.lightingOn))
-            words.append({paced.code.toLatin1(), paced.silenceBeforeMs});
-        if (!m_port.sendOnLeaving(words))
-            std::fprintf(stderr, "kxt-play: the device did not hear the end of the run\n");
+        endProgressLine();
+        if (m_runUnderWay) {
+            const playback::RunSettings settings = runSettings(m_request.newFirmware, false);
+            QList<platform::SerialPort::FinalWord> words;
+            for (const device::PacedCode &paced : device::endOfRunSequence(
+                     settings.newFirmware, settings.standby, settings.lightingOn))
+                words.append({paced.code.toLatin1(), paced.silenceBeforeMs});
+            if (!m_port.sendOnLeaving(words)) {
+                tell(QStringLiteral("the device did not hear the end of the run"));
+            } else if (m_place.stage == Stage::LinesDone) {
+                m_place.stage = Stage::EndSent;
+                save();
+            }
+        }
+        tell(QStringLiteral("stopped; go on with: kxt-play play --resume --port %1")
+                 .arg(m_request.port));
         return 128 + m_signal;
     }
-    if (cut) return 128 + m_signal;
-    // Played to the end: nothing to go on from.
+    if (cut) {
+        tell(QStringLiteral("stopped at program %1 of %2, line %3; go on with: kxt-play play "
+                            "--resume --port %4")
+                 .arg(m_place.index + 1)
+                 .arg(m_request.programs.size())
+                 .arg(m_place.line)
+                 .arg(m_request.port));
+        return 128 + m_signal;
+    }
+    // Played to the end: nothing to go on from. Said so first, in case the checkpoint cannot
+    // go: a --resume then finds there is nothing left.
+    m_place.stage = Stage::Done;
+    const bool toldDone = save();
+    reached(QStringLiteral("played"));
     try {
         platform::removeFile(checkpointFile(m_request.port));
     } catch (const platform::IoError &error) {
-        std::fprintf(stderr, "kxt-play: the checkpoint stays: %s\n", error.what());
+        tell(QStringLiteral("%1: the play finished, but its checkpoint cannot be removed (%2): "
+                            "remove %3 yourself, %4")
+                 .arg(m_request.port, QString::fromUtf8(error.what()),
+                      platform::hostPath(checkpointFile(m_request.port)),
+                      toldDone ? QStringLiteral("although a --resume finds nothing left to play")
+                               : QStringLiteral("or a --resume would play again from where it "
+                                                "last stood")));
     }
     return m_signal ? 128 + m_signal : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // kxt-play: program files listed, planned and played on the device without a window, with the
 // window's commands (the run plan) and the window's pacing.
+#include "clients/ClientFile.h"
 #include "playback/ProgramFile.h"
 #include "playback/Run.h"
 #include "player/Checkpoint.h"
@@ -21,6 +22,11 @@ class Failure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The host path of a file given on the command line: a host path (from the current folder) or
+// one of the program's own Windows forms, C:\... on drive C and Z:\... for any host path, as
+// the window shows them.
+QString hostPathOf(const QString &argument);
 
 struct LoadedFile {
     QString hostPath; // absolute
@@ -44,6 +50,11 @@ Program programOf(const LoadedFile &file, int number);
 // ignored, or the text between the heading's brackets).
 int findProgram(const LoadedFile &file, const QString &which);
 
+// A client file read and checked: one that is missing, a folder, a program file, far too large
+// to be one, or names no protocol file (or one elsewhere) raises Failure.
+clients::StoredClient readClient(const QString &path);
+inline constexpr qint64 mostClientFileBytes = 1 << 20;
+
 // "number TAB list entry TAB block total TAB real length" for each program: the total its
 // countdown counts, and how long a run of it with `newFirmware` really takes (without a
 // protocol entry). A question mark where a line cannot be read.
@@ -63,6 +74,10 @@ playback::RunPlan planOf(const Program &program, const playback::RunSettings &se
 // commands are not shown, only when they go out.
 QStringList planText(const playback::RunPlan &plan, const playback::RunTimes &times,
                      bool hidden = false);
+
+// Raises Failure when the checkpoint's place cannot be one of `file`: a program it has not,
+// a line or tick past the program's.
+void checkPlace(const Checkpoint &checkpoint, const LoadedFile &file);
 
 struct PlayRequest {
     QString port; // "COM3" or a device path

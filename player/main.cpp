@@ -7,6 +7,8 @@
 #include "i18n/Language.h"
 #include "platform/CommandLine.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "timeline/Timeline.h"
 
 #include <QCommandLineParser>
@@ -23,15 +25,24 @@
 
 namespace {
 
+// Everything printed may hold bytes of a file or an argument: shown so that none of them can
+// steer the terminal.
 int refuse(const QString &what) {
-    std::fprintf(stderr, "kxt-play: %s; try --help\n", qPrintable(what));
+    std::fprintf(stderr, "kxt-play: %s; try --help\n",
+                 platform::printable(what).toLocal8Bit().constData());
     return 2;
 }
 
 void print(const QStringList &lines) {
     for (const QString &line : lines)
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::printf("%s\n", platform::printable(line).toLocal8Bit().constData());
     std::fflush(stdout);
+}
+
+int failed(const char *what) {
+    std::fprintf(stderr, "kxt-play: %s\n",
+                 platform::printable(QString::fromUtf8(what)).toLocal8Bit().constData());
+    return 1;
 }
 
 } // namespace
@@ -85,6 +96,7 @@ int main(int argc, char *argv[]) {
     terms.arguments = QStringLiteral(
         "list|plan|plot|play FILE [PROGRAM...] | check FILE... | import FILE -o OUT | status "
         "| stop");
+    terms.paced = true;
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
@@ -160,12 +172,11 @@ int main(int argc, char *argv[]) {
                         QStringLiteral("--port is COM1 to COM99 or a device path, not '%1'")
                             .arg(parser.value(portOption)));
                 player::stopPlay(port);
-                std::printf("%s: the play ended\n", qPrintable(port));
+                std::printf("%s: the play ended\n", qPrintable(platform::printable(port)));
             }
             return 0;
         } catch (const std::exception &error) {
-            std::fprintf(stderr, "kxt-play: %s\n", error.what());
-            return 1;
+            return failed(error.what());
         }
     }
     const bool plotting = command == QLatin1String("plot");
@@ -206,7 +217,7 @@ int main(int argc, char *argv[]) {
     if (parser.isSet(repeatOption)) {
         bool ok = false;
         repeat = parser.value(repeatOption).toInt(&ok);
-        if (!ok || repeat < 1 || repeat > 999)
+        if (!ok || repeat < 1 || repeat > player::mostRepeats)
             return refuse(QStringLiteral("--repeat is a number from 1 to 999, not '%1'")
                               .arg(parser.value(repeatOption)));
     }
@@ -283,20 +294,47 @@ int main(int argc, char *argv[]) {
         player::PlayRequest request;
         request.port = port.isEmpty() ? player::defaultPort() : port;
         if (resume) {
-            const auto checkpoint = player::readCheckpoint(player::checkpointFile(request.port));
+            const QString file = player::checkpointFile(request.port);
+            std::optional<player::Checkpoint> checkpoint;
+            try {
+                checkpoint = player::readCheckpoint(file);
+            } catch (const platform::IoError &error) {
+                throw player::Failure(
+                    QStringLiteral("%1: %2; start the play anew with --replace")
+                        .arg(platform::hostPath(file), QString::fromUtf8(error.what()))
+                        .toStdString());
+            }
             if (!checkpoint)
                 throw player::Failure(QStringLiteral("no play on %1 was cut off: nothing to resume")
                                           .arg(request.port)
                                           .toStdString());
-            if (!arguments.isEmpty() &&
-                QFileInfo(arguments.at(0)).absoluteFilePath() != checkpoint->file)
+            if (checkpoint->stage == player::Stage::Done) {
+                // Killed after its last program, before its checkpoint went: nothing is left.
+                platform::removeFile(file);
+                std::fprintf(stderr,
+                             "kxt-play: the play on %s had played to its end: nothing left to "
+                             "play\n",
+                             qPrintable(request.port));
+                return 0;
+            }
+            if (!arguments.isEmpty() && player::hostPathOf(arguments.at(0)) != checkpoint->file)
                 throw player::Failure(QStringLiteral("the play cut off on %1 was of %2, not of %3")
                                           .arg(request.port, checkpoint->file, arguments.at(0))
                                           .toStdString());
-            if (!QFileInfo(checkpoint->file).isFile())
+            switch (platform::entryKind(platform::windowsPath(checkpoint->file))) {
+            case platform::EntryKind::File:
+                break;
+            case platform::EntryKind::Missing:
                 throw player::Failure(QStringLiteral("%1 is gone since the play on %2 was cut off")
                                           .arg(checkpoint->file, request.port)
                                           .toStdString());
+            default:
+                throw player::Failure(QStringLiteral("%1: the checkpoint names %2, which is no "
+                                                     "program file; start the play anew with "
+                                                     "--replace")
+                                          .arg(platform::hostPath(file), checkpoint->file)
+                                          .toStdString());
+            }
             request.file = player::loadFile(checkpoint->file);
             if (request.file.sha256 != checkpoint->sha256)
                 throw player::Failure(
@@ -316,6 +354,7 @@ int main(int argc, char *argv[]) {
                             .arg(request.port)
                             .toStdString());
             }
+            player::checkPlace(*checkpoint, request.file);
             request.programs = checkpoint->programs;
             request.repeat = checkpoint->repeat;
             request.newFirmware = checkpoint->newFirmware;
@@ -341,10 +380,8 @@ int main(int argc, char *argv[]) {
         }
         return player::play(request);
     } catch (const player::Failure &failure) {
-        std::fprintf(stderr, "kxt-play: %s\n", failure.what());
-        return 1;
+        return failed(failure.what());
     } catch (const platform::IoError &error) {
-        std::fprintf(stderr, "kxt-play: %s\n", error.what());
-        return 1;
+        return failed(error.what());
     }
 }

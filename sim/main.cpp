@@ -102,7 +102,10 @@ int main(int argc, char *argv[]) {
              QStringLiteral("Virtual therapy device: prints every command sent to its port."),
          .options = {portOption, driveOption, logOption, adapterOption},
          .guiOptions = false,
-         .arguments = {}}));
+         .arguments = {},
+         // Beside the programs it stands for the device of, on the same environment: a scale
+         // they refuse is refused here too, before a demo starts half of it.
+         .paced = true}));
     if (answered >= 0) return answered;
 
     QCoreApplication app(argc, argv);

@@ -30,6 +30,9 @@ struct ProtocolStart {
     QLocale locale = QLocale::system();
     // One more line after the program line when not empty (a resumed run says so).
     QString note;
+    // The entry as it stands is written to the work copy at once, so that a player cut off
+    // before the entry's end can finish it when it goes on (finishKeptEntry).
+    bool keepInWorkCopy = false;
 };
 
 // The entry's lines so far: the client's protocol as it stands (read through the work copy) or
@@ -43,5 +46,12 @@ QStringList startProtocolEntry(const ProtocolStart &start);
 // client's file then keeps its old content whole.
 void finishProtocolEntry(QStringList &lines, const QString &protocolPath, const QString &workCopy,
                          const std::function<void()> &wait);
+
+// Finishes the entry the work copy holds (kept there by keepInWorkCopy): the rule line added
+// unless the work copy ends with it already, then as finishProtocolEntry; but when the
+// client's protocol already equals the finished work copy, the entry is in it and nothing is
+// written. Throws platform::IoError.
+void finishKeptEntry(const QString &protocolPath, const QString &workCopy,
+                     const std::function<void()> &wait);
 
 } // namespace playback

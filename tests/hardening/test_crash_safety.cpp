@@ -42,7 +42,8 @@ void CrashSafetyTest::killedWhileSaving() {
     const int lengthA = 30000, lengthB = 20000; // a line edit holds at most 32767
     const QString textA(lengthA, u'a'), textB(lengthB, u'b');
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"ZRT_TIME_SCALE"_s, u"0.001"_s);
+    // The finest scale the programs accept.
+    env.insert(u"ZRT_TIME_SCALE"_s, u"0.01"_s);
 
     QRandomGenerator random(20261215);
     int midway = 0;

@@ -4,6 +4,7 @@
 #include "sim/PtyDevice.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -39,6 +40,18 @@ inline Result finish(QProcess &process, int timeoutMs = 120000) {
 
 inline Result run(const QStringList &arguments, int timeoutMs = 120000) {
     QProcess process;
+    start(process, arguments);
+    return finish(process, timeoutMs);
+}
+
+// The same with variables of its own beside this test's environment.
+inline Result run(const QStringList &arguments, const QMap<QString, QString> &variables,
+                  int timeoutMs = 120000) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
     start(process, arguments);
     return finish(process, timeoutMs);
 }

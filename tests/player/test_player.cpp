@@ -2,6 +2,7 @@
 // a stop by signal, a play cut off and resumed, players on two ports, and every input it
 // refuses.
 #include "tests/player/Player.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/TestDrive.h"
 
 #include "clients/ClientFile.h"
@@ -16,7 +17,17 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <QCryptographicHash>
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using player_test::bytesOf;
 using player_test::Result;
@@ -106,6 +117,38 @@ Checkpoint readCheckpoint(const TestDrive &drive, const QString &port) {
     return checkpoint;
 }
 
+// A checkpoint as kxt-play writes it, of `hostPath` at its start, with `changed` ("key=value")
+// put over its fields; a field given as "key=" alone is left out.
+QByteArray handMadeCheckpoint(const QString &hostPath, const QStringList &changed) {
+    QFile file(hostPath);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QList<std::pair<QString, QString>> fields = {
+        {"file", hostPath},
+        {"sha256",
+         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+        {"programs", "1"},
+        {"repeat", "1"},
+        {"firmware", "old"},
+        {"client", ""},
+        {"pass", "1"},
+        {"index", "0"},
+        {"line", "1"},
+        {"tick", "0"},
+        {"stage", "playing"},
+        {"entry", "closed"}};
+    QByteArray text = "kxt-play checkpoint 1\n";
+    for (auto &[key, value] : fields) {
+        bool dropped = false;
+        for (const QString &change : changed) {
+            if (change.section(u'=', 0, 0) != key) continue;
+            value = change.section(u'=', 1);
+            dropped = !change.contains(u'=') || (value.isEmpty() && key != QLatin1String("client"));
+        }
+        if (!dropped) text += (key + u'=' + value + u'\n').toUtf8();
+    }
+    return text;
+}
+
 } // namespace
 
 class PlayerTest : public QObject {
@@ -124,6 +167,22 @@ private slots:
     void clientFromTheEnvironment();
     void refusedInput_data();
     void refusedInput();
+    void cutBetweenProgramsLeavesOneEntryEach_data();
+    void cutBetweenProgramsLeavesOneEntryEach();
+    void resumedEntryInTheDrivesLanguage_data();
+    void resumedEntryInTheDrivesLanguage();
+    void checkpointKeepsTheTickWhoseWaitWasCut_data();
+    void checkpointKeepsTheTickWhoseWaitWasCut();
+    void checkpointIsReplacedWhole();
+    void handMadeCheckpoints_data();
+    void handMadeCheckpoints();
+    void refusesATimeScaleItCannotKeep_data();
+    void refusesATimeScaleItCannotKeep();
+    void pathsAsTheWindowShowsThem();
+    void driveCIsMadeOrItsObstacleNamed();
+    void fileBytesReachTheTerminalEscaped();
+    void progressInALogAndOnATerminal();
+    void finishedPlayWhoseCheckpointCannotGo();
 
 private:
     std::unique_ptr<TestDrive> m_drive;
@@ -266,6 +325,13 @@ void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
     const QByteArray stream = m_device->stream();
     QVERIFY2(stream.startsWith(begun) && stream.endsWith("1212"), stream.constData());
     QVERIFY(stream.size() < begun.size() + 30);
+    // A log's last lines: where the run stood when it stopped, and how to go on.
+    const QList<QByteArray> log = stopped.err.trimmed().split('\n');
+    QVERIFY2(log.size() >= 2 &&
+                 log.at(log.size() - 2).startsWith("COM3  4 Long (Jan Novak)  line 1/1  1:6:") &&
+                 log.last() == "kxt-play: stopped at program 1 of 1, line 1; go on with: kxt-play "
+                               "play --resume --port COM3",
+             stopped.err.constData());
     const QStringList protocol =
         platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt"));
     QCOMPARE(protocol.value(0), QStringLiteral("Jan Novak "));
@@ -331,34 +397,38 @@ void PlayerTest::cutOffPlayResumesAtTheNextTick() {
 
 // The adapter pulled out in the middle of a run: the player cannot reach the device any more,
 // says so and how to go on, and keeps its place; plugged in again, --resume goes on from there.
+// The place is the last command the device took, not the last second counted: a single
+// frequency is sent again only every 23 seconds, and the seconds since it may have gone
+// unheard.
 void PlayerTest::unpluggedDeviceStopsThePlayToResume() {
     QProcess process;
-    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("Mid")});
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("P1")});
     QVERIFY(QTest::qWaitFor(
-        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= 8; }, 60000));
+        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= 5; }, 60000));
     m_device.reset();
     const Result lost = player_test::finish(process);
     QCOMPARE(lost.exitCode, 1);
     // Its log has the program's line once (then a line a minute), and why it stopped. The time
-    // left is the run's real one: 140.7 s in all (8.7 s of light, first send and end codes, 40
-    // sweep steps of 0.3 s), 2.6 s of it gone once the first tick begins.
+    // left is the run's real one: 39 s in all (1.3 s of light, 1.3 s of the first send, 30 s,
+    // 0.3 s for the resend at second 22, 6.1 s of end codes), 2.6 s of it gone once the first
+    // tick begins.
     const QList<QByteArray> log = lost.err.split('\n');
-    QCOMPARE(log.value(0), QByteArray("COM3  6 Mid  line 1/1  0:2:18 left of 0:2:21"));
+    QCOMPARE(log.value(0), QByteArray("COM3  1 P1  line 1/1  0:0:36 left of 0:0:39"));
     QVERIFY2(log.value(1) != log.value(0), lost.err.constData());
     QVERIFY2(lost.err.contains("kxt-play: COM3: "), lost.err.constData());
     QVERIFY2(lost.err.contains("kxt-play play --resume --port COM3"), lost.err.constData());
     const Checkpoint cut = readCheckpoint(*m_drive, QStringLiteral("COM3"));
     QCOMPARE(cut.line, 1);
-    QVERIFY(cut.tick >= 8);
+    QCOMPARE(cut.tick, qint64(0));
 
+    // The whole line again, from its frequency at second 0.
     m_device = std::make_unique<sim::PtyDevice>();
     QVERIFY(m_device->linkAs(m_drive->dosdevices() + QStringLiteral("/com3")));
     const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume")});
     QCOMPARE(resumed.exitCode, 0);
-    // Where it goes on is cutOffPlayResumesAtTheNextTick's matter; here the run ends as planned.
-    const playback::RunPlan plan = playback::planRun(block(programs, 6), oldFirmware());
-    QVERIFY(QTest::qWaitFor([&] { return m_device->stream().endsWith(bytesOf(plan).right(4)); },
-                            10000));
+    const QByteArray whole = bytesOf(playback::planRun(block(programs, 1), oldFirmware()));
+    QVERIFY(m_device->waitForBytes(whole.size(), 10000));
+    QCOMPARE(m_device->stream(), whole);
     QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
 }
 
@@ -472,6 +542,10 @@ void PlayerTest::savesCutByAKillAreRemoved() {
                               QStringLiteral("COM3.checkpoint.Ab12Cd.bak")};
     for (const QString &name : gone + kept)
         m_drive->put(folder + name, "x");
+    // Killed after its last program, before its checkpoint went: a place with nothing left,
+    // which a new play does not have to keep.
+    m_drive->put(folder + QStringLiteral("COM3.checkpoint"),
+                 handMadeCheckpoint(m_file, {QStringLiteral("stage=done")}));
     QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3")}).exitCode, 0);
     for (const QString &name : gone)
         QVERIFY2(!platform::fileExists(folder + name), qPrintable(name));
@@ -583,6 +657,27 @@ void PlayerTest::refusedInput_data() {
         << QByteArray("/nonexistent/tty: no such device");
     QTest::newRow("client") << QStringList{"play", file, "1", "--client", "/nonexistent/c.txt"} << 1
                             << QByteArray("/nonexistent/c.txt: no such client file");
+    // What is no client file is not read as one: it would name no protocol, or one of its own.
+    QTest::newRow("a program file as the client")
+        << QStringList{"play", file, "1", "--client", file} << 1
+        << QByteArray("a program file, not a client file");
+    QTest::newRow("a one-line file as the client")
+        << QStringList{"play", file, "1", "--client", "@notes"} << 1
+        << QByteArray("not a client file: it names no protocol file");
+    QTest::newRow("a huge sparse file as the client")
+        << QStringList{"play", file, "1", "--client", "@huge"} << 1
+        << QByteArray("the file holds 1073741824 bytes, at most 1048576 are read");
+    QTest::newRow("a folder as the client") << QStringList{"play", file, "1", "--client", "."} << 1
+                                            << QByteArray(".: a folder, not a client file");
+    QTest::newRow("a loop of links as the client")
+        << QStringList{"play", file, "1", "--client", "@loop"} << 1
+        << QByteArray("its symbolic links lead round in a loop");
+    QTest::newRow("a loop of links as the program file")
+        << QStringList{"list", "@loop"} << 1
+        << QByteArray("its symbolic links lead round in a loop");
+    QTest::newRow("a device that is no serial port")
+        << QStringList{"play", file, "1", "--port", "/dev/null"} << 1
+        << QByteArray("kxt-play: /dev/null: not a serial port (/dev/null)\n");
     QTest::newRow("plot without -o")
         << QStringList{"plot", file, "1"} << 2
         << QByteArray("plot needs -o OUT with one of .png, .pdf, .svg");
@@ -606,6 +701,17 @@ void PlayerTest::refusedInput() {
     arguments.replaceInStrings(QStringLiteral("@file"), m_file);
     arguments.replaceInStrings(QStringLiteral("@notes"),
                                m_drive->host(QStringLiteral("C:\\ZRTherapy\\Notes.txt")));
+    // Beside the drive, which the test reads whole.
+    QTemporaryDir beside;
+    QFile huge(beside.filePath(QStringLiteral("huge.txt")));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    huge.close();
+    arguments.replaceInStrings(QStringLiteral("@huge"), huge.fileName());
+    QVERIFY(
+        QFile::link(beside.filePath(QStringLiteral("b")), beside.filePath(QStringLiteral("a"))));
+    QVERIFY(
+        QFile::link(beside.filePath(QStringLiteral("a")), beside.filePath(QStringLiteral("b"))));
+    arguments.replaceInStrings(QStringLiteral("@loop"), beside.filePath(QStringLiteral("a")));
     const auto before = driveContents(*m_drive);
     const Result refused = run(arguments);
     QCOMPARE(refused.exitCode, exitCode);
@@ -616,6 +722,466 @@ void PlayerTest::refusedInput() {
     const auto after = driveContents(*m_drive);
     QCOMPARE(after.keys(), before.keys());
     QCOMPARE(after, before);
+}
+
+namespace {
+
+const QByteArray twoShort = "[One]\r\nA\t\t10.000\t\tHz\t0\t0\t2\t\r\n"
+                            "[Two]\r\nB\t\t7.830\t\tHz\t0\t0\t2\t\r\n[STOP]\r\n";
+
+// The lines of a protocol that open an entry, and those that name the program played.
+int entriesIn(const QStringList &protocol) {
+    return int(std::count_if(protocol.begin(), protocol.end(), [](const QString &line) {
+        return line.startsWith(QStringLiteral("KXT Virir:  "));
+    }));
+}
+
+} // namespace
+
+// A play cut anywhere between the end of a program's lines and the next program's first
+// checkpoint, or before its checkpoint goes at the end: going on does only what is left. The
+// device hears each program's run once and whole, end codes included, and the protocol gets
+// one entry for each program.
+void PlayerTest::cutBetweenProgramsLeavesOneEntryEach_data() {
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<int>("cutExit");
+    for (const char *point : {"lines-done", "end-sent", "entry-done"}) {
+        QTest::addRow("killed at %s", point) << QStringLiteral("kill:%1").arg(point) << 137;
+        QTest::addRow("stopped at %s", point)
+            << QStringLiteral("stop:%1").arg(point) << 128 + SIGTERM;
+    }
+    QTest::newRow("killed after the last program") << QStringLiteral("kill:played") << 137;
+}
+
+void PlayerTest::cutBetweenProgramsLeavesOneEntryEach() {
+    QFETCH(QString, cut);
+    QFETCH(int, cutExit);
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Short.txt"), twoShort);
+    const QString file = m_drive->host(QStringLiteral("C:\\ZRTherapy\\Short.txt"));
+    QTemporaryDir clients;
+    const QString client = janNovak(clients.filePath(QStringLiteral("Novak.txt")));
+    const Result cutOff = run({QStringLiteral("play"), file, QStringLiteral("One"),
+                               QStringLiteral("Two"), QStringLiteral("--client"), client},
+                              {{QStringLiteral("KXT_PLAY_CUT_AT"), cut}});
+    QVERIFY2(cutOff.exitCode == cutExit, cutOff.err.constData());
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+
+    const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume")});
+    QVERIFY2(resumed.exitCode == 0, resumed.err.constData());
+    const QByteArray whole = bytesOf(playback::planRun(block(twoShort, 1), oldFirmware())) +
+                             bytesOf(playback::planRun(block(twoShort, 2), oldFirmware()));
+    QVERIFY(m_device->waitForBytes(whole.size(), 10000));
+    QTest::qWait(platform::scaled(3000)); // anything sent twice would come by now
+    QCOMPARE(m_device->stream(), whole);
+    QVERIFY(platform::fileExists(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt")));
+    const QStringList protocol =
+        platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt"));
+    QCOMPARE(entriesIn(protocol), 2);
+    QCOMPARE(protocol.count(QStringLiteral("0:0:2  One ")), 1);
+    QCOMPARE(protocol.count(QStringLiteral("0:0:2  Two ")), 1);
+    QVERIFY2(!protocol.join(u'|').contains(QStringLiteral("Resumed")),
+             qPrintable(protocol.join(u'|')));
+    QCOMPARE(protocol.size(), 7 + 2 * 3);
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+}
+
+// A player's entry and a resumed one, with the drive in another language: the protocol's
+// header and the note that the run went on, after the program's line, speak it.
+void PlayerTest::resumedEntryInTheDrivesLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("resumed");
+    QTest::newRow("Czech") << 0 << QString::fromUtf8(u8"Narození:88.88.8888")
+                           << QString::fromUtf8(u8"Pokračováno na řádku 1 po 0:0:3");
+    QTest::newRow("German") << 2 << QStringLiteral("Geboren:88.88.8888")
+                            << QStringLiteral("Fortgesetzt bei Zeile 1 nach 0:0:3");
+}
+
+void PlayerTest::resumedEntryInTheDrivesLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, birth);
+    QFETCH(QString, resumed);
+    m_drive->putLanguage(language);
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
+    QTemporaryDir clients;
+    const QString client = janNovak(clients.filePath(QStringLiteral("Novak.txt")));
+    QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--client"),
+                  client})
+                 .exitCode,
+             0);
+    // Cut in its fourth second, and gone on with.
+    QCOMPARE(run({QStringLiteral("play"), m_file, QStringLiteral("1"), QStringLiteral("--client"),
+                  client},
+                 {{QStringLiteral("KXT_PLAY_CUT_AT"), QStringLiteral("kill:tick:3")}})
+                 .exitCode,
+             137);
+    QCOMPARE(run({QStringLiteral("play"), QStringLiteral("--resume")}).exitCode, 0);
+    const QStringList protocol =
+        platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt"));
+    QCOMPARE(protocol.value(1), birth);
+    QVERIFY(protocol.value(7).startsWith(QStringLiteral("KXT Virir:  ")));
+    QCOMPARE(protocol.value(8), QStringLiteral("0:0:2  P2 "));
+    QCOMPARE(protocol.value(9), QString(43, u'_'));
+    QVERIFY(protocol.value(10).startsWith(QStringLiteral("KXT Virir:  ")));
+    QCOMPARE(protocol.value(11), QStringLiteral("0:0:30  P1 "));
+    QCOMPARE(protocol.value(12), resumed);
+    QCOMPARE(protocol.value(13), QString(43, u'_'));
+    QCOMPARE(protocol.size(), 14);
+}
+
+// Killed inside a tick's wait, the checkpoint holds that tick, not the next: a second the
+// device may not have had whole is played again, never skipped. Rows: the first tick of a
+// line, a sweep's step (a transaction of its own), a tick that only waits.
+void PlayerTest::checkpointKeepsTheTickWhoseWaitWasCut_data() {
+    QTest::addColumn<int>("tick");
+    QTest::newRow("the line's first tick") << 0;
+    QTest::newRow("a sweep step") << 2;
+    QTest::newRow("a tick that waits") << 4;
+}
+
+void PlayerTest::checkpointKeepsTheTickWhoseWaitWasCut() {
+    QFETCH(int, tick);
+    const Result killed =
+        run({QStringLiteral("play"), m_file, QStringLiteral("Mid")},
+            {{QStringLiteral("KXT_PLAY_CUT_AT"), QStringLiteral("kill:tick:%1").arg(tick)}});
+    QCOMPARE(killed.exitCode, 137);
+    const Checkpoint cut = readCheckpoint(*m_drive, QStringLiteral("COM3"));
+    QCOMPARE(cut.line, 1);
+    QCOMPARE(cut.tick, qint64(tick));
+}
+
+// Each save replaces the checkpoint whole, by a new file renamed over it: whoever has the old
+// one open still reads it whole, and a kill in the middle of a save leaves one or the other.
+void PlayerTest::checkpointIsReplacedWhole() {
+    QProcess process;
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("Long")});
+    const QString path = m_drive->host(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= 1; }, 60000));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    QVERIFY(before.contains("tick="));
+    const qint64 tick = readCheckpoint(*m_drive, QStringLiteral("COM3")).tick;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= tick + 2; }, 60000));
+    QVERIFY(old.seek(0));
+    QCOMPARE(old.readAll(), before);
+    process.terminate();
+    QCOMPARE(player_test::finish(process).exitCode, 128 + SIGTERM);
+}
+
+// Checkpoints made by hand or by mistake: a place that cannot be one of the program is
+// refused with its cause and nothing is sent or written; one at a line's end goes on with the
+// next line, and one written before stages were kept is a program that was playing.
+void PlayerTest::handMadeCheckpoints_data() {
+    QTest::addColumn<QString>("of");            // the program file it names
+    QTest::addColumn<QStringList>("changed");   // fields over a checkpoint at the start
+    QTest::addColumn<QStringList>("arguments"); // after play --resume
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("says");  // refused: what its one line says
+    QTest::addColumn<QByteArray>("heard"); // played: what the device hears
+    const QString two = QStringLiteral("TwoLines.txt"), list = QStringLiteral("Programs.txt");
+    const auto refused = [&](const char *name, const QString &of, const QStringList &changed,
+                             const char *says, const QStringList &arguments = {}) {
+        QTest::newRow(name) << of << changed << arguments << 1 << QByteArray(says) << QByteArray();
+    };
+    refused("a program past the play's", two, {"index=1"}, "place past its programs");
+    refused("a pass past the repeats", two, {"repeat=2", "pass=3"}, "pass beyond its repeats");
+    refused("repeat 0", two, {"repeat=0"}, "not a checkpoint of kxt-play (a number)");
+    refused("repeat 1000", two, {"repeat=1000"}, "repeat beyond 999");
+    refused("an unknown firmware", two, {"firmware=newest"}, "unknown firmware");
+    refused("an unknown stage", two, {"stage=halfway"}, "unknown stage");
+    refused("a tick past the program", two, {"tick=2147483647"}, "tick 2147483647 lies beyond");
+    refused("a line past the program", two, {"line=3"}, "line 3 lies beyond");
+    refused("a tick outside its line", two, {"line=2", "tick=1"}, "tick 1 of line 2 lies beyond");
+    refused("a program the file has not", two, {"programs=1 7"}, "program 7 lies beyond");
+    refused("a folder for its file", QStringLiteral("@folder"), {}, "which is no program file");
+    refused("another file named", two, {}, "was of", {QStringLiteral("@Programs.txt")});
+    refused("another program named", list, {"programs=3"}, "was of other programs",
+            {QStringLiteral("@Programs.txt"), QStringLiteral("1")});
+    // Line 1 (3 s) has played whole: the run's light, line 2's frequency, the end.
+    QTest::newRow("at the end of a line")
+        << two << QStringList{"tick=3"} << QStringList{} << 0 << QByteArray()
+        << QByteArray("44"
+                      "783"
+                      "12"
+                      "12");
+    QTest::newRow("from before stages were kept")
+        << two << QStringList{"stage=", "entry=", "line=2", "tick=4"} << QStringList{} << 0
+        << QByteArray()
+        << QByteArray("44"
+                      "783"
+                      "12"
+                      "12");
+    QTest::newRow("of a play that had played to its end")
+        << two << QStringList{"stage=done"} << QStringList{} << 0 << QByteArray() << QByteArray();
+    QTest::newRow("named by its file and program, in the window's form")
+        << list << QStringList{"programs=3"}
+        << QStringList{QStringLiteral("C:\\ZRTherapy\\Programs.txt"), QStringLiteral("3")} << 0
+        << QByteArray()
+        << QByteArray("44"
+                      "783"
+                      "12"
+                      "12");
+}
+
+void PlayerTest::handMadeCheckpoints() {
+    QFETCH(QString, of);
+    QFETCH(QStringList, changed);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, says);
+    QFETCH(QByteArray, heard);
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\TwoLines.txt"),
+                 "[Two]\r\nA\t\t10.000\t\tHz\t0\t0\t3\t\r\nB\t\t7.830\t\tHz\t0\t0\t2\t\r\n"
+                 "[STOP]\r\n");
+    const QString file = of == QLatin1String("@folder")
+                             ? m_drive->driveC()
+                             : m_drive->host(QStringLiteral("C:\\ZRTherapy\\") + of);
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint"),
+                 handMadeCheckpoint(file, changed));
+    arguments.replaceInStrings(QStringLiteral("@Programs.txt"), m_file);
+    const auto before = driveContents(*m_drive);
+    const Result resumed =
+        run(QStringList{QStringLiteral("play"), QStringLiteral("--resume")} + arguments);
+    QCOMPARE(resumed.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(oneLine(resumed.err).startsWith("kxt-play: ") && resumed.err.contains(says),
+                 resumed.err.constData());
+        QCOMPARE(driveContents(*m_drive), before);
+        QCOMPARE(m_device->stream(), QByteArray());
+        return;
+    }
+    QVERIFY(m_device->waitForBytes(heard.size(), 10000));
+    QCOMPARE(m_device->stream(), heard);
+    QVERIFY(!platform::fileExists(QStringLiteral("C:\\WooKxDaz9\\kxt-play\\COM3.checkpoint")));
+}
+
+// A time scale the wire cannot carry (commands that merge, waits that never end) or that is
+// no number at all: refused before anything is sent or written.
+void PlayerTest::refusesATimeScaleItCannotKeep_data() {
+    QTest::addColumn<QString>("scale");
+    for (const char *scale : {"0", "-1", "nan", "inf", "abc", "1e9", "3e6", "0.001", "0,05"})
+        QTest::newRow(scale) << QString::fromLatin1(scale);
+}
+
+void PlayerTest::refusesATimeScaleItCannotKeep() {
+    QFETCH(QString, scale);
+    const auto before = driveContents(*m_drive);
+    const Result refused = run({QStringLiteral("play"), m_file, QStringLiteral("3")},
+                               {{QStringLiteral("ZRT_TIME_SCALE"), scale}});
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(refused.err, ("kxt-play: ZRT_TIME_SCALE is '" + scale +
+                           "', not a number from 0.01 to 100 (1 is real time); set it so or "
+                           "unset it\n")
+                              .toUtf8());
+    QCOMPARE(m_device->stream(), QByteArray());
+    QCOMPARE(driveContents(*m_drive), before);
+}
+
+// The program's own paths: C:\... on drive C and Z:\... for a host path, for the program file,
+// the client file and a --resume's file; and a file whose name is in the code page of the
+// program's users (copied from Windows as it was), which UTF-8 cannot spell.
+void PlayerTest::pathsAsTheWindowShowsThem() {
+    const Result byDrive =
+        run({QStringLiteral("list"), QStringLiteral("C:\\ZRTherapy\\Programs.txt")});
+    QCOMPARE(byDrive.exitCode, 0);
+    QVERIFY(byDrive.out.startsWith("1\t P1 \t0:0:30\t0:0:39\n"));
+    const QString zForm = QStringLiteral("Z:") + QString(m_file).replace(u'/', u'\\');
+    QCOMPARE(run({QStringLiteral("plan"), zForm, QStringLiteral("1")}).exitCode, 0);
+
+    // Bytes E8 ED F8: "číř" in Windows-1250, no UTF-8 at all.
+    const QString folder = m_drive->host(QStringLiteral("C:\\ZRTherapy"));
+    QFile named(folder + QStringLiteral("/x.txt"));
+    QVERIFY(named.open(QIODevice::WriteOnly));
+    named.write(programs);
+    named.close();
+    const QByteArray raw = QFile::encodeName(folder) + "/\xe8\xed\xf8.txt";
+    QVERIFY(::rename(QFile::encodeName(named.fileName()).constData(), raw.constData()) == 0);
+    // Qt could not remove it with the drive: its name is no text Qt can spell.
+    const auto removed = qScopeGuard([raw] { ::unlink(raw.constData()); });
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" list \"$1/$(printf '\\350\\355\\370').txt\""),
+                 QStringLiteral(KXT_PLAY), folder});
+    QVERIFY(shell.waitForFinished(30000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    QVERIFY(shell.readAllStandardOutput().startsWith("1\t P1 \t0:0:30\t0:0:39\n"));
+
+    // A client in the window's form; cut, and gone on with in that form too.
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
+    QVERIFY(QDir().mkpath(m_drive->host(QStringLiteral("C:\\ZRTherapy\\QDBZ5"))));
+    janNovak(m_drive->host(QStringLiteral("C:\\ZRTherapy\\QDBZ5\\Novak.txt")));
+    QCOMPARE(run({QStringLiteral("play"), QStringLiteral("C:\\ZRTherapy\\Programs.txt"),
+                  QStringLiteral("1"), QStringLiteral("--client"),
+                  QStringLiteral("C:\\ZRTherapy\\QDBZ5\\Novak.txt")},
+                 {{QStringLiteral("KXT_PLAY_CUT_AT"), QStringLiteral("kill:tick:1")}})
+                 .exitCode,
+             137);
+    const Result resumed = run({QStringLiteral("play"), QStringLiteral("--resume"), zForm});
+    QVERIFY2(resumed.exitCode == 0, resumed.err.constData());
+    QCOMPARE(
+        platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt")).value(0),
+        QStringLiteral("Jan Novak "));
+}
+
+// Drive C that is not there is made; one that cannot be is refused, saying what is in the
+// way, before the device hears anything.
+void PlayerTest::driveCIsMadeOrItsObstacleNamed() {
+    QTemporaryDir elsewhere;
+    const QString missing = elsewhere.filePath(QStringLiteral("new/drive_c"));
+    const Result made = run({QStringLiteral("play"), m_file, QStringLiteral("3"),
+                             QStringLiteral("--port"), m_device->slavePath()},
+                            {{QStringLiteral("ZRT_DRIVE_C"), missing}});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+    QVERIFY(QFileInfo(missing + QStringLiteral("/WooKxDaz9/kxt-play")).isDir());
+    const qsizetype heard = m_device->stream().size();
+
+    QFile blocking(elsewhere.filePath(QStringLiteral("file")));
+    QVERIFY(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    const Result refused =
+        run({QStringLiteral("play"), m_file, QStringLiteral("3"), QStringLiteral("--port"),
+             m_device->slavePath()},
+            {{QStringLiteral("ZRT_DRIVE_C"), blocking.fileName() + QStringLiteral("/drive_c")}});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(oneLine(refused.err).contains((blocking.fileName() + " is not a folder").toUtf8()),
+             refused.err.constData());
+    QTest::qWait(platform::scaled(2000));
+    QCOMPARE(m_device->stream().size(), heard);
+}
+
+// A file's bytes never steer the terminal: control characters in what kxt-play prints (the
+// list, the plan, its errors and its progress) are shown escaped.
+void PlayerTest::fileBytesReachTheTerminalEscaped() {
+    // ESC clears the screen, NUL cuts the line, DEL and the C1 control CSI (a UTF-8 file).
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Odd.txt"),
+                 "\xEF\xBB\xBF[Cl\x1B[2Jear\x7F]\r\nA\t\t10.000\t\tHz\t0\t0\t2\t\r\n"
+                 "[Cu\xC2\x9Bt\x01]\r\nA\t\t10.000\t\tHz\t0\t0\t2\t\r\n[STOP]\r\n");
+    const QString odd = m_drive->host(QStringLiteral("C:\\ZRTherapy\\Odd.txt"));
+    const auto raw = [](const QByteArray &bytes) {
+        for (const char c : bytes)
+            if ((uchar(c) < 0x20 && c != '\t' && c != '\n') || uchar(c) == 0x7F) return true;
+        return bytes.contains("\xC2\x9B");
+    };
+    const Result list = run({QStringLiteral("list"), odd});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out, QByteArray("1\t Cl\\x1B[2Jear\\x7F \t0:0:2\t0:0:11\n2\t Cu\\x9Bt\\x01 "
+                                  "\t0:0:2\t0:0:11\n"));
+    const Result missing = run({QStringLiteral("plan"), odd, QStringLiteral("a\x1B[2Jb")});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(!raw(missing.err) && missing.err.contains("'a\\x1B[2Jb'"), missing.err.constData());
+    const Result played =
+        run({QStringLiteral("play"), odd, QStringLiteral("1"), QStringLiteral("2")});
+    QCOMPARE(played.exitCode, 0);
+    QVERIFY2(!raw(played.err) && played.err.contains("Cl\\x1B[2Jear\\x7F"), played.err.constData());
+}
+
+// The progress of a play: in a log, a line at each program line and at the end of each
+// program, with the pass and the time left in all; on a terminal one row rewritten in place,
+// never wider than the terminal. A client heading's birth date, address, telephone and e-mail
+// stay out of both.
+void PlayerTest::progressInALogAndOnATerminal() {
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Client.txt"),
+                 "[Client=Novak;Jan;;05.03.1980;Street 1;Town;n1;n2;777123456;jan@x.cz]\r\n"
+                 "A\t\t10.000\t\tHz\t0\t0\t3\t\r\n[Other]\r\nB\t\t7.830\t\tHz\t0\t0\t2\t\r\n"
+                 "[STOP]\r\n");
+    const QString file = m_drive->host(QStringLiteral("C:\\ZRTherapy\\Client.txt"));
+    const QStringList arguments = {QStringLiteral("play"),     file,
+                                   QStringLiteral("1"),        QStringLiteral("2"),
+                                   QStringLiteral("--repeat"), QStringLiteral("2")};
+    const auto private_ = [](const QByteArray &text) {
+        for (const char *kept : {"1980", "Street", "Town", "777123456", "jan@x.cz", "n1"})
+            if (text.contains(kept)) return true;
+        return false;
+    };
+    const Result logged = run(arguments);
+    QCOMPARE(logged.exitCode, 0);
+    const QList<QByteArray> log = logged.err.trimmed().split('\n');
+    // The times a run really takes: Client 11.7 s (1.3 s of light, 1.3 s of its first send,
+    // 3 s, 6.1 s of end codes), Other 10.7 s, and 0.5 s between two runs.
+    QCOMPARE(log.value(0), QByteArray("COM3  pass 1/2  1/2: 1 Client (Jan Novak)  line 1/1  "
+                                      "0:0:9 left of 0:0:12, 0:0:44 in all"));
+    QVERIFY2(log.contains("COM3  pass 1/2  1/2: 1 Client (Jan Novak)  line 1/1  0:0:0 left of "
+                          "0:0:12, 0:0:35 in all"),
+             logged.err.constData());
+    QVERIFY2(log.contains("COM3  pass 2/2  1/2: 1 Client (Jan Novak)  line 1/1  0:0:9 left of "
+                          "0:0:12, 0:0:20 in all"),
+             logged.err.constData());
+    QCOMPARE(log.last(),
+             QByteArray("COM3  pass 2/2  2/2: 2 Other  line 1/1  0:0:0 left of 0:0:11"));
+    QVERIFY2(!private_(logged.err), logged.err.constData());
+
+    // A terminal 50 columns wide.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    const auto closed = qScopeGuard([master] { ::close(master); });
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    winsize size{};
+    size.ws_col = 50;
+    size.ws_row = 20;
+    QVERIFY(::ioctl(master, TIOCSWINSZ, &size) == 0);
+    QProcess process;
+    process.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(master)));
+    player_test::start(process, arguments);
+    QByteArray shown;
+    const auto readShown = [&] {
+        char buffer[4096];
+        pollfd ready{master, POLLIN, 0};
+        while (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            shown.append(buffer, n);
+        }
+    };
+    while (!process.waitForFinished(50))
+        readShown();
+    readShown();
+    QCOMPARE(process.exitCode(), 0);
+    const QList<QByteArray> rows =
+        shown.replace("\r\n", "\n").replace("\r\x1B[K", "\n").split('\n');
+    int progressRows = 0;
+    for (const QByteArray &row : rows) {
+        QVERIFY2(row.size() < 50, row.constData());
+        if (row.startsWith("COM3  pass ")) ++progressRows;
+    }
+    QVERIFY2(progressRows >= 10, shown.constData());
+    // The last row the play showed: its last program at its end.
+    QByteArray last;
+    for (const QByteArray &row : rows)
+        if (row.startsWith("COM3")) last = row;
+    QVERIFY2(last.startsWith("COM3  pass 2/2  2/2: 2 Other  line 1/1  0:0:0 "), shown.constData());
+    QVERIFY2(!private_(shown), shown.constData());
+}
+
+// The drive turns read-only during a play: the play goes on to its end and says so, which file
+// to remove, and that a --resume would play again what it has played.
+void PlayerTest::finishedPlayWhoseCheckpointCannotGo() {
+    if (const QString why = failing_disk::unavailable(); !why.isEmpty()) QSKIP(qPrintable(why));
+    QProcess process;
+    player_test::start(process, {QStringLiteral("play"), m_file, QStringLiteral("P1")});
+    QVERIFY(QTest::qWaitFor(
+        [&] { return readCheckpoint(*m_drive, QStringLiteral("COM3")).tick >= 3; }, 60000));
+    const QString folder = m_drive->host(QStringLiteral("C:\\WooKxDaz9\\kxt-play"));
+    const ReadOnlyFolder readOnly(folder);
+    QVERIFY(readOnly.isMounted());
+    const Result played = player_test::finish(process);
+    QCOMPARE(played.exitCode, 0);
+    const QList<QByteArray> log = played.err.trimmed().split('\n');
+    QVERIFY2(log.last().startsWith("kxt-play: COM3: the play finished, but its checkpoint cannot "
+                                   "be removed (") &&
+                 log.last().endsWith(("remove " + folder +
+                                      "/COM3.checkpoint yourself, or a --resume would play again "
+                                      "from where it last stood")
+                                         .toUtf8()),
+             played.err.constData());
+    QCOMPARE(played.err.count("no checkpoint kept"), 1);
+    const QByteArray whole = bytesOf(playback::planRun(block(programs, 1), oldFirmware()));
+    QVERIFY(m_device->waitForBytes(whole.size(), 10000));
+    QCOMPARE(m_device->stream(), whole);
 }
 
 QTEST_GUILESS_MAIN(PlayerTest)

@@ -71,6 +71,8 @@ private slots:
     void noDisplayInTheDesktopsLanguage_data();
     void noDisplayInTheDesktopsLanguage();
     void missingInstallationIsExplainedAndEnds();
+    void unusableTimeScaleIsRefused_data();
+    void unusableTimeScaleIsRefused();
 };
 
 void CommandLineTest::answersBeforeAnythingElse_data() {
@@ -259,6 +261,55 @@ void CommandLineTest::missingInstallationIsExplainedAndEnds() {
              qPrintable(shown[1]));
     QVERIFY(!platform::dirExists(QStringLiteral("C:\\WooKxDaz9")));
     QVERIFY(!platform::dirExists(QStringLiteral("C:\\ZRTherapy")));
+}
+
+// A time scale the programs cannot keep is refused by every program that paces itself by it,
+// with one line and exit code 2, before anything is made; the window, started from a menu
+// where nobody reads standard error, shows it as well.
+void CommandLineTest::unusableTimeScaleIsRefused_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("shown"); // in a message box as well
+    QTest::newRow("ZRTherapy without a display")
+        << QStringLiteral(ZRTHERAPY_PATH) << QStringList() << QStringLiteral("0") << false;
+    QTest::newRow("ZRTherapy on a display")
+        << QStringLiteral(ZRTHERAPY_PATH) << QStringList{"-platform", "offscreen"}
+        << QStringLiteral("3e6") << true;
+    QTest::newRow("DeviceSim") << QStringLiteral(DEVICESIM_PATH) << QStringList()
+                               << QStringLiteral("nan") << false;
+}
+
+void CommandLineTest::unusableTimeScaleIsRefused() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, scale);
+    QFETCH(bool, shown);
+    TestDrive drive;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString root = QDir(drive.driveC() + QStringLiteral("/..")).absolutePath();
+    const QStringList before = entriesBelow(root);
+    const QString record = home.filePath(QStringLiteral("record.txt"));
+    QProcessEnvironment environment = withoutDisplay(home.path());
+    environment.insert(QStringLiteral("ZRT_DIALOG_RECORD"), record);
+    environment.insert(QStringLiteral("ZRT_TIME_SCALE"), scale);
+    const Ended ended = run(program, arguments, environment, home.path());
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.exitCode, 2);
+    const QString line = QStringLiteral("%1: ZRT_TIME_SCALE is '%2', not a number from 0.01 to 100 "
+                                        "(1 is real time); set it so or unset it")
+                             .arg(QFileInfo(program).fileName(), scale);
+    // (Qt's own remark on the session may come first where an application object is made.)
+    if (shown)
+        QVERIFY2(ended.err.endsWith(u'\n' + line + u'\n'), qPrintable(ended.err));
+    else
+        QCOMPARE(ended.err, line + u'\n');
+    QFile file(record);
+    QCOMPARE(file.open(QIODevice::ReadOnly), shown);
+    if (shown)
+        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), QStringLiteral("message: ") + line);
+    QCOMPARE(entriesBelow(root), before);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
