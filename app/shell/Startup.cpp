@@ -2,6 +2,7 @@
 #include "shell/Unit19.h"
 
 #include "device/Commands.h"
+#include "editor/ProgramEditor.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
 #include "platform/Codepage.h"
@@ -326,6 +327,8 @@ void TForm19::restoreIfMinimised() {
 // The end button: the window shows its resting state while it closes; leave() has already
 // closed the port and removed the marker, so nothing waits any more.
 void TForm19::KonecClick() {
+    // Programs edited and not saved are asked about before the program ends.
+    if (m_editor && m_editor->isVisible() && !m_editor->mayClose()) return;
     leave();
     CasovLista.stop();
     if (platform::fileExists(shell::picture(QStringLiteral("TherapyL0.png")))) {

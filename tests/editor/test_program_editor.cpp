@@ -151,10 +151,14 @@ void ProgramEditorTest::undoRedoAndUnsavedChanges() {
     QVERIFY(window->isVisible());
     QVERIFY(
         rig.dialogs.texts(ScriptedDialogs::Confirm).last().contains(QStringLiteral("test.txt")));
-    // The program closing asks too, and stays when told No.
+    // The program closing asks too, by its window or by its End button, and stays when told
+    // No.
     rig.dialogs.answer(false);
     QVERIFY(!form->close());
-    QVERIFY(form->isVisible() || !form->isHidden());
+    rig.dialogs.answer(false);
+    form->KonecClick();
+    QVERIFY(!form->terminateRequested() && window->isVisible());
+    QCOMPARE(rig.dialogs.texts(ScriptedDialogs::Confirm).size(), 3);
     rig.dialogs.answer(true);
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
