@@ -268,27 +268,24 @@ void ProgramEditor::build() {
     m_timelineNote->setWordWrap(true);
     m_timelineNote->hide();
 
-    auto *programSide = new QWidget(this);
-    auto *programLayout = new QVBoxLayout(programSide);
-    programLayout->setContentsMargins(0, 0, 0, 0);
-    programLayout->addWidget(m_programsLabel);
-    programLayout->addWidget(m_programs, 1);
-    auto *programButtons = new QGridLayout;
-    for (int k = 0; k < programActions.size(); ++k)
-        programButtons->addWidget(button(programActions.at(k)), k / 2, k % 2);
-    programLayout->addLayout(programButtons);
-
-    auto *stepSide = new QWidget(this);
-    auto *stepLayout = new QVBoxLayout(stepSide);
-    stepLayout->setContentsMargins(0, 0, 0, 0);
-    stepLayout->addWidget(m_stepsLabel);
-    stepLayout->addWidget(m_steps, 1);
-    // Two rows: at a large scale one row of six would be wider than the screen.
-    auto *stepButtons = new QGridLayout;
-    for (int k = 0; k < stepActions.size(); ++k)
-        stepButtons->addWidget(button(stepActions.at(k)), k / 3, k % 3);
-    stepButtons->setColumnStretch(3, 1);
-    stepLayout->addLayout(stepButtons);
+    // A part of the window: its label, what it shows, and its buttons in rows of `columns`
+    // (at a large scale one row would be wider than the screen).
+    const auto side = [this, &button](QLabel *label, QWidget *shown,
+                                      const QList<QAction *> &actions, int columns) {
+        auto *part = new QWidget(this);
+        auto *layout = new QVBoxLayout(part);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(label);
+        layout->addWidget(shown, 1);
+        auto *buttons = new QGridLayout;
+        for (int k = 0; k < actions.size(); ++k)
+            buttons->addWidget(button(actions.at(k)), k / columns, k % columns);
+        buttons->setColumnStretch(columns, 1);
+        layout->addLayout(buttons);
+        return part;
+    };
+    QWidget *programSide = side(m_programsLabel, m_programs, programActions, 2);
+    QWidget *stepSide = side(m_stepsLabel, m_steps, stepActions, 3);
 
     auto *timelineSide = new QWidget(this);
     auto *timelineLayout = new QVBoxLayout(timelineSide);

@@ -3,6 +3,7 @@
 #include "device/Commands.h"
 #include "platform/Errors.h"
 #include "platform/TextTable.h"
+#include "platform/Texts.h"
 #include "playback/ProgramFile.h"
 #include "playback/Run.h"
 
@@ -323,12 +324,8 @@ constexpr platform::TextRow messages[] = {
         u8"„%1“ ist keine Zahl",
         u8"”%1” är inget tal",
         u8"«%1» — не число"),
-    row(NotAWholeNumber,
-        u8"„%1“ není celé číslo",
-        u8"\"%1\" is not a whole number",
-        u8"„%1“ ist keine ganze Zahl",
-        u8"”%1” är inget heltal",
-        u8"«%1» — не целое число"),
+    // The program's own text, which the line parser gives for the same fault.
+    row(NotAWholeNumber, nullptr, nullptr, nullptr, nullptr, nullptr),
     row(NegativeTime,
         u8"„%1“: doba nemůže být záporná",
         u8"\"%1\": a duration cannot be negative",
@@ -487,8 +484,11 @@ QString checkKindText(CheckKind kind, int language) {
 
 QString checkText(const CheckFinding &finding, int language) {
     language = knownLanguage(language);
-    QString text = platform::filledText(
-        platform::lookUpText(messages, int(finding.id), language, QString()), finding.args);
+    const QString pattern =
+        finding.id == NotAWholeNumber
+            ? platform::text(platform::TextId::NotAWholeNumber, language)
+            : platform::lookUpText(messages, int(finding.id), language, QString());
+    QString text = platform::filledText(pattern, finding.args);
     if (finding.field >= 1 && finding.field <= 8)
         text = QString::fromUtf8(fieldNames[finding.field - 1][language]) + QStringLiteral(": ") +
                text;

@@ -217,6 +217,16 @@ QChar separatorOf(const QStringList &lines) {
     return QLatin1Char(',');
 }
 
+// The program read, or that nothing could be played, with how much of the input was read.
+ImportResult finished(ImportResult result, const QStringList &program, int steps, int lines) {
+    result.notes.append({0, StepsRead, {QString::number(steps), QString::number(lines)}, false});
+    if (steps > 0)
+        result.programs.append(program);
+    else
+        result.notes.append({0, NoPrograms, {}, true});
+    return result;
+}
+
 } // namespace
 
 ImportResult importCsv(const QStringList &lines, const QString &programName) {
@@ -304,13 +314,7 @@ ImportResult importCsv(const QStringList &lines, const QString &programName) {
             f->value.thousandths, by ? std::optional<qint64>(by->value.thousandths) : std::nullopt,
             unitText, seconds->seconds)));
     }
-    result.notes.append(
-        {0, StepsRead, {QString::number(rows), QString::number(lines.size())}, false});
-    if (rows > 0)
-        result.programs.append(data);
-    else
-        result.notes.append({0, NoPrograms, {}, true});
-    return result;
+    return finished(std::move(result), data, rows, int(lines.size()));
 }
 
 ImportResult importList(const QStringList &lines, const QString &programName) {
@@ -359,13 +363,7 @@ ImportResult importList(const QStringList &lines, const QString &programName) {
             step ? std::optional<qint64>(step->thousandths) : std::nullopt, unit,
             seconds->seconds)));
     }
-    result.notes.append(
-        {0, StepsRead, {QString::number(rows), QString::number(lines.size())}, false});
-    if (rows > 0)
-        result.programs.append(data);
-    else
-        result.notes.append({0, NoPrograms, {}, true});
-    return result;
+    return finished(std::move(result), data, rows, int(lines.size()));
 }
 
 ImportResult importProgramFile(const QStringList &lines, const QStringList &existingNames) {
