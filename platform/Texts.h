@@ -63,22 +63,35 @@ enum class TextId {
     WishNotKept,          // %1 what failed
     EditorNotStarted,     // the hand-over to the outside editor failed
     // The timeline of a program: its window, its table's columns, its picture.
-    TimelineTitle,     // the window's title
-    TimelineSaveAs,    // the button that saves the picture
-    TimelineTable,     // the button that shows the table
-    LineColumn,        // the table's columns
-    NameColumn,        //
-    StartColumn,       //
-    EndColumn,         //
-    FrequencyColumn,   //
-    UnitColumn,        //
-    ReceivedColumn,    // what the device receives, beside what the file writes
-    TimelineTotal,     // before the run's real length
-    TimelineCountdown, // %1 the program's total as its countdown counts it
-    TimelineEndsAt,    // before when a run started now would end
-    WrittenInFile,     // %1 the frequency as the file writes it, where the device gets another
-    PictureNotEncoded, // a reason
-    PictureKinds,      // %1 the file asked for
+    TimelineTitle,         // the window's title
+    TimelineSaveAs,        // the button that saves the picture
+    TimelineTable,         // the button that shows the table
+    LineColumn,            // the table's columns
+    NameColumn,            //
+    StartColumn,           //
+    EndColumn,             //
+    FrequencyColumn,       //
+    UnitColumn,            //
+    ReceivedColumn,        // what the device receives, beside what the file writes
+    TimelineTotal,         // before the run's real length
+    TimelineCountdown,     // %1 the program's total as its countdown counts it
+    TimelineEndsAt,        // before when a run started now would end
+    WrittenInFile,         // %1 the frequency as the file writes it, where the device gets another
+    PictureNotEncoded,     // a reason
+    PictureKinds,          // %1 the file asked for
+    TimelineZoomIn,        // the buttons that zoom over time
+    TimelineZoomOut,       //
+    TimelineWhole,         // the button that shows the whole program again
+    TimelineZoomInKeys,    // their keys, in their tooltips
+    TimelineZoomOutKeys,   //
+    TimelineWholeKeys,     //
+    TimelineMoveKeys,      // the keys that move along the time, in the scroll bar's tooltip
+    TimelineTimeShown,     // the scroll bar's name
+    TimelineCompare,       // before the choice of a program to compare with
+    TimelineCompareNone,   // that choice's first entry: no other program
+    TimelinePictureSize,   // before the size of the pictures saved, beside Save as
+    TimelinePictureWidth,  // the names of its two fields
+    TimelinePictureHeight, //
     // The installer's own.
     CannotCreateFolder,   // %1 folder
     LanguageFileTooShort, // %1 language file

@@ -13,7 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -77,6 +76,12 @@ int main(int argc, char *argv[]) {
         QStringLiteral("What plot or import writes: for plot a picture ending in .png, .pdf or (on "
                        "Linux) .svg; for import a new program file."),
         QStringLiteral("OUT"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"),
+        QStringLiteral("The picture plot draws, in pixels (default %1x%2).")
+            .arg(timeline::defaultPictureSize.width())
+            .arg(timeline::defaultPictureSize.height()),
+        QStringLiteral("WxH"));
     platform::CommandLineTerms terms;
     terms.program = QStringLiteral("kxt-play");
     terms.description = QStringLiteral(
@@ -84,7 +89,8 @@ int main(int argc, char *argv[]) {
         "  list FILE               the programs of FILE with their total time and how long\n"
         "                          a run of each really takes\n"
         "  plan FILE PROGRAM       the commands of a run, their ticks and when they go out\n"
-        "  plot FILE PROGRAM -o OUT  the run's timeline as a PNG, PDF or SVG picture\n"
+        "  plot FILE PROGRAM -o OUT [--size WxH]  the run's timeline as a PNG, PDF or SVG\n"
+        "                          picture\n"
         "  play FILE PROGRAM...    plays the programs on the device\n"
         "  check FILE...           what is wrong in program files, as FILE:LINE:COLUMN: ...\n"
         "  import FILE -o OUT      a CSV file, a list of steps or programs as a new program file\n"
@@ -92,7 +98,7 @@ int main(int argc, char *argv[]) {
         "  stop --port COMn        ends the play on that port as Stop does\n"
         "PROGRAM is a program's number in the list or its name.");
     terms.options = {portOption,   clientOption,  repeatOption, firmwareOption,
-                     resumeOption, replaceOption, outputOption};
+                     resumeOption, replaceOption, outputOption, sizeOption};
     terms.arguments = QStringLiteral(
         "list|plan|plot|play FILE [PROGRAM...] | check FILE... | import FILE -o OUT | status "
         "| stop");
@@ -122,8 +128,10 @@ int main(int argc, char *argv[]) {
     if (!playing && !stopping && parser.isSet(portOption))
         return refuse(QStringLiteral("--port is for play and stop"));
     if (importing) {
-        if (parser.isSet(firmwareOption))
-            return refuse(QStringLiteral("--firmware is not for import"));
+        for (const QCommandLineOption *option : {&firmwareOption, &sizeOption})
+            if (parser.isSet(*option))
+                return refuse(
+                    QStringLiteral("--%1 is not for import").arg(option->names().constLast()));
         if (arguments.size() != 1)
             return refuse(arguments.isEmpty()
                               ? QStringLiteral("import needs FILE")
@@ -139,7 +147,7 @@ int main(int argc, char *argv[]) {
         return code;
     }
     if (checking) {
-        for (const QCommandLineOption *option : {&firmwareOption, &outputOption})
+        for (const QCommandLineOption *option : {&firmwareOption, &outputOption, &sizeOption})
             if (parser.isSet(*option))
                 return refuse(
                     QStringLiteral("--%1 is not for check").arg(option->names().constLast()));
@@ -152,7 +160,7 @@ int main(int argc, char *argv[]) {
         return code;
     }
     if (status || stopping) {
-        for (const QCommandLineOption *option : {&firmwareOption, &outputOption})
+        for (const QCommandLineOption *option : {&firmwareOption, &outputOption, &sizeOption})
             if (parser.isSet(*option))
                 return refuse(
                     QStringLiteral("--%1 is not for %2").arg(option->names().constLast(), command));
@@ -182,6 +190,16 @@ int main(int argc, char *argv[]) {
     const bool plotting = command == QLatin1String("plot");
     if (!plotting && parser.isSet(outputOption))
         return refuse(QStringLiteral("--output is for plot and import"));
+    if (!plotting && parser.isSet(sizeOption)) return refuse(QStringLiteral("--size is for plot"));
+    const std::optional<QSize> size = parser.isSet(sizeOption)
+                                          ? timeline::pictureSizeOf(parser.value(sizeOption))
+                                          : timeline::defaultPictureSize;
+    if (!size)
+        return refuse(QStringLiteral("--size is WIDTHxHEIGHT in pixels, each from %1 to %2, not "
+                                     "'%3'")
+                          .arg(timeline::smallestPictureSide)
+                          .arg(timeline::largestPictureSide)
+                          .arg(parser.value(sizeOption)));
     const QString output = parser.value(outputOption);
     if (plotting && timeline::pictureKindOf(output).isEmpty()) {
         const QString kinds =
@@ -265,11 +283,9 @@ int main(int argc, char *argv[]) {
             const timeline::Timeline picture = timeline::buildTimeline(
                 shown.program.lines, shown.plan, playback::runTimes(shown.plan, shown.settings),
                 timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false));
-            timeline::PictureOptions options;
-            options.startedAt = QDateTime::currentDateTime();
-            const QSize size(1200, 500);
-            const QByteArray bytes =
-                timeline::picture(picture, timeline::pictureKindOf(output), size, options);
+            // No run of it goes on: the picture says how long one takes, not when it would end.
+            const QByteArray bytes = timeline::picture({picture}, timeline::pictureKindOf(output),
+                                                       *size, timeline::PictureOptions());
             // Whole or not at all: a picture cut short would look like a short program.
             QSaveFile out(output);
             if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||

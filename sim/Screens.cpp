@@ -1,6 +1,7 @@
 // Pictures of the main window for review: the screen it opened on, the window as it opened
 // (its design size, unless the screen is smaller) and at 1600 x 900, in the five languages,
-// with the settings panel open, against a virtual device on a temporary drive.
+// with the settings panel open, against a virtual device on a temporary drive; the timeline
+// window beside it, on a program of 300 lines, zoomed in, and beside a second program.
 // Usage: kxt_screens <folder> <pictures folder>
 #include "clients/Unit2.h"
 #include "editor/ProgramEditor.h"
@@ -12,6 +13,7 @@
 #include "platform/Waits.h"
 #include "shell/Unit19.h"
 #include "sim/PtyDevice.h"
+#include "timeline/TimelineWindow.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -37,6 +39,54 @@ bool save(QWidget &window, const QString &path) {
     settle(200);
     const bool ok = window.grab().save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// A long program (300 lines of a minute or two, frequencies from 7.83 Hz to 5 kHz), a short one
+// with a sweep, and one held for hours: what the timeline must keep readable.
+QByteArray timelinePrograms() {
+    static constexpr double frequencies[] = {7.83, 10,  40,  111, 285,  432,  528, 639,
+                                             728,  741, 852, 963, 1000, 2500, 5000};
+    QByteArray file = "[Long program, 300 lines]\r\n";
+    for (int line = 1; line <= 300; ++line)
+        file += QStringLiteral("Step %1\t\t%2\t\tHz\t0\t1\t%3\t\r\n")
+                    .arg(line)
+                    .arg(frequencies[(line * 7) % std::size(frequencies)], 0, 'f', 3)
+                    .arg((line * 13) % 60)
+                    .toLatin1();
+    file += "[Regenerace]\r\nAlfa\t\t728.000\t\tHz\t0\t40\t0\t\r\n"
+            "Sweep\t100.000\t200.000\t10.000\tHz\t0\t30\t30\t\r\n"
+            "Krok\t\t2.500\t\tkHz\t1\t0\t0\t\r\n"
+            "[Held for ten hours]\r\nHeld\t\t432.000\t\tHz\t10\t0\t0\t\r\n[STOP]\r\n";
+    return file;
+}
+
+// The timeline of the long program beside the main window (the whole screen), then the window
+// alone, zoomed in, and comparing the long program with the short one.
+bool shootTimeline(TForm19 &form, const QString &prefix) {
+    // Opened as the program editor hands a file back: without the file dialog.
+    const QString file = QStringLiteral("C:\\ZRTherapy\\Timeline.txt");
+    platform::writeBytes(file, timelinePrograms());
+    platform::writeBytes(QStringLiteral("C:\\WooKxDaz9\\AdresaAktKX.txt"), file.toLatin1());
+    form.SouborExport = file;
+    form.OpenClick();
+    form.openTimeline(0);
+    timeline::TimelineWindow *window = form.timelineWindow();
+    if (!window) return false;
+    bool ok = true;
+    settle(300);
+    const QPixmap screen = form.screen()->grabWindow(0);
+    if (!screen.isNull()) ok &= screen.save(prefix + QStringLiteral("-screen.png"));
+    ok &= save(*window, prefix + QStringLiteral(".png"));
+    window->Picture->zoomBy(12, 0);
+    ok &= save(*window, prefix + QStringLiteral("-zoomed.png"));
+    window->Picture->showWhole();
+    window->Compare->setCurrentIndex(2);
+    window->CompareChange();
+    ok &= save(*window, prefix + QStringLiteral("-compared.png"));
+    form.openTimeline(2);
+    ok &= save(*window, prefix + QStringLiteral("-hours.png"));
+    window->close();
     return ok;
 }
 
@@ -96,6 +146,8 @@ int main(int argc, char *argv[]) {
         const QPixmap screen = form->screen()->grabWindow(0);
         if (!screen.isNull()) ok &= screen.save(prefix + QStringLiteral("-screen.png"));
         ok &= save(*form, prefix + QStringLiteral("-1030x617.png"));
+        const QSize openedSize = form->size();
+        const QPoint openedAt = form->pos();
         form->SettingClick();
         ok &= save(*form, prefix + QStringLiteral("-settings.png"));
         form->CloseSettClick();
@@ -132,6 +184,10 @@ int main(int argc, char *argv[]) {
                 programs->close();
             }
         }
+        // The main window as it opened, so that the timeline finds the room a user's would.
+        form->resize(openedSize);
+        form->move(openedAt);
+        ok &= shootTimeline(*form, out + QStringLiteral("/timeline-") + QLatin1String(tag));
         form->Image8Click();
         ok &= save(chooser,
                    out + QStringLiteral("/chooser-") + QLatin1String(tag) + QStringLiteral(".png"));

@@ -15,6 +15,7 @@
 #include "playback/ProtocolEntry.h"
 #include "playback/Timing.h"
 #include "shell/Controls.h"
+#include "shell/Layout.h"
 #include "shell/Settings.h"
 #include "timeline/TimelineWindow.h"
 
@@ -55,6 +56,23 @@ void alignColumns(QPlainTextEdit &table, const QStringList &rows) {
     option.setTabs(tabs);
 
     table.document()->setDefaultTextOption(option);
+}
+
+// A window opened from the main window (the program editor, the timeline) goes beside it, so
+// that both stay in view; narrowed to the room there is, or over it where there is none.
+void placeBeside(QWidget *window, const QWidget *mainWindow) {
+    const QRect main = mainWindow->frameGeometry();
+    const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : main;
+    // A window not shown yet has no frame: the main window's tells how thick it will be.
+    const QMargins frame(mainWindow->geometry().left() - main.left(),
+                         mainWindow->geometry().top() - main.top(),
+                         main.right() - mainWindow->geometry().right(),
+                         main.bottom() - mainWindow->geometry().bottom());
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QRect placed = shell::besideMainWindow(main, shell::outerSize(window->size(), frame),
+                                                 shell::outerSize(least, frame), screen);
+    window->resize(placed.size().shrunkBy(frame));
+    window->move(placed.topLeft());
 }
 
 } // namespace
@@ -237,19 +255,30 @@ void TForm19::openTimeline(int entry) {
     settings.newFirmware = VerzeSwKXT->isChecked();
     settings.protocolEntry = playback::protocolWanted(PRSAdresaProt);
     const playback::RunPlan plan = playback::planRun(program, settings);
-    if (!m_timeline) {
+    const bool made = !m_timeline;
+    if (made) {
         m_timeline = new timeline::TimelineWindow(this);
-        // The cursor follows a run of the program the window shows.
+        // The cursor follows a run of a program the window shows.
         connect(this, &TForm19::runTick, m_timeline, [this](qint64 tick) {
-            m_timeline->setCursorTick(tick >= 0 && m_timeline->program() == MemoPlay
-                                          ? std::optional<qint64>(tick)
-                                          : std::nullopt);
+            m_timeline->followRun(MemoPlay, tick >= 0 ? std::optional<qint64>(tick) : std::nullopt);
         });
     }
     m_timeline->showProgram(program, plan, settings, hidden,
                             existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
-    if (m_run.deviceInRun() && program == MemoPlay && m_runTick >= 0)
-        m_timeline->setCursorTick(m_runTick);
+    // Any program of the list to compare with, its frequencies hidden as its table hides them.
+    QList<timeline::Comparable> comparable;
+    for (int other = 0; other < ProgramList.entries.size(); ++other) {
+        const playback::Block its = playback::blockOf(ProgramList, NacistMemo, other);
+        if (its.heading < 0) continue;
+        const QStringList lines = NacistMemo.mid(its.heading, 1 + its.dataCount);
+        comparable.append({ProgramList.entries.at(other), lines,
+                           timeline::hiddenFrequencies(lines, SoborJm, ZRTGener->isChecked())});
+    }
+    m_timeline->offerComparison(comparable);
+    m_timeline->followRun(MemoPlay, m_run.deviceInRun() && m_runTick >= 0
+                                        ? std::optional<qint64>(m_runTick)
+                                        : std::nullopt);
+    if (made) placeBeside(m_timeline, this);
     m_timeline->show();
     m_timeline->raise();
     m_timeline->activateWindow();
@@ -276,18 +305,6 @@ void TForm19::showProgramMenu(int entry, const QPoint &globalPosition) {
     else if (chosen == create)
         newProgramFile();
 }
-
-namespace {
-// The editor beside the main window where the screen has room, else over it.
-void placeBeside(QWidget *window, const QWidget *mainWindow) {
-    const QRect main = mainWindow->frameGeometry();
-    const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : main;
-    QRect wanted(QPoint(main.right() + 1, main.top()), window->size());
-    if (!screen.contains(wanted)) wanted.moveTopRight(QPoint(screen.right(), main.top()));
-    if (!screen.contains(wanted)) wanted.moveTopLeft(screen.topLeft());
-    window->move(wanted.topLeft());
-}
-} // namespace
 
 editor::ProgramEditor *TForm19::programEditor() const {
     return m_editor;

@@ -162,4 +162,26 @@ Geometry toDesign(const Geometry &window, double fit) {
     return convertEach(window, [fit](const QRect &r) { return toDesign(r, fit); });
 }
 
+QRect besideMainWindow(const QRect &main, QSize wanted, QSize least, const QRect &screen) {
+    QSize size = wanted.boundedTo(screen.size());
+    least = least.boundedTo(size);
+    const int top = std::clamp(main.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    // The room on each side, as far as it is on the screen.
+    const int rightStart = std::max(main.right() + 1, screen.left());
+    const int rightRoom = screen.right() + 1 - rightStart;
+    const int leftEnd = std::min(main.left(), screen.right() + 1);
+    const int leftRoom = leftEnd - screen.left();
+    if (size.width() <= rightRoom) return {QPoint(rightStart, top), size};
+    if (size.width() <= leftRoom) return {QPoint(leftEnd - size.width(), top), size};
+    const bool right = rightRoom >= leftRoom;
+    const int room = right ? rightRoom : leftRoom;
+    if (room >= least.width() && room > 0) {
+        size.setWidth(room);
+        return {QPoint(right ? rightStart : screen.left(), top), size};
+    }
+    // Over the main window, but as little of it as the window can leave free.
+    return {QPoint(right ? screen.right() + 1 - size.width() : screen.left(), top), size};
+}
+
 } // namespace shell

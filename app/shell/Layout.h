@@ -55,6 +55,14 @@ QSize outerSize(QSize clientSize, QMargins frame);
 // the largest factor that fits both ways. An empty area (no screen known) asks for nothing.
 double fitFactor(QSize designClient, QMargins frame, QSize available);
 
+// Where another window goes beside the main window: `main` is the main window's frame,
+// `wanted` and `least` the other one's outer size and the narrowest it can do with, `screen`
+// the screen's free area. Right of the main window, else left of it, where it fits whole; else
+// on the side with more room, narrowed to that room where it is at least `least` wide; else
+// against that side's edge of the screen, over the main window. Its top is the main window's,
+// raised as far as it must to fit, and it is never larger than the screen.
+QRect besideMainWindow(const QRect &main, QSize wanted, QSize least, const QRect &screen);
+
 // Design units and the window's own pixels at a fit factor. For a factor of 1 or less, a pixel
 // value taken to design units and back is the value it was, so the resize rules can run on
 // design units read back from the controls, at every resize, without the layout creeping.

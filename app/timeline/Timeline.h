@@ -1,7 +1,8 @@
 #pragma once
-// A picture of one program over the time a run of it really takes: each line a segment at the
-// frequency the device receives, sweeps as the triangle the device plays, the resends of a held
-// frequency, the total and when a run started now would end. The same content as a table, for
+// A picture of one program over the time a run of it really takes (or two, to compare): each
+// line a segment at the frequency the device receives, labelled with it where the label fits,
+// sweeps as the triangle the device plays, the resends of a held frequency, the total and,
+// when asked, when a run ends; all of it or a stretch zoomed in. The same content as a table, for
 // screen readers. Drawn with QPainter (Qt::Gui), so a player without windows can write it to a
 // file too; it needs a QGuiApplication for the type.
 #include "playback/Run.h"
@@ -88,6 +89,41 @@ QString frequencyLabel(double hertz);
 // Ticks from 0 to `total` seconds a round step apart (1, 2, 5, 10, 15, 30 s, 1, 2, 5, 10, 15,
 // 30 min, 1, 2, 3, 6, 12 h, whole days), the smallest step that keeps to `most` labels.
 QList<AxisTick> timeTicks(qint64 total, int most);
+// The same for the stretch from `from` to `to` seconds: the multiples of the step within it.
+QList<AxisTick> timeTicks(double from, double to, int most);
+
+// The stretch of a run's time a picture shows, in seconds since Play.
+struct TimeSpan {
+    double start = 0;
+    double length = 0; // 0: the whole run
+    friend bool operator==(const TimeSpan &, const TimeSpan &) = default;
+};
+
+// Zooming and scrolling over a run of `total` seconds: the whole of it, or a stretch of it at
+// least `shortest` seconds long (the whole, when the run is shorter) that never leaves it.
+class Zoom {
+public:
+    static constexpr double shortest = 5;
+    explicit Zoom(double total = 0);
+    // The whole stays the whole; a stretch keeps its place as far as the new run has room.
+    void setTotal(double total);
+    double total() const { return m_total; }
+    // What is shown: the whole run is the stretch from 0 of its total.
+    TimeSpan shown() const;
+    bool whole() const { return m_whole; }
+    // Nearer by `factor` (above 1) or farther (below 1); the moment `about` keeps its place on
+    // the screen. Zooming out as far as the whole run shows the whole.
+    void zoom(double factor, double about);
+    void moveBy(double seconds);
+    void moveTo(double start);
+    void showWhole();
+
+private:
+    void keepWithin();
+    double m_total = 0;
+    double m_start = 0, m_length = 0;
+    bool m_whole = true;
+};
 // Seconds as h:mm:ss ("0:03:30", "25:00:00").
 QString clockText(qint64 seconds);
 
@@ -111,8 +147,13 @@ QString summaryText(const Timeline &timeline, const QDateTime &startedAt, int la
 struct PictureOptions {
     // When a run started (or would start): the picture says when it ends. Invalid: not said.
     QDateTime startedAt;
-    // Where a run is, in ticks of its countdown: a cursor line where that tick really begins.
+    // Where a run is, in ticks of its countdown: a cursor line where that tick really begins,
+    // on the timeline `cursorOn` of the picture.
     std::optional<qint64> cursor;
+    int cursorOn = 0;
+    // The stretch of time shown, the same for every timeline of the picture; its length 0: the
+    // whole of the longest.
+    TimeSpan shown;
     int language = 1;
     QFont font;
     QColor background = Qt::white;
@@ -126,10 +167,14 @@ struct PictureOptions {
 };
 
 // Where things go in a picture of `area`: the plot's rectangle and the mapping of seconds and
-// hertz into it.
+// hertz into it, over the stretch `shown` (its length 0: the whole timeline). `labelRoom`: at
+// least so much room left of the plot, so that the plots of one picture line up.
 class Geometry {
 public:
-    Geometry(const Timeline &timeline, const QRectF &area, const QFont &font);
+    Geometry(const Timeline &timeline, const QRectF &area, const QFont &font, TimeSpan shown = {},
+             double labelRoom = 0);
+    // The room the frequencies' labels take left of the plot.
+    static double labelRoomOf(const Timeline &timeline, const QFont &font);
     QRectF plot() const { return m_plot; }
     const FrequencyAxis &frequencies() const { return m_axis; }
     double x(double seconds) const;
@@ -141,14 +186,45 @@ public:
 
 private:
     QRectF m_plot;
-    double m_valueTop = 0; // where the axis's highest frequency lies
+    // Where the lines may lie: inside the plot, off its edges.
+    double m_valueTop = 0, m_valueBottom = 0, m_timeLeft = 0, m_timeRight = 0;
     FrequencyAxis m_axis;
-    double m_span = 1;
+    TimeSpan m_shown;
     bool m_hidden = false;
 };
 
-void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
+// What one picture shows: one program's timeline, or several one under the other on one time
+// scale, so that their lengths and moments compare.
+using Timelines = QList<Timeline>;
+// The programs' names, as the title of a picture file: "Regenerace / Relax".
+QString titleOf(const Timelines &timelines);
+
+void draw(QPainter &painter, const QRectF &area, const Timelines &timelines,
           const PictureOptions &options);
+inline void draw(QPainter &painter, const QRectF &area, const Timeline &timeline,
+                 const PictureOptions &options) {
+    draw(painter, area, Timelines{timeline}, options);
+}
+
+// Which line lies under `point` of a picture drawn so: the timeline's index and the segment's;
+// none between the lines or outside the plots.
+struct LineAt {
+    int timeline = -1, segment = -1;
+};
+std::optional<LineAt> lineAt(const QRectF &area, const Timelines &timelines,
+                             const PictureOptions &options, const QPointF &point);
+// The moment (seconds since Play) under `x` of a picture drawn so; none outside the plots.
+std::optional<double> secondsAt(const QRectF &area, const Timelines &timelines,
+                                const PictureOptions &options, double x);
+// A line's name and what the device receives (only its name when the frequencies are
+// hidden), as its label in the picture says it.
+QString lineLabel(const Segment &segment, bool hidden, int language);
+
+// The picture files' size unless the user picks one, and the sizes one may pick.
+inline constexpr QSize defaultPictureSize(1600, 900);
+inline constexpr int smallestPictureSide = 200, largestPictureSide = 10000;
+// "1600x900" (an x or X between): a size within those limits; none for anything else.
+std::optional<QSize> pictureSizeOf(const QString &text);
 
 // The kinds of picture file this build writes, by their ending in lower case: "png" and
 // "pdf" everywhere, "svg" where Qt's SVG module is part of the build (not on Windows).
@@ -159,16 +235,16 @@ QString pictureKindOf(const QString &fileName);
 
 // The picture of `size` pixels as the file of `kind` (one of pictureKinds()): a PNG image, a
 // PDF page of the same size, an SVG drawing. Throws platform::IoError when it cannot be made.
-QByteArray picture(const Timeline &timeline, const QString &kind, QSize size,
+QByteArray picture(const Timelines &timelines, const QString &kind, QSize size,
                    const PictureOptions &options);
 // The picture written to `windowsPath` as the kind its ending names. Throws platform::IoError
 // when the file cannot be written or its ending names no kind this build writes.
-void save(const Timeline &timeline, const QString &windowsPath, QSize size,
+void save(const Timelines &timelines, const QString &windowsPath, QSize size,
           const PictureOptions &options);
 // The same, as the bytes of each kind.
-QByteArray png(const Timeline &timeline, QSize size, const PictureOptions &options);
-QByteArray pdf(const Timeline &timeline, QSize size, const PictureOptions &options);
-QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &options);
+QByteArray png(const Timelines &timelines, QSize size, const PictureOptions &options);
+QByteArray pdf(const Timelines &timelines, QSize size, const PictureOptions &options);
+QByteArray svg(const Timelines &timelines, QSize size, const PictureOptions &options);
 // The SVG drawing is part of this build.
 bool drawsSvg();
 

@@ -11,7 +11,7 @@ bool drawsSvg() {
     return false;
 }
 
-QByteArray svg(const Timeline &, QSize, const PictureOptions &) {
+QByteArray svg(const Timelines &, QSize, const PictureOptions &) {
     throw platform::IoError(platform::text(platform::TextId::PictureNotEncoded).toStdString());
 }
 

@@ -13,7 +13,7 @@ bool drawsSvg() {
     return true;
 }
 
-QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &options) {
+QByteArray svg(const Timelines &timelines, QSize size, const PictureOptions &options) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
@@ -22,10 +22,10 @@ QByteArray svg(const Timeline &timeline, QSize size, const PictureOptions &optio
     generator.setViewBox(QRect(QPoint(), size));
     // The type measured as on the screen, so the drawing's layout is the picture's.
     generator.setResolution(96);
-    generator.setTitle(timeline.title);
+    generator.setTitle(titleOf(timelines));
     generator.setDescription(platform::text(platform::TextId::TimelineTitle, options.language));
     QPainter painter(&generator);
-    draw(painter, QRectF(QPointF(), QSizeF(size)), timeline, options);
+    draw(painter, QRectF(QPointF(), QSizeF(size)), timelines, options);
     painter.end();
     return bytes;
 }

@@ -571,8 +571,9 @@ void PlayerTest::clientFromTheEnvironment() {
     QVERIFY2(protocol.value(8).endsWith(QStringLiteral("P2 ")), qPrintable(protocol.join(u'|')));
 }
 
-// The timeline as a picture: a PNG of the size drawn, an SVG naming the program's lines, and
-// nothing sent to the device.
+// The timeline as a picture: a PNG 1600 pixels wide unless --size says otherwise, an SVG
+// naming the program's lines and saying how long a run takes (no run goes on: not when one
+// would end), and nothing sent to the device.
 void PlayerTest::plotsTheTimeline() {
     QTemporaryDir out;
     QVERIFY(out.isValid());
@@ -583,7 +584,12 @@ void PlayerTest::plotsTheTimeline() {
     QCOMPARE(drawn.err, QByteArray());
     const QImage picture(png);
     QVERIFY(!picture.isNull());
-    QCOMPARE(picture.size(), QSize(1200, 500));
+    QCOMPARE(picture.size(), QSize(1600, 900));
+    QCOMPARE(run({QStringLiteral("plot"), m_file, QStringLiteral("2"), QStringLiteral("-o"), png,
+                  QStringLiteral("--size"), QStringLiteral("2400x700")})
+                 .exitCode,
+             0);
+    QCOMPARE(QImage(png).size(), QSize(2400, 700));
     const QString svg = out.filePath(QStringLiteral("P1.SVG"));
     QCOMPARE(
         run({QStringLiteral("plot"), m_file, QStringLiteral("P1"), QStringLiteral("--output"), svg})
@@ -603,11 +609,12 @@ void PlayerTest::plotsTheTimeline() {
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(root, QStringLiteral("svg"));
-    QVERIFY2(texts.contains(QStringLiteral("A")), qPrintable(texts.join(u'|')));
+    // The line's label says what the device receives.
+    QVERIFY2(texts.contains(QStringLiteral("A  10.00 Hz")), qPrintable(texts.join(u'|')));
     // As long as a run really takes, beside what the program's countdown counts.
-    QVERIFY2(texts.filter(QStringLiteral("Total 0:00:39 (the program counts 0:00:30), ends at "))
-                     .size() == 1,
+    QVERIFY2(texts.contains(QStringLiteral("Total 0:00:39 (the program counts 0:00:30)")),
              qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.filter(QStringLiteral("ends at")).isEmpty(), qPrintable(texts.join(u'|')));
     QCOMPARE(m_device->stream(), QByteArray());
 }
 
@@ -686,6 +693,13 @@ void PlayerTest::refusedInput_data() {
         << QByteArray("-o names a file ending in one of .png, .pdf, .svg, not 'p.jpg'");
     QTest::newRow("-o for a plan")
         << QStringList{"plan", file, "1", "-o", "p.png"} << 2 << QByteArray("--output is for plot");
+    QTest::newRow("plot at a size too small")
+        << QStringList{"plot", file, "1", "-o", "p.png", "--size", "100x900"} << 2
+        << QByteArray("--size is WIDTHxHEIGHT in pixels, each from 200 to 10000, not '100x900'");
+    QTest::newRow("--size for a plan") << QStringList{"plan", file, "1", "--size", "800x600"} << 2
+                                       << QByteArray("--size is for plot");
+    QTest::newRow("--size for check") << QStringList{"check", file, "--size", "800x600"} << 2
+                                      << QByteArray("--size is not for check");
     QTest::newRow("plot where nothing can be written")
         << QStringList{"plot", file, "1", "-o", "/nonexistent/p.png"} << 1
         << QByteArray("cannot write /nonexistent/p.png");

@@ -99,6 +99,8 @@ private slots:
     void fitFactor();
     void windowPixelsSurviveTheWayToDesignUnitsAndBack_data();
     void windowPixelsSurviveTheWayToDesignUnitsAndBack();
+    void besideTheMainWindow_data();
+    void besideTheMainWindow();
 };
 
 void LayoutTest::designTable() {
@@ -256,6 +258,43 @@ void LayoutTest::windowPixelsSurviveTheWayToDesignUnitsAndBack() {
                  qPrintable(QString::number(value)));
     const Geometry shown = shell::toWindow(afterStartup(), fit);
     QVERIFY(shell::toWindow(shell::toDesign(shown, fit), fit) == shown);
+}
+
+// A window opened from the main window on a 1920 x 1080 screen with a panel at its top (30
+// pixels): beside it where there is room, narrowed to the room, over it only where the room is
+// too narrow to use. Worked out by hand.
+void LayoutTest::besideTheMainWindow_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QRect>("placed");
+    const QSize window(900, 680), least(420, 400);
+    QTest::newRow("right of it") << QRect(0, 100, 1000, 656) << window << least
+                                 << QRect(1000, 100, 900, 680);
+    QTest::newRow("left of it, where the right has no room")
+        << QRect(920, 100, 1000, 656) << window << least << QRect(20, 100, 900, 680);
+    // 1046 wide in the middle leaves 437 on each side.
+    QTest::newRow("centred: narrowed to the right's room")
+        << QRect(437, 212, 1046, 656) << window << least << QRect(1483, 212, 437, 680);
+    QTest::newRow("the left has more room")
+        << QRect(500, 212, 1046, 656) << window << least << QRect(0, 212, 500, 680);
+    QTest::newRow("too little room on either side: over it at the screen's edge")
+        << QRect(437, 212, 1046, 656) << window << QSize(450, 400) << QRect(1020, 212, 900, 680);
+    QTest::newRow("low on the screen: raised until it fits")
+        << QRect(0, 600, 1000, 400) << window << least << QRect(1000, 400, 900, 680);
+    QTest::newRow("taller than the screen: the screen's height")
+        << QRect(0, 100, 1000, 656) << QSize(900, 1400) << least << QRect(1000, 30, 900, 1050);
+    QTest::newRow("wider than the screen, the main window off it")
+        << QRect(-2000, 100, 1000, 656) << QSize(2400, 680) << least << QRect(0, 100, 1920, 680);
+}
+
+void LayoutTest::besideTheMainWindow() {
+    QFETCH(QRect, main);
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, least);
+    QFETCH(QRect, placed);
+    const QRect screen(0, 30, 1920, 1050);
+    QCOMPARE(shell::besideMainWindow(main, wanted, least, screen), placed);
 }
 
 QTEST_APPLESS_MAIN(LayoutTest)

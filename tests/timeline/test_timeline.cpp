@@ -5,6 +5,7 @@
 #include "tests/support/TestDrive.h"
 #include "timeline/Timeline.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -51,19 +52,88 @@ const QStringList plainProgram = {
     QStringLiteral("Carry\t\t3.000\t\tkhz\t0\t0\t10\t"),
 };
 
-// Where a colour is drawn in an image: the rectangle around every pixel near enough to it
-// (antialiasing aside); empty when none is.
-QRectF areaOf(const QImage &image, const QColor &colour) {
+bool near(QRgb pixel, const QColor &colour) {
+    const QColor got(pixel);
+    return std::abs(got.red() - colour.red()) + std::abs(got.green() - colour.green()) +
+               std::abs(got.blue() - colour.blue()) <
+           40;
+}
+
+// Where a colour is drawn in an image (or in a part of it): the rectangle around every pixel
+// near enough to it (antialiasing aside); empty when none is.
+QRectF areaOf(const QImage &image, const QColor &colour, QRect within = {}) {
+    if (within.isNull()) within = image.rect();
     QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor got(image.pixel(x, y));
-            if (std::abs(got.red() - colour.red()) + std::abs(got.green() - colour.green()) +
-                    std::abs(got.blue() - colour.blue()) <
-                40)
-                area |= QRect(x, y, 1, 1);
-        }
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (near(image.pixel(x, y), colour)) area |= QRect(x, y, 1, 1);
     return QRectF(area);
+}
+
+// The columns of an image where a colour is drawn, as runs of neighbouring columns: each
+// run's first column and its width.
+QList<QPoint> columnRunsOf(const QImage &image, const QColor &colour) {
+    QList<QPoint> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            drawn = near(image.pixel(x, y), colour);
+        if (!drawn) continue;
+        if (!runs.isEmpty() && runs.constLast().x() + runs.constLast().y() == x)
+            runs.last().ry() += 1;
+        else
+            runs.append({x, 1});
+    }
+    return runs;
+}
+
+QImage rendered(const timeline::Timelines &shown, const timeline::PictureOptions &options,
+                QSize size = {1600, 900}) {
+    QImage image(size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    draw(painter, QRectF(image.rect()), shown, options);
+    return image;
+}
+
+// A text of an SVG drawing and where its glyphs lie, measured with the type the drawing names.
+struct Placed {
+    QString text;
+    QRectF box;
+};
+
+QList<Placed> placedTexts(const QByteArray &svg) {
+    QList<Placed> placed;
+    QXmlStreamReader reader(svg);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"text")
+            continue;
+        const QXmlStreamAttributes at = reader.attributes();
+        QFont font(at.value(QLatin1String("font-family")).toString());
+        font.setPixelSize(qRound(at.value(QLatin1String("font-size")).toDouble()));
+        font.setWeight(QFont::Weight(at.value(QLatin1String("font-weight")).toInt()));
+        const QString text = reader.readElementText();
+        const QFontMetricsF metrics(font);
+        const QPointF baseline(at.value(QLatin1String("x")).toDouble(),
+                               at.value(QLatin1String("y")).toDouble());
+        placed.append(
+            {text, QRectF(baseline.x(), baseline.y() - metrics.ascent(),
+                          metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent())});
+    }
+    return placed;
+}
+
+// A program of `lines` lines of `seconds` each, their frequencies in turn from a few decades.
+QStringList longProgram(int lines, int seconds) {
+    static const char *const frequencies[] = {"7.830",    "40.000",  "285.000", "728.000",
+                                              "2500.000", "111.000", "5000.000"};
+    QStringList program{QStringLiteral("[Long]")};
+    for (int line = 1; line <= lines; ++line)
+        program.append(QStringLiteral("Step %1\t\t%2\t\tHz\t0\t%3\t%4\t")
+                           .arg(line)
+                           .arg(QLatin1String(frequencies[line % std::size(frequencies)]))
+                           .arg(seconds / 60)
+                           .arg(seconds % 60));
+    return program;
 }
 
 } // namespace
@@ -75,11 +145,22 @@ private slots:
     void frequencyAxisInDecades();
     void timeAxisInRoundSteps_data();
     void timeAxisInRoundSteps();
+    void timeAxisOfAStretch_data();
+    void timeAxisOfAStretch();
+    void zoomKeepsWithinTheRun_data();
+    void zoomKeepsWithinTheRun();
+    void pictureSizeFromText_data();
+    void pictureSizeFromText();
     void linesAsTheDevicePlaysThem_data();
     void linesAsTheDevicePlaysThem();
     void accessibleTable_data();
     void accessibleTable();
     void pictureShowsWhatAndWhen();
+    void linesKeepOffThePlotsEdges();
+    void marksNeverMergeIntoBars();
+    void labelsNeverOverlapAndCarryTheirValues();
+    void twoProgramsOnOneTimeScale();
+    void aStretchZoomedIn();
     void pictureFiles();
     void pictureKindByEnding_data();
     void pictureKindByEnding();
@@ -149,6 +230,113 @@ void TimelineTest::timeAxisInRoundSteps() {
     QFETCH(int, most);
     QFETCH(QStringList, labels);
     QCOMPARE(labelsOf(timeline::timeTicks(total, most)), labels);
+}
+
+void TimelineTest::timeAxisOfAStretch_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("0:01:10 to 0:02:00 in ten seconds")
+        << 70.0 << 120.0 << 6
+        << QStringList{"0:01:10", "0:01:20", "0:01:30", "0:01:40", "0:01:50", "0:02:00"};
+    QTest::newRow("a stretch begun within a second: whole seconds after it")
+        << 12.4 << 17.9 << 10 << QStringList{"0:00:13", "0:00:14", "0:00:15", "0:00:16", "0:00:17"};
+    QTest::newRow("an hour, two hours into the run")
+        << 7200.0 << 10800.0 << 5
+        << QStringList{"2:00:00", "2:15:00", "2:30:00", "2:45:00", "3:00:00"};
+}
+
+void TimelineTest::timeAxisOfAStretch() {
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, most);
+    QFETCH(QStringList, labels);
+    QCOMPARE(labelsOf(timeline::timeTicks(from, to, most)), labels);
+}
+
+// Each row: a run's total, then steps ("in F at S": F times nearer about second S; "out F at
+// S"; "by S": moved on S seconds; "to S"; "whole"; "total T": the run now T seconds long), and
+// the stretch shown after them.
+void TimelineTest::zoomKeepsWithinTheRun_data() {
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("the whole at first") << 100.0 << QStringList{} << 0.0 << 100.0 << true;
+    QTest::newRow("twice as near about the middle")
+        << 100.0 << QStringList{"in 2 at 50"} << 25.0 << 50.0 << false;
+    QTest::newRow("the moment under the mouse keeps its place")
+        << 100.0 << QStringList{"in 4 at 80"} << 60.0 << 25.0 << false;
+    QTest::newRow("never nearer than five seconds")
+        << 100.0 << QStringList{"in 1000 at 50"} << 47.5 << 5.0 << false;
+    QTest::newRow("never beyond the run's end")
+        << 100.0 << QStringList{"in 4 at 50", "by 500"} << 75.0 << 25.0 << false;
+    QTest::newRow("never before its start")
+        << 100.0 << QStringList{"in 4 at 50", "to -30"} << 0.0 << 25.0 << false;
+    QTest::newRow("out as far as the whole is the whole")
+        << 100.0 << QStringList{"in 2 at 50", "out 3 at 50"} << 0.0 << 100.0 << true;
+    QTest::newRow("the whole moves nowhere")
+        << 100.0 << QStringList{"by 30"} << 0.0 << 100.0 << true;
+    QTest::newRow("back to the whole")
+        << 100.0 << QStringList{"in 2 at 10", "whole"} << 0.0 << 100.0 << true;
+    QTest::newRow("a run shorter than five seconds stays whole")
+        << 3.0 << QStringList{"in 4 at 1"} << 0.0 << 3.0 << true;
+    QTest::newRow("the whole follows a longer run")
+        << 100.0 << QStringList{"total 250"} << 0.0 << 250.0 << true;
+    QTest::newRow("a stretch stays within a shorter run")
+        << 100.0 << QStringList{"in 4 at 100", "total 60"} << 35.0 << 25.0 << false;
+}
+
+void TimelineTest::zoomKeepsWithinTheRun() {
+    QFETCH(double, total);
+    QFETCH(QStringList, steps);
+    QFETCH(double, start);
+    QFETCH(double, length);
+    QFETCH(bool, whole);
+    timeline::Zoom zoom(total);
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList word = step.split(u' ');
+        if (word.at(0) == u"in")
+            zoom.zoom(word.at(1).toDouble(), word.at(3).toDouble());
+        else if (word.at(0) == u"out")
+            zoom.zoom(1 / word.at(1).toDouble(), word.at(3).toDouble());
+        else if (word.at(0) == u"by")
+            zoom.moveBy(word.at(1).toDouble());
+        else if (word.at(0) == u"to")
+            zoom.moveTo(word.at(1).toDouble());
+        else if (word.at(0) == u"whole")
+            zoom.showWhole();
+        else if (word.at(0) == u"total")
+            zoom.setTotal(word.at(1).toDouble());
+    }
+    QCOMPARE(zoom.shown().start, start);
+    QCOMPARE(zoom.shown().length, length);
+    QCOMPARE(zoom.whole(), whole);
+}
+
+void TimelineTest::pictureSizeFromText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size"); // invalid: refused
+    QTest::newRow("1600x900") << "1600x900" << QSize(1600, 900);
+    QTest::newRow("a capital X, blanks around") << " 800 X 400 " << QSize(800, 400);
+    QTest::newRow("the smallest") << "200x200" << QSize(200, 200);
+    QTest::newRow("the largest") << "10000x10000" << QSize(10000, 10000);
+    QTest::newRow("too narrow") << "199x900" << QSize();
+    QTest::newRow("too high") << "1600x10001" << QSize();
+    QTest::newRow("one number") << "1600" << QSize();
+    QTest::newRow("a height missing") << "1600x" << QSize();
+    QTest::newRow("negative") << "-1600x900" << QSize();
+    QTest::newRow("a fraction") << "1600.5x900" << QSize();
+    QTest::newRow("another letter") << "1600y900" << QSize();
+}
+
+void TimelineTest::pictureSizeFromText() {
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QCOMPARE(timeline::pictureSizeOf(text).value_or(QSize()), size);
+    QVERIFY(timeline::defaultPictureSize.width() >= 1600);
 }
 
 // What the device receives, when it receives it: points and resends in seconds since Play.
@@ -319,17 +507,176 @@ void TimelineTest::pictureShowsWhatAndWhen() {
     QVERIFY2(half.center().y() < theta.center().y(), "0.5 Hz is received above 7.83 Hz");
 }
 
+// The lowest frequency is a whole decade, the bottom of the axis, and the first line begins
+// just after Play: neither may lie on an axis, where the axis's line would hide it.
+void TimelineTest::linesKeepOffThePlotsEdges() {
+    timeline::PictureOptions options;
+    options.text = QColor(255, 0, 255); // the axes, apart from every other colour
+    const timeline::Timeline shown =
+        timelineOf({QStringLiteral("[P]"), QStringLiteral("Low\t\t100.000\t\tHz\t0\t0\t30\t"),
+                    QStringLiteral("High\t\t1000.000\t\tHz\t0\t0\t30\t")});
+    const QImage image = rendered({shown}, options, {800, 400});
+    // The axes, in their colour however faint antialiasing leaves it: the column with the most
+    // of it is the frequency axis, and the time axis leaves it at its foot.
+    const auto axis = [&image](int x, int y) {
+        const QColor got(image.pixel(x, y));
+        return std::min(got.red(), got.blue()) - got.green() > 60;
+    };
+    int axisColumn = 0, best = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            count += axis(x, y);
+        if (count > best) best = count, axisColumn = x;
+    }
+    // The foot of the column's longest run: the time's labels lie below it.
+    int axisRow = 0;
+    for (int y = 0, run = 0, longest = 0; y < image.height(); ++y) {
+        run = axis(axisColumn, y) ? run + 1 : 0;
+        if (run > longest) longest = run, axisRow = y;
+    }
+    const QRectF low = areaOf(image, options.lineColours.at(0));
+    const QRectF high = areaOf(image, options.lineColours.at(1));
+    QVERIFY(!low.isEmpty() && !high.isEmpty());
+    QVERIFY2(low.bottom() < axisRow - 3, "100 Hz lies above the time axis");
+    QVERIFY2(low.left() > axisColumn + 3, "the first line begins right of the frequency axis");
+    QVERIFY2(high.top() > 2 * QFontMetricsF(options.font).lineSpacing(),
+             "1 kHz lies below the program's name and length");
+}
+
+// Resends every 23 ticks over ten hours, and 300 lines' starts, on 1600 pixels: drawn, they would
+// stand a pixel apart and make a bar; they are drawn only where they stand apart, and zoomed in
+// they show.
+void TimelineTest::marksNeverMergeIntoBars() {
+    timeline::PictureOptions options;
+    options.marks = QColor(255, 0, 255);
+    options.grid = QColor(0, 170, 0);
+    const QStringList held = {QStringLiteral("[Held]"),
+                              QStringLiteral("Held\t\t432.000\t\tHz\t10\t0\t0\t")};
+    const timeline::Timeline hours = timelineOf(held);
+    QVERIFY(hours.segments.first().refreshes.size() > 1500);
+    for (const QPoint &run : columnRunsOf(rendered({hours}, options), options.marks))
+        QVERIFY2(run.y() <= 3,
+                 qPrintable(QStringLiteral("a bar %1 wide at %2").arg(run.y()).arg(run.x())));
+    // The first five minutes: a resend every 24.6 s, a dozen marks, each apart.
+    options.shown = {0, 300};
+    const QList<QPoint> marks = columnRunsOf(rendered({hours}, options), options.marks);
+    QVERIFY2(marks.size() >= 10, qPrintable(QString::number(marks.size())));
+    for (const QPoint &run : marks)
+        QVERIFY(run.y() <= 3);
+
+    // The grid's colour in most of a column's rows of the plot: a line's start, or a grid line
+    // of the time axis.
+    const auto columnsOfLines = [&options](const QImage &image) {
+        int columns = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int rows = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor got(image.pixel(x, y));
+                rows += got.green() - std::max(got.red(), got.blue()) > 60;
+            }
+            columns += rows > image.height() / 3;
+        }
+        return columns;
+    };
+    options.shown = {};
+    const timeline::Timeline lines = timelineOf(longProgram(300, 60));
+    QVERIFY2(columnsOfLines(rendered({lines}, options)) < 40,
+             "300 starts five pixels apart are not drawn");
+    // Ten lines shown: each start drawn.
+    options.shown = {0, 10 * double(lines.segments.at(1).startMs - lines.segments.at(0).startMs) /
+                            1000};
+    QVERIFY(columnsOfLines(rendered({lines}, options)) >= 10);
+}
+
+// No two texts of the picture overlap, however many lines it has, and a line's label says what
+// the device receives. Measured on the drawing's texts with the type the drawing names.
+void TimelineTest::labelsNeverOverlapAndCarryTheirValues() {
+    if (!timeline::drawsSvg()) QSKIP("the texts are read from the SVG drawing, not in this build");
+    timeline::PictureOptions options;
+    options.startedAt = QDateTime(QDate(2026, 5, 1), QTime(8, 0));
+    options.cursor = 2000;
+    const auto overlapping = [](const QList<Placed> &texts) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            for (qsizetype k = i + 1; k < texts.size(); ++k)
+                if (texts.at(i).box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts.at(k).box))
+                    return texts.at(i).text + QStringLiteral(" / ") + texts.at(k).text;
+        return QString();
+    };
+    const timeline::Timeline lines = timelineOf(longProgram(300, 75));
+    for (const QSize size : {QSize(1600, 900), QSize(640, 400)}) {
+        const QList<Placed> texts = placedTexts(timeline::svg({lines}, size, options));
+        QCOMPARE(overlapping(texts), QString());
+        qsizetype labelled = 0;
+        for (const Placed &text : texts)
+            labelled += text.text.startsWith(QStringLiteral("Step ")) &&
+                        text.text.endsWith(QStringLiteral(" Hz"));
+        QVERIFY2(labelled >= (size.width() > 1000 ? 20 : 5), qPrintable(QString::number(labelled)));
+    }
+    // Every line of a short program named with what the device receives.
+    QStringList texts;
+    for (const Placed &text :
+         placedTexts(timeline::svg({timelineOf(plainProgram)}, {1600, 900}, options)))
+        texts.append(text.text);
+    for (const char *label : {"Alfa  728.00 Hz", "Sweep & Co  100.00 – 200.00 Hz",
+                              "Krok  2500.00 Hz", "Carry  3000.00 Hz"})
+        QVERIFY2(texts.contains(QString::fromUtf8(label)), qPrintable(texts.join(u'|')));
+}
+
+// Two programs, one under the other on one time scale: the one half as long ends halfway,
+// both begin at the same place, and the cursor of a run stands on the program that plays.
+void TimelineTest::twoProgramsOnOneTimeScale() {
+    const timeline::Timeline longer =
+        timelineOf({QStringLiteral("[Longer]"), QStringLiteral("A\t\t728.000\t\tHz\t0\t20\t0\t")});
+    const timeline::Timeline shorter =
+        timelineOf({QStringLiteral("[Shorter]"), QStringLiteral("B\t\t728.000\t\tHz\t0\t10\t0\t")});
+    timeline::PictureOptions options;
+    options.cursor = 300;
+    options.cursorOn = 1;
+    const QImage image = rendered({longer, shorter}, options);
+    const QRect top(0, 0, image.width(), image.height() / 2);
+    const QRect bottom(0, image.height() / 2, image.width(), image.height() / 2);
+    const QRectF first = areaOf(image, options.lineColours.at(0), top);
+    const QRectF second = areaOf(image, options.lineColours.at(0), bottom);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY2(std::abs(first.left() - second.left()) <= 1, "both begin at the same moment");
+    const double half =
+        (double(shorter.segments.first().endMs) - shorter.segments.first().startMs) /
+        (double(longer.segments.first().endMs) - longer.segments.first().startMs);
+    QVERIFY2(std::abs(second.width() / first.width() - half) < 0.02,
+             qPrintable(QStringLiteral("%1 of %2").arg(second.width()).arg(first.width())));
+    QVERIFY2(areaOf(image, options.cursorColour, top).isEmpty(), "no cursor on the longer");
+    const QRectF cursor = areaOf(image, options.cursorColour, bottom);
+    QVERIFY2(cursor.left() > second.left() && cursor.left() < second.right(),
+             "the cursor stands on the shorter, which plays");
+}
+
+// The first minute of a program: its first line drawn wider than in the whole, the last line,
+// which plays only later, not at all.
+void TimelineTest::aStretchZoomedIn() {
+    const timeline::Timeline shown = timelineOf(plainProgram);
+    timeline::PictureOptions options;
+    const QRectF whole = areaOf(rendered({shown}, options), options.lineColours.at(0));
+    options.shown = {0, 60};
+    const QImage stretch = rendered({shown}, options);
+    const QRectF alfa = areaOf(stretch, options.lineColours.at(0));
+    // Alfa plays through the whole minute; in the whole it took two minutes of the run's four.
+    QVERIFY2(alfa.width() > 1.8 * whole.width(), "Alfa fills the minute shown");
+    QVERIFY2(areaOf(stretch, options.lineColours.at(3)).isEmpty(), "Carry plays after 3:46");
+}
+
 void TimelineTest::pictureFiles() {
     const timeline::Timeline shown = timelineOf(plainProgram);
     timeline::PictureOptions options;
     options.startedAt = QDateTime(QDate(2026, 5, 1), QTime(23, 58, 0));
 
-    const QImage image = QImage::fromData(timeline::png(shown, QSize(640, 360), options), "PNG");
+    const QImage image = QImage::fromData(timeline::png({shown}, QSize(640, 360), options), "PNG");
     QCOMPARE(image.size(), QSize(640, 360));
 
     if (timeline::drawsSvg()) {
         bool wellFormed = false;
-        const QString texts = svgTexts(timeline::svg(shown, QSize(1200, 500), options), wellFormed);
+        const QString texts =
+            svgTexts(timeline::svg({shown}, QSize(1200, 500), options), wellFormed);
         QVERIFY(wellFormed);
         // The names of the lines wide enough to carry them; "&" escaped, since the drawing
         // parsed.
@@ -340,12 +687,12 @@ void TimelineTest::pictureFiles() {
     } else {
         // A build without Qt's SVG module says so rather than writing an empty drawing.
         QVERIFY_THROWS_EXCEPTION(platform::IoError,
-                                 timeline::svg(shown, QSize(1200, 500), options));
+                                 timeline::svg({shown}, QSize(1200, 500), options));
         QVERIFY(!timeline::pictureKinds().contains(QLatin1String("svg")));
     }
 
     // One PDF page the picture's size in points (96 pixels an inch), with its type embedded.
-    const QByteArray page = timeline::pdf(shown, QSize(640, 360), options);
+    const QByteArray page = timeline::pdf({shown}, QSize(640, 360), options);
     QVERIFY(page.startsWith("%PDF-"));
     QVERIFY2(page.contains("/MediaBox [0 0 480.000000 270.000000]"), page.left(2000).constData());
     QCOMPARE(page.count("/Type /Page\n") + page.count("/Type /Page\r") +
@@ -392,7 +739,7 @@ void TimelineTest::hiddenFrequenciesAreNotInTheDrawing() {
         QSKIP("the drawing's texts are read from its SVG, not in this build");
     bool wellFormed = false;
     const QString texts =
-        svgTexts(timeline::svg(timelineOf(zrtrin, true), QSize(1200, 500), {}), wellFormed);
+        svgTexts(timeline::svg({timelineOf(zrtrin, true)}, QSize(1200, 500), {}), wellFormed);
     QVERIFY(wellFormed);
     QVERIFY(texts.contains(QStringLiteral("Alfa")));
     QVERIFY(texts.contains(QStringLiteral("0:03:30")));
@@ -411,9 +758,9 @@ void TimelineTest::savingFails() {
     TestDrive drive;
     drive.put(QStringLiteral("C:\\soubor"), "not a folder");
     QVERIFY_THROWS_EXCEPTION(platform::IoError,
-                             timeline::save(timelineOf(plainProgram), path, QSize(300, 200), {}));
+                             timeline::save({timelineOf(plainProgram)}, path, QSize(300, 200), {}));
     // And where it can be written, it is.
-    timeline::save(timelineOf(plainProgram), QStringLiteral("C:\\plan.PNG"), QSize(300, 200), {});
+    timeline::save({timelineOf(plainProgram)}, QStringLiteral("C:\\plan.PNG"), QSize(300, 200), {});
     QVERIFY(platform::readBytes(QStringLiteral("C:\\plan.PNG")).startsWith("\x89PNG"));
 }
 

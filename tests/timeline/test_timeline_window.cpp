@@ -10,8 +10,10 @@
 
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -31,6 +33,39 @@ QStringList tableOf(const timeline::TimelineWindow &window) {
     return rows;
 }
 
+// The texts of an SVG drawing, one after the other.
+QString svgTexts(const QByteArray &bytes) {
+    QXmlStreamReader reader(bytes);
+    QString texts;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::Characters)
+            texts += reader.text().toString() + QLatin1Char('\n');
+    return reader.hasError() ? QString() : texts;
+}
+
+// Opens the timeline of entry `entry` from the program list's menu, as a user does.
+timeline::TimelineWindow *timelineOf(TForm19 &form, int entry) {
+    chooseFromNextMenu(0);
+    QTest::mouseClick(form.Zakladmemo->viewport(), Qt::RightButton, {}, entryCentre(form, entry));
+    return form.timelineWindow();
+}
+
+// 300 lines of 75 seconds each, then a short program.
+QByteArray longFile() {
+    QByteArray file = "[Long]\r\n";
+    for (int line = 1; line <= 300; ++line)
+        file += "Step " + QByteArray::number(line) + "\t\t" +
+                QByteArray::number(100 + 37 * (line % 20)) + ".000\t\tHz\t0\t1\t15\t\r\n";
+    return file + "[Short]\r\nD\t\t30.000\t\tHz\t0\t0\t5\t\r\n[STOP]\r\n";
+}
+
+void wheel(QWidget *widget, int notches, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent turned(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &turned);
+}
+
 } // namespace
 
 class TimelineWindowTest : public QObject {
@@ -44,6 +79,10 @@ private slots:
     void cursorFollowsTheRunOfItsProgram();
     void textsInTheProgramsLanguage_data();
     void textsInTheProgramsLanguage();
+    void besideTheMainWindowAndEscCloses();
+    void zoomAndMoveOverTime();
+    void comparesTwoPrograms();
+    void savedDuringARunSaysWhenItEnds();
 };
 
 void TimelineWindowTest::openedForTheEntryWithoutSelectingIt_data() {
@@ -112,22 +151,35 @@ void TimelineWindowTest::openedForTheEntryWithoutSelectingIt() {
 
 void TimelineWindowTest::saveAsWritesThePicture_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("kind"); // what the file must be; empty: nothing written
+    QTest::addColumn<QString>("kind");  // what the file must be; empty: nothing written
+    QTest::addColumn<QString>("typed"); // the size typed into the fields; empty: as they are
+    QTest::addColumn<QSize>("size");
+    const QSize standard(1600, 900);
     QTest::newRow("PNG") << "C:\\Obrazky\\Regenerace.png"
-                         << "PNG";
+                         << "PNG"
+                         << "" << standard;
+    QTest::newRow("PNG at a size typed") << "C:\\Obrazky\\Regenerace.png"
+                                         << "PNG"
+                                         << "2400x700" << QSize(2400, 700);
     QTest::newRow("SVG") << "C:\\Obrazky\\Regenerace.svg"
-                         << "SVG";
+                         << "SVG"
+                         << "" << standard;
     QTest::newRow("PDF") << "C:\\Obrazky\\Regenerace.pdf"
-                         << "PDF";
+                         << "PDF"
+                         << "" << standard;
     QTest::newRow("cancelled") << ""
-                               << "";
+                               << ""
+                               << "" << standard;
     QTest::newRow("a folder that cannot be made") << "C:\\soubor\\Regenerace.png"
-                                                  << "";
+                                                  << ""
+                                                  << "" << standard;
 }
 
 void TimelineWindowTest::saveAsWritesThePicture() {
     QFETCH(QString, file);
     QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QSize, size);
     LINKED_RIG(rig);
     rig.put(QStringLiteral("C:\\soubor"), "a file, not a folder");
     rig.put(QStringLiteral("C:\\Obrazky\\jiny.png"), "another picture");
@@ -137,9 +189,18 @@ void TimelineWindowTest::saveAsWritesThePicture() {
     QTest::mouseClick(form->Zakladmemo->viewport(), Qt::RightButton, {}, entryCentre(*form, 0));
     timeline::TimelineWindow *window = form->timelineWindow();
     QVERIFY(window);
-    // The picture grows with its window, and is saved at the size it is shown.
-    window->resize(1100, 760);
-    QTRY_VERIFY(window->Picture->width() > 1000);
+    // Saved at the size the fields say, whatever the window's.
+    window->resize(900, 700);
+    if (!typed.isEmpty()) {
+        const QStringList sides = typed.split(u'x');
+        for (auto [field, side] : {std::pair{window->PictureWidth, sides.at(0)},
+                                   std::pair{window->PictureHeight, sides.at(1)}}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, side);
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+    }
     rig.dialogs.chooseSaveFile(file);
     QTest::mouseClick(window->SaveAs, Qt::LeftButton);
 
@@ -154,7 +215,7 @@ void TimelineWindowTest::saveAsWritesThePicture() {
     if (kind == QLatin1String("PNG")) {
         const QImage picture = QImage::fromData(bytes, "PNG");
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size(), window->Picture->size());
+        QCOMPARE(picture.size(), size);
     } else if (kind == QLatin1String("PDF")) {
         QVERIFY(bytes.startsWith("%PDF-"));
     } else {
@@ -165,6 +226,10 @@ void TimelineWindowTest::saveAsWritesThePicture() {
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
         QVERIFY(texts.contains(QStringLiteral("Alfa")));
         QVERIFY(texts.contains(QStringLiteral("Sweep")));
+        // No run goes on: the file says how long one takes, not when one started at the moment
+        // of saving would end.
+        QVERIFY(texts.contains(QStringLiteral("Total ")));
+        QVERIFY2(!texts.contains(QStringLiteral("ends at")), qPrintable(texts));
     }
 }
 
@@ -236,21 +301,33 @@ void TimelineWindowTest::textsInTheProgramsLanguage_data() {
     QTest::addColumn<QString>("saveAs");
     QTest::addColumn<QString>("firstColumn");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("zoomIn");
+    QTest::addColumn<QString>("none");
     QTest::newRow("Czech") << 0 << "Uložit jako…"
                            << "Řádek"
-                           << "Časová osa – Alfa";
+                           << "Časová osa – Alfa"
+                           << "Přiblížit"
+                           << "(žádným)";
     QTest::newRow("English") << 1 << "Save as…"
                              << "Line"
-                             << "Timeline – Alfa";
+                             << "Timeline – Alfa"
+                             << "Zoom in"
+                             << "(none)";
     QTest::newRow("German") << 2 << "Speichern unter…"
                             << "Zeile"
-                            << "Zeitverlauf – Alfa";
+                            << "Zeitverlauf – Alfa"
+                            << "Vergrößern"
+                            << "(keinem)";
     QTest::newRow("Swedish") << 3 << "Spara som…"
                              << "Rad"
-                             << "Tidslinje – Alfa";
+                             << "Tidslinje – Alfa"
+                             << "Zooma in"
+                             << "(inget)";
     QTest::newRow("Russian") << 4 << "Сохранить как…"
                              << "Строка"
-                             << "Временная шкала – Alfa";
+                             << "Временная шкала – Alfa"
+                             << "Приблизить"
+                             << "(ничем)";
 }
 
 void TimelineWindowTest::textsInTheProgramsLanguage() {
@@ -258,6 +335,8 @@ void TimelineWindowTest::textsInTheProgramsLanguage() {
     QFETCH(QString, saveAs);
     QFETCH(QString, firstColumn);
     QFETCH(QString, title);
+    QFETCH(QString, zoomIn);
+    QFETCH(QString, none);
     platform::useLanguage(language);
     timeline::TimelineWindow window;
     const QStringList program = {QStringLiteral("[Alfa]"),
@@ -267,6 +346,184 @@ void TimelineWindowTest::textsInTheProgramsLanguage() {
     QCOMPARE(window.SaveAs->text(), saveAs);
     QCOMPARE(window.Table->model()->headerData(0, Qt::Horizontal).toString(), firstColumn);
     QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(window.ZoomIn->text(), zoomIn);
+    QCOMPARE(window.Compare->itemText(0), none);
+}
+
+// On a 1920 x 1080 screen the main window opens in the middle: the timeline takes the room
+// beside it rather than cover it, and Esc puts it away from wherever the focus is in it.
+void TimelineWindowTest::besideTheMainWindowAndEscCloses() {
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    form->show();
+    openProgram(rig, *form, twoProgramsOneZrtrin, 0);
+    timeline::TimelineWindow *window = timelineOf(*form, 0);
+    QVERIFY(window && window->isVisible());
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY2(!window->frameGeometry().intersects(form->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(window->x())
+                            .arg(window->y())
+                            .arg(window->width())
+                            .arg(window->height())));
+    QVERIFY(screen.contains(window->frameGeometry()));
+
+    for (QWidget *focus :
+         {static_cast<QWidget *>(window->Picture), static_cast<QWidget *>(window->Table),
+          static_cast<QWidget *>(window->Compare)}) {
+        if (!window->isVisible()) timelineOf(*form, 0);
+        QVERIFY(window->isVisible());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY2(!window->isVisible(), qPrintable(focus->objectName()));
+    }
+    // Opened again, it stands where it stood.
+    const QPoint at = window->pos();
+    timelineOf(*form, 1);
+    QCOMPARE(window->pos(), at);
+}
+
+// A long program zoomed in and moved along by the keys, the wheel with Ctrl and without, the
+// buttons and the scroll bar; zoomed in far enough, every line in view is named with what the
+// device receives.
+void TimelineWindowTest::zoomAndMoveOverTime() {
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    openProgram(rig, *form, longFile(), 0);
+    timeline::TimelineWindow *window = timelineOf(*form, 0);
+    QVERIFY(window);
+    timeline::TimelineView *picture = window->Picture;
+    const double total = double(picture->timeline().totalMs) / 1000;
+    const auto shown = [picture] { return picture->zoom().shown(); };
+    QVERIFY(picture->zoom().whole());
+    QVERIFY(!window->TimeScroll->isEnabled() && !window->ZoomOut->isEnabled());
+
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Plus);
+    const double once = shown().length;
+    QVERIFY2(once < total * 0.8, qPrintable(QString::number(once)));
+    QVERIFY(window->TimeScroll->isEnabled() && window->TimeScroll->maximum() > 0);
+    wheel(picture, 2, Qt::ControlModifier);
+    QVERIFY(shown().length < once * 0.8);
+    QTest::mouseClick(window->ZoomIn, Qt::LeftButton);
+    const double near = shown().length;
+    QVERIFY(near < once * 0.6);
+
+    // Along the time: the arrows, the wheel, End, the scroll bar, Home.
+    const double before = shown().start;
+    QTest::keyClick(picture, Qt::Key_Right);
+    QVERIFY(shown().start > before);
+    const double right = shown().start;
+    wheel(picture, -3, Qt::NoModifier);
+    QVERIFY(shown().start > right);
+    QCOMPARE(shown().length, near);
+    QTest::keyClick(picture, Qt::Key_End);
+    QVERIFY(std::abs(shown().start + shown().length - total) < 0.01);
+    QCOMPARE(window->TimeScroll->value(), window->TimeScroll->maximum());
+    window->TimeScroll->setValue(window->TimeScroll->maximum() / 2);
+    QVERIFY(std::abs(shown().start - (total - near) / 2) < 1);
+    QTest::keyClick(picture, Qt::Key_Home);
+    QCOMPARE(shown().start, 0.0);
+    QCOMPARE(window->TimeScroll->value(), 0);
+
+    // Near enough for a dozen lines: each one in view, by the table's times, is named.
+    while (shown().length > 12 * 80)
+        QTest::keyClick(picture, Qt::Key_Plus);
+    rig.dialogs.chooseSaveFile(QStringLiteral("C:\\ZRTherapy\\zoomed.svg"));
+    window->SaveAsClick();
+    QVERIFY2(rig.dialogs.texts(ScriptedDialogs::Message).isEmpty(),
+             qPrintable(rig.dialogs.texts(ScriptedDialogs::Message).join(u'|')));
+    const QString texts =
+        svgTexts(platform::readBytes(QStringLiteral("C:\\ZRTherapy\\zoomed.svg")));
+    int named = 0;
+    for (int row = 0; row < window->Table->model()->rowCount(); ++row) {
+        const auto cell = [window, row](int column) {
+            return window->Table->model()->index(row, column).data().toString();
+        };
+        const QTime start = QTime::fromString(cell(2), QStringLiteral("H:mm:ss"));
+        const QTime end = QTime::fromString(cell(3), QStringLiteral("H:mm:ss"));
+        if (start.msecsSinceStartOfDay() / 1000.0 < shown().start ||
+            end.msecsSinceStartOfDay() / 1000.0 > shown().start + shown().length)
+            continue;
+        QVERIFY2(texts.contains(cell(1) + QStringLiteral("  ") + cell(6)),
+                 qPrintable(cell(1) + QStringLiteral(" ") + cell(6)));
+        ++named;
+    }
+    QVERIFY(named >= 8);
+
+    const double nearest = shown().length;
+    QTest::keyClick(picture, Qt::Key_Minus);
+    QVERIFY(shown().length > nearest);
+    QTest::keyClick(picture, Qt::Key_0);
+    QVERIFY(picture->zoom().whole());
+    QVERIFY(!window->TimeScroll->isEnabled());
+}
+
+// "Compare with" draws a second program of the list under the first on one time scale; a run
+// of either shows its cursor on it; reopened for another program, the window keeps comparing.
+void TimelineWindowTest::comparesTwoPrograms() {
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    openProgram(rig, *form,
+                "[Kratky]\r\nA\t\t10.000\t\tHz\t0\t0\t3\t\r\n"
+                "[Jiny]\r\nD\t\t30.000\t\tHz\t0\t0\t5\t\r\n[STOP]\r\n",
+                1);
+    timeline::TimelineWindow *window = timelineOf(*form, 0);
+    QVERIFY(window);
+    QCOMPARE(window->Compare->count(), 3);
+    QCOMPARE(window->Compare->itemText(2), form->Zakladmemo->item(1)->text());
+    window->Compare->setFocus();
+    QTest::keyClick(window->Compare, Qt::Key_Down);
+    QTest::keyClick(window->Compare, Qt::Key_Down);
+    QCOMPARE(window->Picture->timelines().size(), 2);
+    QCOMPARE(window->Picture->timelines().at(1).title, QStringLiteral("Jiny"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Timeline – Kratky / Jiny"));
+    QCOMPARE(window->comparedProgram(), form->MemoPlay);
+
+    // Jiny plays: the cursor on the second.
+    QList<std::pair<std::optional<qint64>, int>> seen;
+    connect(form.get(), &TForm19::runTick, this, [&] {
+        seen.append({window->Picture->cursorTick(), window->Picture->cursorOn()});
+    });
+    form->PlayClick();
+    QVERIFY(seen.size() > 3);
+    QCOMPARE(seen.at(1), (std::pair<std::optional<qint64>, int>{1, 1}));
+    QCOMPARE(window->Picture->cursorTick(), std::nullopt);
+
+    // The timeline of Jiny beside Jiny: the comparison stays; back to none.
+    timelineOf(*form, 1);
+    QCOMPARE(window->Compare->currentIndex(), 2);
+    QCOMPARE(window->Picture->timelines().size(), 2);
+    QTest::keyClick(window->Compare, Qt::Key_Up);
+    QTest::keyClick(window->Compare, Qt::Key_Up);
+    QCOMPARE(window->Picture->timelines().size(), 1);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Timeline – Jiny"));
+}
+
+// Saved while its program plays, the picture says when that run ends, and where it is.
+void TimelineWindowTest::savedDuringARunSaysWhenItEnds() {
+    if (!timeline::drawsSvg()) QSKIP("the texts are read from the SVG drawing, not in this build");
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    openProgram(rig, *form, "[Kratky]\r\nA\t\t10.000\t\tHz\t0\t0\t8\t\r\n[STOP]\r\n", 0);
+    timeline::TimelineWindow *window = timelineOf(*form, 0);
+    QVERIFY(window);
+    rig.dialogs.chooseSaveFile(QStringLiteral("C:\\ZRTherapy\\running.svg"));
+    QDateTime endsAt;
+    connect(form.get(), &TForm19::runTick, this, [&](qint64 tick) {
+        if (tick != 3) return;
+        const timeline::PictureOptions options = window->Picture->options();
+        endsAt = options.startedAt.addMSecs(window->Picture->timeline().totalMs);
+        window->SaveAsClick();
+    });
+    form->PlayClick();
+    QVERIFY(endsAt.isValid());
+    const QString texts =
+        svgTexts(platform::readBytes(QStringLiteral("C:\\ZRTherapy\\running.svg")));
+    // To the second it was saved in.
+    QVERIFY2(texts.contains(QStringLiteral("ends at ")), qPrintable(texts));
+    QVERIFY2(texts.contains(endsAt.toString(QStringLiteral("HH:mm:ss"))) ||
+                 texts.contains(endsAt.addSecs(-1).toString(QStringLiteral("HH:mm:ss"))),
+             qPrintable(texts));
 }
 
 QTEST_MAIN(TimelineWindowTest)
