@@ -88,7 +88,7 @@ QString frequencyLabel(double hertz);
 // Ticks from 0 to `total` seconds a round step apart (1, 2, 5, 10, 15, 30 s, 1, 2, 5, 10, 15,
 // 30 min, 1, 2, 3, 6, 12 h, whole days), the smallest step that keeps to `most` labels.
 QList<AxisTick> timeTicks(qint64 total, int most);
-// Seconds as h:mm:ss ("0:03:30", "25:00:00").
+// Seconds as h:mm:ss ("0:03:30", "25:00:00"), as playback::clockText writes them.
 QString clockText(qint64 seconds);
 
 // The accessible table: one row per data line, its times to the whole second.
