@@ -60,6 +60,10 @@ kxt_install_link(${kxt_medium_destination}/Setup kxt-generator-setup ${CMAKE_INS
 # multiarch library folder. Under /usr/local it is only a copy to place in /etc/udev/rules.d.
 install(FILES ${kxt_packaging_source}/60-kxt-generator.rules DESTINATION lib/udev/rules.d)
 
+# The player's completion, where bash-completion loads it the first time kxt-play is completed.
+install(FILES ${kxt_packaging_source}/bash-completion/kxt-play
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
 # Icons: the SVG, and its PNG renderings (cmake/Icons.cmake) in the sizes docks, menus and task
 # switchers ask for.
 install(FILES ${kxt_packaging_source}/kxt-generator.svg

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ QByteArray descriptionBytes(const ClaimHolder &holder) {
         QLatin1String("port=") + holder.port,
         QLatin1String("device=") + holder.device,
         QLatin1String("what=") + QString(holder.what).replace(u'\n', u' '),
+        // Compact JSON is one line.
+        QLatin1String("facts=") +
+            QString::fromUtf8(QJsonDocument(holder.facts).toJson(QJsonDocument::Compact)),
     };
     return lines.join(u'\n').toUtf8() + '\n';
 }
@@ -61,6 +65,8 @@ ClaimHolder parseDescription(const QByteArray &bytes) {
             holder.device = value;
         else if (key == QLatin1String("what"))
             holder.what = value;
+        else if (key == QLatin1String("facts"))
+            holder.facts = QJsonDocument::fromJson(value.toUtf8()).object();
     }
     return holder;
 }
@@ -245,8 +251,9 @@ std::unique_ptr<DeviceClaim> DeviceClaim::take(const QString &device, const Clai
     return std::unique_ptr<DeviceClaim>(new DeviceClaim(shared));
 }
 
-void DeviceClaim::describe(const QString &what) {
+void DeviceClaim::describe(const QString &what, const QJsonObject &facts) {
     m_shared->me.what = what;
+    m_shared->me.facts = facts;
     m_shared->write();
 }
 

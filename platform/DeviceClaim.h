@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -23,6 +24,9 @@ struct ClaimHolder {
     QString port;   // "COM3"
     QString device; // the host device
     QString what;   // what it plays, where it is: free text, one line
+    // The same for programs that read it (kxt-play status --json): named values, numbers as
+    // numbers; empty when the holder tells none.
+    QJsonObject facts;
 };
 
 class DeviceClaim {
@@ -42,7 +46,7 @@ public:
     static bool isHeld(const QString &device);
 
     // Rewrites this claim's description (what it plays, where it is).
-    void describe(const QString &what);
+    void describe(const QString &what, const QJsonObject &facts = {});
 
     // A sentence for a person: who holds the device since when, doing what.
     static QString holderText(const ClaimHolder &holder);

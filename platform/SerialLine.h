@@ -1,9 +1,13 @@
 #pragma once
+#include "platform/SerialDevices.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The host's half of SerialPort: which device a port number means, and the device itself,
 // opened write-only with the link's settings (9600 8N1, no flow control, DTR and RTS off).
@@ -11,6 +15,21 @@
 // we only ever write. Everything the transactions decide (turns, the settle pause, leaving,
 // what the errors say to the caller) stays in SerialPort, one piece of code on every host.
 namespace platform {
+
+// The highest port number a user can name (COM1 to COM99).
+inline constexpr int highestPortNumber = 99;
+
+// A port number that names a device now, and what is known of that device.
+struct KnownPort {
+    int number = 0;
+    QString device;       // what an open of the number opens (links resolved)
+    QString pinnedBy;     // the dosdevices/comN entry that pins the number; empty when the
+                          // adapters present give it
+    QString linkTarget;   // where that entry points (absolute); empty when it is no link
+    bool present = false; // the device is there now (a link may lead nowhere)
+    std::optional<SerialAdapter> adapter; // the USB serial adapter it reaches
+    bool uart = false;                    // a serial port of the computer itself
+};
 
 class SerialLine {
 public:
@@ -30,6 +49,12 @@ public:
 
     // The host device port `number` names; empty when no device answers to it.
     static QString deviceFor(int number);
+    // Every number from 1 to highestPortNumber that names a device, in order, as deviceFor
+    // gives them. On Windows a port is there when it opens or is held by another program.
+    static QList<KnownPort> knownPorts();
+    // The host folder whose comN entries pin port numbers; empty where numbers are not pinned
+    // (Windows).
+    static QString pinFolder();
     // The host device a path the user gave names.
     static QString deviceAt(const QString &path);
     // Whether that device is there now (a COM port's adapter plugged in, a device node).

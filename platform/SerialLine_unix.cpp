@@ -20,6 +20,14 @@ QString dosdevicesFolder() {
     return QDir::cleanPath(driveCRoot() + QStringLiteral("/../dosdevices"));
 }
 
+// The dosdevices entry that pins port `number`, even one that leads nowhere; empty when there
+// is none.
+QString pinOf(int number) {
+    const QString link = dosdevicesFolder() + QStringLiteral("/com%1").arg(number);
+    const QFileInfo info(link);
+    return info.isSymLink() || info.exists() ? link : QString();
+}
+
 // The real device's name keeps the lock file the same one other programs use.
 QString resolvedDevice(const QString &path) {
     const QString target = QFileInfo(path).canonicalFilePath();
@@ -67,11 +75,36 @@ SerialLine::~SerialLine() {
 
 QString SerialLine::deviceFor(int number) {
     // A dosdevices link pins the port; without one, the adapters present take the numbers.
-    const QString link = dosdevicesFolder() + QStringLiteral("/com%1").arg(number);
-    const QFileInfo info(link);
-    if (info.isSymLink() || info.exists()) return resolvedDevice(link);
+    if (const QString link = pinOf(number); !link.isEmpty()) return resolvedDevice(link);
     const QString device = devicePathForNumber(number, deviceRoot());
     return device.isEmpty() ? QString() : resolvedDevice(device);
+}
+
+QString SerialLine::pinFolder() {
+    return dosdevicesFolder();
+}
+
+QList<KnownPort> SerialLine::knownPorts() {
+    const QList<SerialAdapter> adapters = serialAdapters(deviceRoot());
+    QList<KnownPort> ports;
+    for (int number = 1; number <= highestPortNumber; ++number) {
+        const QString device = deviceFor(number);
+        if (device.isEmpty()) continue;
+        KnownPort port;
+        port.number = number;
+        port.device = device;
+        port.pinnedBy = pinOf(number);
+        if (const QFileInfo pin(port.pinnedBy); pin.isSymLink())
+            port.linkTarget = pin.symLinkTarget();
+        port.present = exists(device);
+        // The adapter by the device its node leads to: a pin names it by any of its links.
+        for (const SerialAdapter &adapter : adapters)
+            if (resolvedDevice(adapter.devicePath) == device) port.adapter = adapter;
+        // Unpinned, the rule gives a number an adapter or a real UART and nothing else.
+        port.uart = port.pinnedBy.isEmpty() && !port.adapter;
+        ports.append(port);
+    }
+    return ports;
 }
 
 QString SerialLine::deviceAt(const QString &path) {

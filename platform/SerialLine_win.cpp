@@ -101,6 +101,24 @@ QString SerialLine::deviceFor(int number) {
     return QStringLiteral("\\\\.\\COM%1").arg(number);
 }
 
+QString SerialLine::pinFolder() {
+    return {};
+}
+
+QList<KnownPort> SerialLine::knownPorts() {
+    QList<KnownPort> ports;
+    for (int number = 1; number <= highestPortNumber; ++number) {
+        const QString device = deviceFor(number);
+        if (!exists(device)) continue;
+        KnownPort port;
+        port.number = number;
+        port.device = device;
+        port.present = true;
+        ports.append(port);
+    }
+    return ports;
+}
+
 // Windows lists no port reliably (Wine's device map knows only the ports of its start), so
 // the port is asked: it is there when it opens, or when it refuses for any reason but that
 // no such device exists (another program holding it, for one).

@@ -44,6 +44,14 @@ QString SerialPort::devicePathFor(int number) {
     return SerialLine::deviceFor(number);
 }
 
+QList<KnownPort> SerialPort::knownPorts() {
+    return SerialLine::knownPorts();
+}
+
+QString SerialPort::pinFolder() {
+    return SerialLine::pinFolder();
+}
+
 bool SerialPort::deviceExists(const QString &device) {
     return SerialLine::exists(device);
 }

@@ -38,6 +38,10 @@ public:
 
     // The host device path for a port number, as open() will use it.
     static QString devicePathFor(int number);
+    // The port numbers that name a device now, and what each reaches.
+    static QList<KnownPort> knownPorts();
+    // Where comN entries pin port numbers (dosdevices beside drive C); empty on Windows.
+    static QString pinFolder();
     // Whether the device of devicePath() is there now.
     static bool deviceExists(const QString &device);
     // False when that device is sure to be no serial port (/dev/null, a plain file).

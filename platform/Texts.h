@@ -99,7 +99,7 @@ enum class TextId {
     NoDisplay,    // %1 program name
     BadTimeScale, // %1 program name, %2 the value of ZRT_TIME_SCALE, %3 and %4 the range
     // A player's protocol entry.
-    RunResumed, // %1 the line the run went on at, %2 the time played before (CasPrevod)
+    RunResumed, // %1 the line the run went on at, %2 the time played before (h:mm:ss)
 };
 
 inline constexpr int textCount = int(TextId::RunResumed) + 1;

@@ -1,4 +1,5 @@
 #include "player/Checkpoint.h"
+#include "player/PlayerTexts.h"
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -50,7 +51,7 @@ QString checkpointFile(const QString &port) {
 
 void writeCheckpoint(const QString &windowsPath, const Checkpoint &checkpoint) {
     if (!storable(checkpoint.file) || !storable(checkpoint.client))
-        throw platform::IoError("a path with a line break cannot be kept in a checkpoint");
+        throw platform::IoError(text(PlayerText::PathWithLineBreak).toStdString());
     QStringList numbers;
     for (int number : checkpoint.programs)
         numbers.append(QString::number(number));
@@ -80,10 +81,10 @@ std::optional<Checkpoint> readCheckpoint(const QString &windowsPath) {
     const QStringList lines =
         // A checkpoint is a few hundred bytes; anything far larger is no checkpoint.
         QString::fromUtf8(platform::readBytes(windowsPath, 1 << 16)).split(QLatin1Char('\n'));
-    const auto bad = [&](const char *what) {
-        return platform::IoError("not a checkpoint of kxt-play (" + std::string(what) + ")");
+    const auto bad = [&](PlayerText fault) {
+        return platform::IoError(say(PlayerText::NotACheckpoint, text(fault)).toStdString());
     };
-    if (lines.value(0).toLatin1() != magic) throw bad("first line");
+    if (lines.value(0).toLatin1() != magic) throw bad(PlayerText::FaultFirstLine);
     const auto field = [&](const QString &key) -> std::optional<QString> {
         for (const QString &line : lines)
             if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1);
@@ -91,12 +92,13 @@ std::optional<Checkpoint> readCheckpoint(const QString &windowsPath) {
     };
     const auto value = [&](const QString &key) {
         if (const auto found = field(key)) return *found;
-        throw bad("a field is missing");
+        throw bad(PlayerText::FaultFieldMissing);
     };
     const auto number = [&](const QString &key, qint64 least) {
         bool ok = false;
         const qint64 n = value(key).toLongLong(&ok);
-        if (!ok || n < least || n > std::numeric_limits<int>::max()) throw bad("a number");
+        if (!ok || n < least || n > std::numeric_limits<int>::max())
+            throw bad(PlayerText::FaultNumber);
         return n;
     };
     Checkpoint c;
@@ -106,15 +108,15 @@ std::optional<Checkpoint> readCheckpoint(const QString &windowsPath) {
          value(QStringLiteral("programs")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int k = n.toInt(&ok);
-        if (!ok || k < 1) throw bad("program numbers");
+        if (!ok || k < 1) throw bad(PlayerText::FaultProgramNumbers);
         c.programs.append(k);
     }
-    if (c.programs.isEmpty()) throw bad("no programs");
+    if (c.programs.isEmpty()) throw bad(PlayerText::FaultNoPrograms);
     c.repeat = int(number(QStringLiteral("repeat"), 1));
-    if (c.repeat > mostRepeats) throw bad("repeat beyond 999");
+    if (c.repeat > mostRepeats) throw bad(PlayerText::FaultRepeat);
     const QString firmware = value(QStringLiteral("firmware"));
     if (firmware != QLatin1String("old") && firmware != QLatin1String("new"))
-        throw bad("unknown firmware");
+        throw bad(PlayerText::FaultFirmware);
     c.newFirmware = firmware == QLatin1String("new");
     c.client = value(QStringLiteral("client"));
     c.pass = int(number(QStringLiteral("pass"), 1));
@@ -123,14 +125,14 @@ std::optional<Checkpoint> readCheckpoint(const QString &windowsPath) {
     c.tick = number(QStringLiteral("tick"), 0);
     // Older checkpoints knew no stages: theirs is a program that was playing.
     const QString stage = field(QStringLiteral("stage")).value_or(stageNames.first());
-    if (!stageNames.contains(stage)) throw bad("unknown stage");
+    if (!stageNames.contains(stage)) throw bad(PlayerText::FaultStage);
     c.stage = Stage(stageNames.indexOf(stage));
     const QString entry = field(QStringLiteral("entry")).value_or(QStringLiteral("closed"));
     if (entry != QLatin1String("open") && entry != QLatin1String("closed"))
-        throw bad("unknown entry");
+        throw bad(PlayerText::FaultEntry);
     c.entryOpen = entry == QLatin1String("open");
-    if (c.index >= c.programs.size()) throw bad("place past its programs");
-    if (c.pass > c.repeat) throw bad("pass beyond its repeats");
+    if (c.index >= c.programs.size()) throw bad(PlayerText::FaultPlace);
+    if (c.pass > c.repeat) throw bad(PlayerText::FaultPass);
     return c;
 }
 

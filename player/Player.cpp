@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "player/PlayerTexts.h"
 
 #include "clients/ClientFile.h"
 #include "clients/ClientFolders.h"
@@ -16,6 +17,7 @@
 #include "platform/Signals.h"
 #include "platform/StayAwake.h"
 #include "platform/Texts.h"
+#include "platform/Translations.h"
 #include "platform/Waits.h"
 #include "playback/ProtocolEntry.h"
 #include "playback/Timing.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
@@ -51,7 +54,28 @@ QString bracketName(const QString &heading) {
     return close < 0 ? heading.mid(open + 1) : heading.mid(open + 1, close - open - 1);
 }
 
+// A program's name as PROGRAM names it: a Zrtrin program is listed behind its symbol, and its
+// name is what follows.
+QString nameOfEntry(const QString &entry) {
+    return entry.startsWith(QStringLiteral("\u25D8 ")) ? entry.mid(2) : entry;
+}
+
+QString firmwareName(bool newFirmware) {
+    return newFirmware ? QStringLiteral("new") : QStringLiteral("old");
+}
+
+// A program whose frequencies the window hides shows none here either: its lines' commands are
+// the frequencies themselves.
+bool hides(bool hidden, const playback::PlannedCommand &command) {
+    return hidden && command.line > 0;
+}
+
 } // namespace
+
+int drivesLanguage() {
+    if (!QFileInfo(platform::driveCRoot()).isDir()) return platform::desktopLanguage();
+    return i18n::readStartupLanguage();
+}
 
 QString hostPathOf(const QString &argument) {
     static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:[\\\\/]"));
@@ -60,30 +84,30 @@ QString hostPathOf(const QString &argument) {
 }
 
 namespace {
-// Why the entry a file argument names is not a file to read, for its Failure; empty for a file.
-QString notAFile(const QString &argument, const QString &hostPath, const QString &what) {
+// Why the entry a file argument names is not a file to read (a program file, or a client file
+// with `client`), for its Failure; empty for a file.
+QString notAFile(const QString &argument, const QString &hostPath, bool client) {
     switch (platform::entryKind(platform::windowsPath(hostPath))) {
     case platform::EntryKind::File:
         return {};
     case platform::EntryKind::Missing:
-        return QStringLiteral("%1: no such %2").arg(argument, what);
+        return say(client ? PlayerText::NoSuchClientFile : PlayerText::NoSuchFile, argument);
     case platform::EntryKind::LinkLoop:
-        return QStringLiteral("%1: its symbolic links lead round in a loop and never to a file")
-            .arg(argument);
+        return say(PlayerText::LinksLoop, argument);
     case platform::EntryKind::Folder:
-        return QStringLiteral("%1: a folder, not a %2").arg(argument, what);
+        return say(client ? PlayerText::FolderNotClientFile : PlayerText::FolderNotFile, argument);
     case platform::EntryKind::Other:
         break;
     }
-    return QStringLiteral("%1: not a %2 (a device, a pipe or a socket)").arg(argument, what);
+    return say(client ? PlayerText::DeviceNotClientFile : PlayerText::DeviceNotFile, argument);
 }
 } // namespace
 
 LoadedFile loadFile(const QString &path) {
     LoadedFile file;
     file.hostPath = hostPathOf(path);
-    if (const QString why = notAFile(path, file.hostPath, QStringLiteral("file")); !why.isEmpty())
-        throw Failure(why.toStdString());
+    if (const QString why = notAFile(path, file.hostPath, false); !why.isEmpty())
+        throw Failure(why);
     const QString windows = platform::windowsPath(file.hostPath);
     try {
         file.sha256 =
@@ -91,16 +115,11 @@ LoadedFile loadFile(const QString &path) {
                 .toHex();
         file.lines = platform::readLines(windows);
     } catch (const platform::IoError &error) {
-        throw Failure(QStringLiteral("%1: cannot be read: %2")
-                          .arg(path, QString::fromUtf8(error.what()))
-                          .toStdString());
+        throw Failure(say(PlayerText::CannotBeRead, path, QString::fromUtf8(error.what())));
     }
     file.soborJm = playback::baseName(windows);
     file.list = playback::buildList(file.lines);
-    if (file.list.entries.isEmpty())
-        throw Failure(QStringLiteral("%1: not a program file: no program heading in it")
-                          .arg(path)
-                          .toStdString());
+    if (file.list.entries.isEmpty()) throw Failure(say(PlayerText::NotAProgramFile, path));
     return file;
 }
 
@@ -110,10 +129,7 @@ Program programOf(const LoadedFile &file, int number) {
     program.entry = file.list.entries.value(number - 1);
     const playback::Block block = playback::blockOf(file.list, file.lines, number - 1);
     if (block.heading < 0)
-        throw Failure(QStringLiteral("%1: program %2 maps to no heading")
-                          .arg(nameOf(file.hostPath))
-                          .arg(number)
-                          .toStdString());
+        throw Failure(say(PlayerText::NoHeadingForProgram, nameOf(file.hostPath), number));
     program.lines = file.lines.mid(block.heading, 1 + block.dataCount);
     program.heading = playback::headingRow(program.lines.first(), file.soborJm, false);
     try {
@@ -132,10 +148,7 @@ int findProgram(const LoadedFile &file, const QString &which) {
         bool ok = false;
         const int number = which.toInt(&ok);
         if (ok && number >= 1 && number <= count) return number;
-        throw Failure(QStringLiteral("%1 has no program %2 (its programs are 1 to %3)")
-                          .arg(nameOf(file.hostPath), which)
-                          .arg(count)
-                          .toStdString());
+        throw Failure(say(PlayerText::NoProgramNumbered, nameOf(file.hostPath), which, count));
     }
     const QString wanted = which.trimmed();
     QList<int> found;
@@ -144,83 +157,96 @@ int findProgram(const LoadedFile &file, const QString &which) {
         const int heading = file.list.headingLineOf.value(k, -1);
         const QString bracket =
             heading >= 0 ? bracketName(file.lines.at(heading)).trimmed() : QString();
-        // A Zrtrin program is listed behind its symbol; its name is what follows.
-        const QString shown = entry.startsWith(QStringLiteral("\u25D8 ")) ? entry.mid(2) : entry;
+        const QString shown = nameOfEntry(entry);
         if (!wanted.isEmpty() && (entry == wanted || shown == wanted || bracket == wanted))
             found.append(k + 1);
     }
     if (found.size() == 1) return found.first();
     if (found.isEmpty())
-        throw Failure(QStringLiteral("%1 has no program named '%2' (kxt-play list shows them)")
-                          .arg(nameOf(file.hostPath), which)
-                          .toStdString());
+        throw Failure(say(PlayerText::NoProgramNamed, nameOf(file.hostPath), which));
     QStringList numbers;
     for (int n : found)
         numbers.append(QString::number(n));
-    throw Failure(QStringLiteral("%1 has %2 programs named '%3' (%4): give its number")
-                      .arg(nameOf(file.hostPath))
-                      .arg(found.size())
-                      .arg(which, numbers.join(QStringLiteral(", ")))
-                      .toStdString());
+    throw Failure(say(PlayerText::ProgramsOfThatName, nameOf(file.hostPath), found.size(), which,
+                      numbers.join(QStringLiteral(", "))));
 }
 
 clients::StoredClient readClient(const QString &path) {
     const QString host = hostPathOf(path);
-    if (const QString why = notAFile(path, host, QStringLiteral("client file")); !why.isEmpty())
-        throw Failure(why.toStdString());
+    if (const QString why = notAFile(path, host, true); !why.isEmpty()) throw Failure(why);
     QStringList lines;
     try {
         // A client file holds 25 short lines: anything much larger is some other file, never
         // to be read whole.
         lines = platform::readLines(platform::windowsPath(host), mostClientFileBytes);
     } catch (const platform::IoError &error) {
-        throw Failure(QStringLiteral("%1: not a client file: %2")
-                          .arg(path, QString::fromUtf8(error.what()))
-                          .toStdString());
+        throw Failure(say(PlayerText::NotAClientFile, path, QString::fromUtf8(error.what())));
     }
     if (!playback::buildList(lines).entries.isEmpty())
-        throw Failure(
-            QStringLiteral("%1: a program file, not a client file").arg(path).toStdString());
+        throw Failure(say(PlayerText::ProgramFileNotClient, path));
     const clients::StoredClient stored = clients::clientFromLines(lines);
     // Its names lead the protocol's path; a file that names no protocol, or would lead it
     // elsewhere, is no client.
     if (stored.names.AdresaAkt.trimmed().isEmpty())
-        throw Failure(QStringLiteral("%1: not a client file: it names no protocol file (its "
-                                     "line 11 is empty)")
-                          .arg(path)
-                          .toStdString());
+        throw Failure(say(PlayerText::ClientNamesNoProtocol, path));
     const clients::NameCheck check = clients::checkLoadedNames(stored.names);
     if (!check.safe)
-        throw Failure(QStringLiteral("%1: not a client this program can serve (%2: %3)")
-                          .arg(path, check.field, check.reason)
-                          .toStdString());
+        throw Failure(say(PlayerText::ClientNotServed, path, check.field, check.reason));
     return stored;
 }
 
-QStringList listText(const LoadedFile &file, bool newFirmware) {
-    QStringList text;
+QList<ListedProgram> listedPrograms(const LoadedFile &file, bool newFirmware) {
+    QList<ListedProgram> listed;
     for (int n = 1; n <= file.list.entries.size(); ++n) {
         const Program program = programOf(file, n);
+        ListedProgram item;
+        item.number = n;
+        item.entry = program.entry;
+        item.name = nameOfEntry(program.entry.trimmed());
+        item.seconds = program.seconds;
         // How long a run of it really takes, with its light mode, its sends' waits and its end.
-        QString real = QStringLiteral("?");
         if (program.seconds) {
             try {
                 const playback::RunSettings settings =
                     runSettings(newFirmware, program.heading.zrtrin);
-                real = playback::CasPrevod(qint32(playback::wholeSeconds(
-                    playback::runTimes(planOf(program, settings), settings).totalMs)));
+                item.runSeconds = playback::wholeSeconds(
+                    playback::runTimes(planOf(program, settings), settings).totalMs);
             } catch (const Failure &) {
                 // A line that cannot be read has no run to time.
             }
         }
+        listed.append(item);
+    }
+    return listed;
+}
+
+QStringList listText(const LoadedFile &file, bool newFirmware) {
+    QStringList text;
+    for (const ListedProgram &program : listedPrograms(file, newFirmware))
         text.append(
             QStringLiteral("%1\t%2\t%3\t%4")
-                .arg(n)
+                .arg(program.number)
                 .arg(program.entry,
                      program.seconds ? playback::CasPrevod(*program.seconds) : QStringLiteral("?"),
-                     real));
-    }
+                     program.runSeconds ? playback::clockText(*program.runSeconds)
+                                        : QStringLiteral("?")));
     return text;
+}
+
+QJsonObject listJson(const LoadedFile &file, bool newFirmware) {
+    QJsonArray programs;
+    for (const ListedProgram &program : listedPrograms(file, newFirmware))
+        programs.append(QJsonObject{
+            {QStringLiteral("number"), program.number},
+            {QStringLiteral("entry"), program.entry},
+            {QStringLiteral("name"), program.name},
+            {QStringLiteral("seconds"),
+             program.seconds ? QJsonValue(*program.seconds) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("runSeconds"),
+             program.runSeconds ? QJsonValue(*program.runSeconds) : QJsonValue(QJsonValue::Null)}});
+    return {{QStringLiteral("file"), file.hostPath},
+            {QStringLiteral("firmware"), firmwareName(newFirmware)},
+            {QStringLiteral("programs"), programs}};
 }
 
 bool newFirmwareByDefault() {
@@ -247,10 +273,8 @@ playback::RunPlan planOf(const Program &program, const playback::RunSettings &se
     try {
         return playback::planRun(program.lines, settings);
     } catch (const platform::IoError &error) {
-        throw Failure(QStringLiteral("program %1 (%2) has a line that cannot be read: %3")
-                          .arg(program.number)
-                          .arg(program.entry.trimmed(), QString::fromUtf8(error.what()))
-                          .toStdString());
+        throw Failure(say(PlayerText::LineUnreadable, program.number, program.entry.trimmed(),
+                          QString::fromUtf8(error.what())));
     }
 }
 
@@ -261,9 +285,7 @@ QStringList planText(const playback::RunPlan &plan, const playback::RunTimes &ti
         // Last, so that the columns before keep their places: when the command really goes
         // out, in seconds since the run began (every wait is a whole tenth of a second).
         const QString at = QString::number(double(times.sentAtMs.value(k)) / 1000.0, 'f', 1);
-        // A program whose frequencies the window hides shows none here either: its lines'
-        // commands are the frequencies themselves.
-        if (hidden && command.line > 0) {
+        if (hides(hidden, command)) {
             text.append(QStringLiteral("%1\t-\tfrequency (hidden)\t%2").arg(command.tick).arg(at));
             continue;
         }
@@ -272,6 +294,31 @@ QStringList planText(const playback::RunPlan &plan, const playback::RunTimes &ti
                         .arg(QString::fromLatin1(command.command), command.meaning, at));
     }
     return text;
+}
+
+QJsonObject planJson(const Program &program, const playback::RunPlan &plan,
+                     const playback::RunTimes &times, bool newFirmware, bool hidden) {
+    QJsonArray commands;
+    for (qsizetype k = 0; k < plan.commands.size(); ++k) {
+        const playback::PlannedCommand &command = plan.commands.at(k);
+        QJsonObject item{{QStringLiteral("tick"), command.tick},
+                         {QStringLiteral("line"), command.line},
+                         {QStringLiteral("atSeconds"), double(times.sentAtMs.value(k)) / 1000.0}};
+        if (!hides(hidden, command)) {
+            item.insert(QStringLiteral("command"), QString::fromLatin1(command.command));
+            item.insert(QStringLiteral("meaning"), command.meaning);
+        }
+        commands.append(item);
+    }
+    return {{QStringLiteral("program"),
+             QJsonObject{{QStringLiteral("number"), program.number},
+                         {QStringLiteral("entry"), program.entry},
+                         {QStringLiteral("name"), nameOfEntry(program.entry.trimmed())}}},
+            {QStringLiteral("firmware"), firmwareName(newFirmware)},
+            {QStringLiteral("hidden"), hidden},
+            {QStringLiteral("ticks"), plan.ticks},
+            {QStringLiteral("runSeconds"), playback::wholeSeconds(times.totalMs)},
+            {QStringLiteral("commands"), commands}};
 }
 
 QString portArgument(const QString &text) {
@@ -300,36 +347,106 @@ QString deviceOfPort(const QString &port) {
 QStringList statusText() {
     QStringList lines;
     for (const platform::ClaimHolder &holder : platform::DeviceClaim::held())
-        lines.append(QStringLiteral("%1\t%2\t%3 (%4, pid %5) since %6\t%7")
-                         .arg(holder.port, holder.device, holder.program, holder.user)
-                         .arg(holder.pid)
-                         .arg(holder.since.toString(Qt::ISODate), holder.what));
-    if (lines.isEmpty()) lines.append(QStringLiteral("no play is running"));
+        lines.append(holder.port + QLatin1Char('\t') + holder.device + QLatin1Char('\t') +
+                     say(PlayerText::HeldSince, holder.program, holder.user, holder.pid,
+                         holder.since.toString(Qt::ISODate)) +
+                     QLatin1Char('\t') + holder.what);
+    if (lines.isEmpty()) lines.append(text(PlayerText::NoPlayRunning));
+    return lines;
+}
+
+QJsonObject statusJson() {
+    QJsonArray plays;
+    for (const platform::ClaimHolder &holder : platform::DeviceClaim::held()) {
+        QJsonObject play{{QStringLiteral("port"), holder.port},
+                         {QStringLiteral("device"), holder.device},
+                         {QStringLiteral("program"), holder.program},
+                         {QStringLiteral("user"), holder.user},
+                         {QStringLiteral("pid"), holder.pid},
+                         {QStringLiteral("since"), holder.since.toString(Qt::ISODate)},
+                         {QStringLiteral("what"), holder.what}};
+        for (auto fact = holder.facts.begin(); fact != holder.facts.end(); ++fact)
+            if (!play.contains(fact.key())) play.insert(fact.key(), fact.value());
+        plays.append(play);
+    }
+    return {{QStringLiteral("plays"), plays}};
+}
+
+namespace {
+// A port's device as a person looks for it: an adapter by its node (/dev/ttyUSB0), not by the
+// terminal its links lead to.
+QString adapterText(const platform::SerialAdapter &adapter) {
+    return say(PlayerText::PortAdapter,
+               QStringList{adapter.usbId, adapter.product}.join(QLatin1Char(' ')).trimmed())
+        .trimmed();
+}
+} // namespace
+
+QStringList portsText(int &code) {
+    const QList<platform::KnownPort> ports = platform::SerialPort::knownPorts();
+    const QString standard = defaultPort();
+    QStringList lines;
+    QList<int> reached; // the rule's numbers of the adapters some number reaches
+    bool standardThere = false;
+    for (const platform::KnownPort &port : ports) {
+        const QString name = QStringLiteral("COM%1").arg(port.number);
+        QStringList what;
+        QString device = port.device;
+        if (port.adapter) {
+            device = port.adapter->devicePath;
+            what.append(adapterText(*port.adapter));
+            reached.append(port.adapter->comNumber);
+        } else if (port.uart) {
+            what.append(text(PlayerText::PortUart));
+        }
+        if (!port.pinnedBy.isEmpty()) {
+            what.append(say(PlayerText::PortLinkedAs, port.pinnedBy));
+            if (!port.present && !port.linkTarget.isEmpty()) device = port.linkTarget;
+        }
+        if (!port.present) what.append(text(PlayerText::PortNotThere));
+        if (name == standard) {
+            what.append(text(PlayerText::PortDefault));
+            standardThere = true;
+        }
+        lines.append(name + QLatin1Char('\t') + device + QLatin1Char('\t') +
+                     what.join(QStringLiteral(", ")));
+    }
+    // An adapter whose number a link took for another device: plugged in, and out of reach.
+    for (const platform::SerialAdapter &adapter : platform::serialAdapters(platform::deviceRoot()))
+        if (adapter.comNumber <= platform::highestPortNumber &&
+            !reached.contains(adapter.comNumber))
+            lines.append(QStringLiteral("-\t") + adapter.devicePath + QLatin1Char('\t') +
+                         adapterText(adapter) + QStringLiteral(", ") +
+                         say(PlayerText::AdapterUnreached, adapter.comNumber));
+    code = ports.isEmpty() ? 1 : 0;
+    if (ports.isEmpty()) {
+        const QString folder = platform::SerialPort::pinFolder();
+        lines.append(folder.isEmpty() ? text(PlayerText::NoComPorts)
+                                      : say(PlayerText::NoPorts, folder));
+    } else if (!standardThere) {
+        lines.append(standard + QStringLiteral("\t-\t") + text(PlayerText::DefaultPortNoDevice));
+    }
     return lines;
 }
 
 void stopPlay(const QString &port, int waitMs) {
     const QString device = deviceOfPort(port);
     if (device.isEmpty() || !platform::DeviceClaim::isHeld(device))
-        throw Failure(QStringLiteral("%1: no play is running on it").arg(port).toStdString());
+        throw Failure(say(PlayerText::NoPlayOnPort, port));
     platform::ClaimHolder holder;
     for (const platform::ClaimHolder &held : platform::DeviceClaim::held())
         if (held.device == device || held.port == port) holder = held;
     if (holder.program != QLatin1String("kxt-play") || holder.pid <= 0)
-        throw Failure(QStringLiteral("%1: the device is not a player's: %2; end it where it runs")
-                          .arg(port, platform::DeviceClaim::holderText(holder))
-                          .toStdString());
+        throw Failure(
+            say(PlayerText::NotAPlayersDevice, port, platform::DeviceClaim::holderText(holder)));
     if (const QString refused = platform::askToEnd(holder.pid, QStringLiteral("kxt-play"));
         !refused.isEmpty())
-        throw Failure(QStringLiteral("%1: %2").arg(port, refused).toStdString());
+        throw Failure(port + QStringLiteral(": ") + refused);
     QElapsedTimer waited;
     waited.start();
     while (platform::DeviceClaim::isHeld(device)) {
         if (waited.hasExpired(waitMs))
-            throw Failure(QStringLiteral("%1: the player %2 did not end")
-                              .arg(port)
-                              .arg(holder.pid)
-                              .toStdString());
+            throw Failure(say(PlayerText::PlayerDidNotEnd, port, holder.pid));
         QThread::msleep(50);
     }
 }
@@ -390,25 +507,21 @@ bool linesLeft(const RunShape &shape, int fromLine, qint64 fromTick) {
 
 void checkPlace(const Checkpoint &checkpoint, const LoadedFile &file) {
     const auto beyond = [&](const QString &what) {
-        return Failure(QStringLiteral("the checkpoint's %1 lies beyond %2: not a place to go on "
-                                      "from; start the play anew with --replace")
-                           .arg(what, QFileInfo(file.hostPath).fileName())
-                           .toStdString());
+        return Failure(
+            say(PlayerText::CheckpointBeyond, what, QFileInfo(file.hostPath).fileName()));
     };
     for (const int number : checkpoint.programs)
-        if (number > file.list.entries.size())
-            throw beyond(QStringLiteral("program %1").arg(number));
+        if (number > file.list.entries.size()) throw beyond(say(PlayerText::PlaceProgram, number));
     const Program program = programOf(file, checkpoint.programs.at(checkpoint.index));
     const RunShape shape =
         shapeOf(planOf(program, runSettings(checkpoint.newFirmware, program.heading.zrtrin)));
     if (checkpoint.line > std::max<qsizetype>(1, shape.lines.size()))
-        throw beyond(QStringLiteral("line %1").arg(checkpoint.line));
-    if (checkpoint.tick > shape.ticks) throw beyond(QStringLiteral("tick %1").arg(checkpoint.tick));
+        throw beyond(say(PlayerText::PlaceLine, checkpoint.line));
+    if (checkpoint.tick > shape.ticks) throw beyond(say(PlayerText::PlaceTick, checkpoint.tick));
     if (!shape.lines.isEmpty()) {
         const LineCommands &line = shape.lines.at(checkpoint.line - 1);
         if (checkpoint.tick < line.start || checkpoint.tick > line.end)
-            throw beyond(
-                QStringLiteral("tick %1 of line %2").arg(checkpoint.tick).arg(checkpoint.line));
+            throw beyond(say(PlayerText::PlaceTickOfLine, checkpoint.tick, checkpoint.line));
     }
 }
 
@@ -544,13 +657,9 @@ void Engine::prepareDrive() const {
     QString there = folder;
     while (!QFileInfo::exists(there) && QFileInfo(there).path() != there)
         there = QFileInfo(there).path();
-    const QString why = QFileInfo(there).isDir()
-                            ? QStringLiteral("no folder can be made in %1").arg(there)
-                            : QStringLiteral("%1 is not a folder").arg(there);
-    throw Failure(QStringLiteral("drive C (%1) has no folder %2 for the player's place and "
-                                 "protocols, and it cannot be made: %3")
-                      .arg(platform::driveCRoot(), playerFolder(), why)
-                      .toStdString());
+    const QString why = QFileInfo(there).isDir() ? say(PlayerText::NoFolderCanBeMade, there)
+                                                 : say(PlayerText::IsNotAFolder, there);
+    throw Failure(say(PlayerText::DriveCNoFolder, platform::driveCRoot(), playerFolder(), why));
 }
 
 void Engine::claimPort() {
@@ -565,8 +674,7 @@ void Engine::claimPort() {
     m_claim = platform::DeviceClaim::take(device, me, &holder);
     if (!m_claim)
         throw Failure(platform::text(platform::TextId::DeviceInUse)
-                          .arg(m_request.port, platform::DeviceClaim::holderText(holder))
-                          .toStdString());
+                          .arg(m_request.port, platform::DeviceClaim::holderText(holder)));
 }
 
 // A save killed before its rename leaves its temporary file beside the checkpoint or the work
@@ -599,19 +707,12 @@ void Engine::keepCutOffPlay() const {
             return;
         }
         if (cut)
-            where = QStringLiteral(" (%1, program %2 of %3, line %4)")
-                        .arg(QFileInfo(cut->file).fileName())
-                        .arg(cut->index + 1)
-                        .arg(cut->programs.size())
-                        .arg(cut->line);
+            where = say(PlayerText::CutOffAt, QFileInfo(cut->file).fileName(), cut->index + 1,
+                        cut->programs.size(), cut->line);
     } catch (const platform::IoError &) {
         // Unreadable, it is still someone's place: the same advice holds.
     }
-    throw Failure(QStringLiteral("%1: a play was cut off here%2; go on with it: kxt-play play "
-                                 "--resume --port %1, or start this one anew with --replace, "
-                                 "which discards it")
-                      .arg(m_request.port, where)
-                      .toStdString());
+    throw Failure(say(PlayerText::CutOffHere, m_request.port, where));
 }
 
 void Engine::loadClient() {
@@ -633,7 +734,7 @@ bool Engine::save() {
         // The play goes on; only a later --resume would miss it.
         if (!std::exchange(m_checkpointWarned, true)) {
             endProgressLine();
-            tell(QStringLiteral("no checkpoint kept: %1").arg(QString::fromUtf8(error.what())));
+            tell(say(PlayerText::NoCheckpointKept, QString::fromUtf8(error.what())));
         }
         return false;
     }
@@ -688,25 +789,35 @@ void Engine::progress(const Program &program, int line, int lines, qint64 tick,
         (later.isEmpty() ? 0 : playback::playLengthMs(later) + platform::nextProgramPauseMs));
     QString text = m_request.port + QStringLiteral("  ");
     if (m_request.repeat > 1)
-        text += QStringLiteral("pass %1/%2  ").arg(m_place.pass).arg(m_request.repeat);
+        text +=
+            say(PlayerText::ProgressPass, m_place.pass, m_request.repeat) + QStringLiteral("  ");
     if (m_request.programs.size() > 1)
         text += QStringLiteral("%1/%2: ").arg(m_place.index + 1).arg(m_request.programs.size());
-    text += QStringLiteral("%1 %2  line %3/%4  %5 left of %6")
-                .arg(program.number)
-                .arg(shownName(program))
-                .arg(line)
-                .arg(lines)
-                .arg(playback::CasPrevod(qint32(left)), playback::CasPrevod(qint32(total)));
+    text += QString::number(program.number) + QLatin1Char(' ') + shownName(program) +
+            QStringLiteral("  ") + say(PlayerText::ProgressLine, line, lines) +
+            QStringLiteral("  ") +
+            say(PlayerText::ProgressLeft, playback::clockText(left), playback::clockText(total));
     if (allLeft != left)
-        text += QStringLiteral(", %1 in all").arg(playback::CasPrevod(qint32(allLeft)));
-    if (m_claim)
-        m_claim->describe(QStringLiteral("%1 %2 %3, line %4/%5, %6 left")
-                              .arg(QFileInfo(m_request.file.hostPath).fileName())
-                              .arg(program.number)
-                              .arg(shownName(program))
-                              .arg(line)
-                              .arg(lines)
-                              .arg(playback::CasPrevod(qint32(allLeft))));
+        text += QStringLiteral(", ") + say(PlayerText::ProgressInAll, playback::clockText(allLeft));
+    if (m_claim) {
+        const QString file = QFileInfo(m_request.file.hostPath).fileName();
+        // The same for a program that reads it (status --json), numbers as numbers.
+        const QJsonObject facts{{QStringLiteral("file"), file},
+                                {QStringLiteral("path"), m_request.file.hostPath},
+                                {QStringLiteral("pass"), m_place.pass},
+                                {QStringLiteral("passes"), m_request.repeat},
+                                {QStringLiteral("index"), m_place.index + 1},
+                                {QStringLiteral("programs"), int(m_request.programs.size())},
+                                {QStringLiteral("number"), program.number},
+                                {QStringLiteral("name"), shownName(program)},
+                                {QStringLiteral("line"), line},
+                                {QStringLiteral("lines"), lines},
+                                {QStringLiteral("secondsLeft"), left},
+                                {QStringLiteral("secondsLeftInAll"), allLeft}};
+        m_claim->describe(say(PlayerText::ClaimPlace, file, program.number, shownName(program),
+                              line, lines, playback::clockText(allLeft)),
+                          facts);
+    }
     text = platform::printable(text);
     if (m_terminal) {
         // One row that is rewritten: a line longer than the terminal would wrap into a new
@@ -740,7 +851,7 @@ void Engine::openEntry(const Program &program, qint64 ticks, int fromLine, qint6
     if (fromLine > 1 || fromTick > 0)
         start.note = platform::text(platform::TextId::RunResumed, language)
                          .arg(fromLine)
-                         .arg(playback::CasPrevod(qint32(fromTick)));
+                         .arg(playback::clockText(fromTick));
     start.keepInWorkCopy = true;
     try {
         playback::startProtocolEntry(start);
@@ -896,15 +1007,11 @@ bool Engine::playProgram(int index, int pass) {
 
 int Engine::run() {
     const QString device = m_port.devicePath();
-    if (device.isEmpty())
-        throw Failure(
-            QStringLiteral("%1: no device answers to this port").arg(m_request.port).toStdString());
+    if (device.isEmpty()) throw Failure(say(PlayerText::NoDeviceAnswers, m_request.port));
     if (!platform::SerialPort::deviceExists(device))
-        throw Failure(
-            QStringLiteral("%1: no such device (%2)").arg(m_request.port, device).toStdString());
+        throw Failure(say(PlayerText::NoSuchDevice, m_request.port, device));
     if (!platform::SerialPort::mayBeSerialPort(device))
-        throw Failure(
-            QStringLiteral("%1: not a serial port (%2)").arg(m_request.port, device).toStdString());
+        throw Failure(say(PlayerText::NotASerialPort, m_request.port, device));
     // Every refusal before anything is written: the client is read and checked, the device
     // claimed, and only then its protocol's folder made.
     loadClient();
@@ -918,7 +1025,7 @@ int Engine::run() {
     const auto released = qScopeGuard([this] { m_claim.reset(); });
     // Hours of therapy must not be cut short by the computer suspending.
     platform::StayAwake awake(QStringLiteral("kxt-play"));
-    awake.acquire(QStringLiteral("A program is playing on %1").arg(m_request.port));
+    awake.acquire(say(PlayerText::PlayingOn, m_request.port));
 
     platform::onTerminationSignal(this, [this](int signal) {
         // The first signal ends the run as Stop does; a second one leaves at once.
@@ -992,10 +1099,7 @@ int Engine::run() {
             std::fprintf(
                 stderr, "%s\n",
                 platform::printable(QString::fromStdString(error.details())).toLocal8Bit().data());
-        if (m_checkpointSaved)
-            tell(QStringLiteral("the play stopped where the device was lost; once it answers "
-                                "again, go on with: kxt-play play --resume --port %1")
-                     .arg(m_request.port));
+        if (m_checkpointSaved) tell(say(PlayerText::DeviceLostResume, m_request.port));
         return 1;
     } catch (const platform::Leaving &) {
         // Stopped twice: the device hears the end of the run, paced as every end is (it tells
@@ -1008,23 +1112,18 @@ int Engine::run() {
                      settings.newFirmware, settings.standby, settings.lightingOn))
                 words.append({paced.code.toLatin1(), paced.silenceBeforeMs});
             if (!m_port.sendOnLeaving(words)) {
-                tell(QStringLiteral("the device did not hear the end of the run"));
+                tell(text(PlayerText::EndNotHeard));
             } else if (m_place.stage == Stage::LinesDone) {
                 m_place.stage = Stage::EndSent;
                 save();
             }
         }
-        tell(QStringLiteral("stopped; go on with: kxt-play play --resume --port %1")
-                 .arg(m_request.port));
+        tell(say(PlayerText::StoppedResume, m_request.port));
         return 128 + m_signal;
     }
     if (cut) {
-        tell(QStringLiteral("stopped at program %1 of %2, line %3; go on with: kxt-play play "
-                            "--resume --port %4")
-                 .arg(m_place.index + 1)
-                 .arg(m_request.programs.size())
-                 .arg(m_place.line)
-                 .arg(m_request.port));
+        tell(say(PlayerText::StoppedAt, m_place.index + 1, m_request.programs.size(), m_place.line,
+                 m_request.port));
         return 128 + m_signal;
     }
     // Played to the end: nothing to go on from. Said so first, in case the checkpoint cannot
@@ -1035,13 +1134,9 @@ int Engine::run() {
     try {
         platform::removeFile(checkpointFile(m_request.port));
     } catch (const platform::IoError &error) {
-        tell(QStringLiteral("%1: the play finished, but its checkpoint cannot be removed (%2): "
-                            "remove %3 yourself, %4")
-                 .arg(m_request.port, QString::fromUtf8(error.what()),
-                      platform::hostPath(checkpointFile(m_request.port)),
-                      toldDone ? QStringLiteral("although a --resume finds nothing left to play")
-                               : QStringLiteral("or a --resume would play again from where it "
-                                                "last stood")));
+        tell(say(PlayerText::CheckpointStays, m_request.port, QString::fromUtf8(error.what()),
+                 platform::hostPath(checkpointFile(m_request.port)),
+                 text(toldDone ? PlayerText::ResumeFindsNothing : PlayerText::ResumeWouldReplay)));
     }
     return m_signal ? 128 + m_signal : 0;
 }

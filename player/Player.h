@@ -7,6 +7,7 @@
 #include "player/Checkpoint.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,12 @@ namespace player {
 class Failure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit Failure(const QString &what) : std::runtime_error(what.toStdString()) {}
 };
+
+// The language kxt-play speaks: the drive's (its language file, else the desktop's). A drive C
+// that is not there yet has no language file, and is not made just to learn that.
+int drivesLanguage();
 
 // The host path of a file given on the command line: a host path (from the current folder) or
 // one of the program's own Windows forms, C:\... on drive C and Z:\... for any host path, as
@@ -55,10 +61,25 @@ int findProgram(const LoadedFile &file, const QString &which);
 clients::StoredClient readClient(const QString &path);
 inline constexpr qint64 mostClientFileBytes = 1 << 20;
 
-// "number TAB list entry TAB block total TAB real length" for each program: the total its
-// countdown counts, and how long a run of it with `newFirmware` really takes (without a
-// protocol entry). A question mark where a line cannot be read.
+// A program of the list: the total its countdown counts, and how long a run of it with the
+// list's firmware really takes (without a protocol entry), in whole seconds; nothing where a
+// line cannot be read.
+struct ListedProgram {
+    int number = 0;
+    QString entry; // the list's text
+    QString name;  // what PROGRAM names it by
+    std::optional<qint32> seconds;
+    std::optional<qint64> runSeconds;
+};
+QList<ListedProgram> listedPrograms(const LoadedFile &file, bool newFirmware);
+
+// "number TAB list entry TAB block total TAB real length" for each program: the block total as
+// the program writes it (CasPrevod), the real length as h:mm:ss. A question mark where a line
+// cannot be read.
 QStringList listText(const LoadedFile &file, bool newFirmware);
+// The same as one JSON object: the file, the firmware and each program with its number, entry,
+// name, seconds and runSeconds (null where a line cannot be read).
+QJsonObject listJson(const LoadedFile &file, bool newFirmware);
 
 // The light settings of drive C as the window uses them for a run just after a file was opened:
 // light mode "predefined", every light switch on.
@@ -74,6 +95,11 @@ playback::RunPlan planOf(const Program &program, const playback::RunSettings &se
 // commands are not shown, only when they go out.
 QStringList planText(const playback::RunPlan &plan, const playback::RunTimes &times,
                      bool hidden = false);
+// The same as one JSON object: the program, whether its frequencies are hidden, its ticks and
+// real length, and each command with its tick, line, command, meaning and atSeconds; a hidden
+// program's line commands have neither command nor meaning.
+QJsonObject planJson(const Program &program, const playback::RunPlan &plan,
+                     const playback::RunTimes &times, bool newFirmware, bool hidden);
 
 // Raises Failure when the checkpoint's place cannot be one of `file`: a program it has not,
 // a line or tick past the program's.
@@ -102,6 +128,15 @@ QString defaultPort();
 // The plays that hold a device on this computer now, one line each: port, device, program,
 // who since when, what it plays and where it is. "no play is running" when none does.
 QStringList statusText();
+// The same as one JSON object: "plays", each with its port, device, program, user, pid, since
+// and what; a player's also with the file, program, line and seconds left it plays.
+QJsonObject statusJson();
+
+// kxt-play ports: "COMn TAB device TAB what it is" for each port number that names a device,
+// the default port said so (and said when no device answers to it), and every USB serial
+// adapter no number reaches. One line saying so when no number reaches a device. Gives the exit
+// code in `code`: 0 when a number reaches a device, 1 when none does.
+QStringList portsText(int &code);
 // Ends the play on `port` as Stop does (its holder hears SIGTERM) and waits up to
 // `waitMs` for it to let the device go. Raises Failure when no play holds the port's device,
 // the window holds it, or the play would not end (or cannot be reached, on Windows).

@@ -1,14 +1,16 @@
-// kxt-play list FILE | plan FILE PROGRAM | plot FILE PROGRAM -o OUT | play FILE PROGRAM...
+// kxt-play list FILE | plan FILE PROGRAM | plot FILE PROGRAM -o OUT | play FILE PROGRAM... |
+// check FILE... | import FILE -o OUT | status | stop --port COMn | ports
 // Plays therapy programs on the device without a window: the window's commands at the
 // window's pace, one player per port.
 #include "player/Check.h"
 #include "player/Player.h"
+#include "player/PlayerTexts.h"
 
-#include "i18n/Language.h"
 #include "platform/CommandLine.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Translations.h"
 #include "timeline/Timeline.h"
 
 #include <QCommandLineParser>
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -24,17 +28,36 @@
 
 namespace {
 
+using player::PlayerText;
+using player::say;
+
 // Everything printed may hold bytes of a file or an argument: shown so that none of them can
 // steer the terminal.
 int refuse(const QString &what) {
-    std::fprintf(stderr, "kxt-play: %s; try --help\n",
-                 platform::printable(what).toLocal8Bit().constData());
+    std::fprintf(stderr, "kxt-play: %s\n",
+                 platform::printable(say(PlayerText::TryHelp, what)).toLocal8Bit().constData());
     return 2;
 }
 
 void print(const QStringList &lines) {
     for (const QString &line : lines)
         std::printf("%s\n", platform::printable(line).toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// One document, in UTF-8 as JSON is read. Its writer escapes the controls below 0x20; DEL and
+// the C1 controls, which a terminal may obey as well, are escaped here, inside the strings
+// where alone they can stand.
+void printJson(const QJsonObject &object) {
+    const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x7F && c.unicode() <= 0x9F)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    std::fputs(shown.toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
@@ -82,6 +105,9 @@ int main(int argc, char *argv[]) {
             .arg(timeline::defaultPictureSize.width())
             .arg(timeline::defaultPictureSize.height()),
         QStringLiteral("WxH"));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("What list, plan, status or check print, as one JSON document."));
     platform::CommandLineTerms terms;
     terms.program = QStringLiteral("kxt-play");
     terms.description = QStringLiteral(
@@ -96,12 +122,13 @@ int main(int argc, char *argv[]) {
         "  import FILE -o OUT      a CSV file, a list of steps or programs as a new program file\n"
         "  status                  the plays running on this computer\n"
         "  stop --port COMn        ends the play on that port as Stop does\n"
+        "  ports                   each COM number that reaches a device, and what it reaches\n"
         "PROGRAM is a program's number in the list or its name.");
-    terms.options = {portOption,   clientOption,  repeatOption, firmwareOption,
-                     resumeOption, replaceOption, outputOption, sizeOption};
+    terms.options = {portOption,    clientOption, repeatOption, firmwareOption, resumeOption,
+                     replaceOption, outputOption, sizeOption,   jsonOption};
     terms.arguments = QStringLiteral(
         "list|plan|plot|play FILE [PROGRAM...] | check FILE... | import FILE -o OUT | status "
-        "| stop");
+        "| stop | ports");
     terms.paced = true;
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
@@ -109,78 +136,90 @@ int main(int argc, char *argv[]) {
     if (const int code = platform::answerCommandLine(answer); code >= 0) return code;
 
     platform::keepNewFilesPrivate();
+    // Everything it says from here on, in the language of the drive it plays for.
+    platform::useLanguage(player::drivesLanguage());
     QStringList arguments = parser.positionalArguments();
-    if (arguments.isEmpty()) return refuse(QStringLiteral("a command is missing"));
+    if (arguments.isEmpty()) return refuse(player::text(PlayerText::CommandMissing));
     const QString command = arguments.takeFirst();
     const bool status = command == QLatin1String("status");
     const bool stopping = command == QLatin1String("stop");
     const bool checking = command == QLatin1String("check");
     const bool importing = command == QLatin1String("import");
+    const bool listingPorts = command == QLatin1String("ports");
     if (command != QLatin1String("list") && command != QLatin1String("plan") &&
         command != QLatin1String("plot") && command != QLatin1String("play") && !status &&
-        !stopping && !checking && !importing)
-        return refuse(QStringLiteral("unknown command '%1'").arg(command));
+        !stopping && !checking && !importing && !listingPorts)
+        return refuse(say(PlayerText::UnknownCommand, command));
     const bool playing = command == QLatin1String("play");
     for (const QCommandLineOption *option :
          {&clientOption, &repeatOption, &resumeOption, &replaceOption})
         if (!playing && parser.isSet(*option))
-            return refuse(QStringLiteral("--%1 is for play").arg(option->names().constFirst()));
+            return refuse(say(PlayerText::OptionForPlay, option->names().constFirst()));
     if (!playing && !stopping && parser.isSet(portOption))
-        return refuse(QStringLiteral("--port is for play and stop"));
+        return refuse(player::text(PlayerText::PortForPlayAndStop));
+    const bool json = parser.isSet(jsonOption);
+    if (json && command != QLatin1String("list") && command != QLatin1String("plan") && !status &&
+        !checking)
+        return refuse(player::text(PlayerText::JsonFor));
+    const auto optionNotFor = [&](const QCommandLineOption &option) {
+        return refuse(say(PlayerText::OptionNotFor, option.names().constLast(), command));
+    };
     if (importing) {
         for (const QCommandLineOption *option : {&firmwareOption, &sizeOption})
-            if (parser.isSet(*option))
-                return refuse(
-                    QStringLiteral("--%1 is not for import").arg(option->names().constLast()));
+            if (parser.isSet(*option)) return optionNotFor(*option);
         if (arguments.size() != 1)
             return refuse(arguments.isEmpty()
-                              ? QStringLiteral("import needs FILE")
-                              : QStringLiteral("unexpected argument '%1'").arg(arguments.at(1)));
+                              ? player::text(PlayerText::ImportNeedsFile)
+                              : say(PlayerText::UnexpectedArgument, arguments.at(1)));
         if (parser.value(outputOption).isEmpty())
-            return refuse(QStringLiteral("import needs -o OUT: the program file to write"));
+            return refuse(player::text(PlayerText::ImportNeedsOutput));
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
         QStringList out;
         const int code = player::importFile(arguments.first(), parser.value(outputOption),
-                                            i18n::readStartupLanguage(), out);
+                                            platform::textLanguage(), out);
         print(out);
         return code;
     }
     if (checking) {
         for (const QCommandLineOption *option : {&firmwareOption, &outputOption, &sizeOption})
-            if (parser.isSet(*option))
-                return refuse(
-                    QStringLiteral("--%1 is not for check").arg(option->names().constLast()));
-        if (arguments.isEmpty()) return refuse(QStringLiteral("check needs FILE..."));
+            if (parser.isSet(*option)) return optionNotFor(*option);
+        if (arguments.isEmpty()) return refuse(player::text(PlayerText::CheckNeedsFiles));
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
-        QStringList out;
-        const int code = player::checkFiles(arguments, i18n::readStartupLanguage(), out);
-        print(out);
-        return code;
+        const QList<player::FileCheck> checked = player::checkedFiles(arguments);
+        if (json)
+            printJson(player::checkJson(checked, platform::textLanguage()));
+        else
+            print(player::checkText(checked, platform::textLanguage()));
+        return player::checkExitCode(checked);
     }
-    if (status || stopping) {
+    if (status || stopping || listingPorts) {
         for (const QCommandLineOption *option : {&firmwareOption, &outputOption, &sizeOption})
-            if (parser.isSet(*option))
-                return refuse(
-                    QStringLiteral("--%1 is not for %2").arg(option->names().constLast(), command));
+            if (parser.isSet(*option)) return optionNotFor(*option);
         if (!arguments.isEmpty())
-            return refuse(QStringLiteral("unexpected argument '%1'").arg(arguments.first()));
+            return refuse(say(PlayerText::UnexpectedArgument, arguments.first()));
         if (stopping && !parser.isSet(portOption))
-            return refuse(QStringLiteral("stop needs --port COMn: the port of the play to end"));
+            return refuse(player::text(PlayerText::StopNeedsPort));
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kxt-play"));
         try {
+            if (listingPorts) {
+                int code = 0;
+                print(player::portsText(code));
+                return code;
+            }
             if (status) {
-                print(player::statusText());
+                if (json)
+                    printJson(player::statusJson());
+                else
+                    print(player::statusText());
             } else {
                 const QString port = player::portArgument(parser.value(portOption));
                 if (port.isEmpty())
-                    return refuse(
-                        QStringLiteral("--port is COM1 to COM99 or a device path, not '%1'")
-                            .arg(parser.value(portOption)));
+                    return refuse(say(PlayerText::BadPort, parser.value(portOption)));
                 player::stopPlay(port);
-                std::printf("%s: the play ended\n", qPrintable(platform::printable(port)));
+                print({say(PlayerText::PlayEnded, port)});
             }
             return 0;
         } catch (const std::exception &error) {
@@ -189,46 +228,39 @@ int main(int argc, char *argv[]) {
     }
     const bool plotting = command == QLatin1String("plot");
     if (!plotting && parser.isSet(outputOption))
-        return refuse(QStringLiteral("--output is for plot and import"));
-    if (!plotting && parser.isSet(sizeOption)) return refuse(QStringLiteral("--size is for plot"));
+        return refuse(player::text(PlayerText::OutputForPlotAndImport));
+    if (!plotting && parser.isSet(sizeOption)) return refuse(player::text(PlayerText::SizeForPlot));
     const std::optional<QSize> size = parser.isSet(sizeOption)
                                           ? timeline::pictureSizeOf(parser.value(sizeOption))
                                           : timeline::defaultPictureSize;
     if (!size)
-        return refuse(QStringLiteral("--size is WIDTHxHEIGHT in pixels, each from %1 to %2, not "
-                                     "'%3'")
-                          .arg(timeline::smallestPictureSide)
-                          .arg(timeline::largestPictureSide)
-                          .arg(parser.value(sizeOption)));
+        return refuse(say(PlayerText::SizeNotASize, QString::number(timeline::smallestPictureSide),
+                          QString::number(timeline::largestPictureSide), parser.value(sizeOption)));
     const QString output = parser.value(outputOption);
     if (plotting && timeline::pictureKindOf(output).isEmpty()) {
         const QString kinds =
             QLatin1Char('.') + timeline::pictureKinds().join(QStringLiteral(", ."));
-        return refuse(output.isEmpty()
-                          ? QStringLiteral("plot needs -o OUT with one of %1").arg(kinds)
-                          : QStringLiteral("-o names a file ending in one of %1, not '%2'")
-                                .arg(kinds, output));
+        return refuse(output.isEmpty() ? say(PlayerText::PlotNeedsOutput, kinds)
+                                       : say(PlayerText::PictureEnding, kinds, output));
     }
     const bool resume = parser.isSet(resumeOption);
     if (resume)
         for (const QCommandLineOption *option :
              {&clientOption, &repeatOption, &firmwareOption, &replaceOption})
             if (parser.isSet(*option))
-                return refuse(QStringLiteral("--%1 cannot change a play that goes on; --resume "
-                                             "takes it from the checkpoint")
-                                  .arg(option->names().constFirst()));
+                return refuse(say(PlayerText::ResumeTakesAll, option->names().constFirst()));
     const qsizetype wanted = command == QLatin1String("list") ? 1 : 2;
     // A play that goes on needs nothing: the checkpoint names its file and programs.
     if (!resume && arguments.size() < wanted)
-        return refuse(wanted == 1 ? QStringLiteral("FILE is missing")
-                                  : QStringLiteral("FILE and PROGRAM are missing"));
+        return refuse(player::text(wanted == 1 ? PlayerText::FileMissing
+                                               : PlayerText::FileAndProgramMissing));
     if (command != QLatin1String("play") && arguments.size() > wanted)
-        return refuse(QStringLiteral("unexpected argument '%1'").arg(arguments.at(wanted)));
+        return refuse(say(PlayerText::UnexpectedArgument, arguments.at(wanted)));
     std::optional<bool> firmware;
     if (parser.isSet(firmwareOption)) {
         const QString value = parser.value(firmwareOption);
         if (value != QLatin1String("old") && value != QLatin1String("new"))
-            return refuse(QStringLiteral("--firmware is old or new, not '%1'").arg(value));
+            return refuse(say(PlayerText::BadFirmware, value));
         firmware = value == QLatin1String("new");
     }
     int repeat = 1;
@@ -236,15 +268,12 @@ int main(int argc, char *argv[]) {
         bool ok = false;
         repeat = parser.value(repeatOption).toInt(&ok);
         if (!ok || repeat < 1 || repeat > player::mostRepeats)
-            return refuse(QStringLiteral("--repeat is a number from 1 to 999, not '%1'")
-                              .arg(parser.value(repeatOption)));
+            return refuse(say(PlayerText::BadRepeat, parser.value(repeatOption)));
     }
     QString port;
     if (parser.isSet(portOption)) {
         port = player::portArgument(parser.value(portOption));
-        if (port.isEmpty())
-            return refuse(QStringLiteral("--port is COM1 to COM99 or a device path, not '%1'")
-                              .arg(parser.value(portOption)));
+        if (port.isEmpty()) return refuse(say(PlayerText::BadPort, parser.value(portOption)));
     }
 
     // Drawing needs fonts, which come with a graphical application object; nothing is shown,
@@ -290,21 +319,32 @@ int main(int argc, char *argv[]) {
             QSaveFile out(output);
             if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||
                 out.write(bytes) != bytes.size() || !out.commit())
-                throw player::Failure(QStringLiteral("cannot write %1: %2")
-                                          .arg(output, out.errorString())
-                                          .toStdString());
+                throw player::Failure(
+                    say(PlayerText::CannotWritePicture, output, out.errorString()));
             return 0;
         }
         if (command == QLatin1String("list")) {
-            print(player::listText(player::loadFile(arguments.at(0)),
-                                   firmware.value_or(player::newFirmwareByDefault())));
+            const player::LoadedFile file = player::loadFile(arguments.at(0));
+            const bool newFirmware = firmware.value_or(player::newFirmwareByDefault());
+            if (json)
+                printJson(player::listJson(file, newFirmware));
+            else
+                print(player::listText(file, newFirmware));
             return 0;
         }
         if (command == QLatin1String("plan")) {
             const Named shown = named();
-            print(player::planText(
-                shown.plan, playback::runTimes(shown.plan, shown.settings),
-                timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false)));
+            const playback::RunTimes times = playback::runTimes(shown.plan, shown.settings);
+            const bool hidden =
+                timeline::hiddenFrequencies(shown.program.lines, shown.file.soborJm, false);
+            if (json) {
+                QJsonObject plan = player::planJson(shown.program, shown.plan, times,
+                                                    shown.settings.newFirmware, hidden);
+                plan.insert(QStringLiteral("file"), shown.file.hostPath);
+                printJson(plan);
+            } else {
+                print(player::planText(shown.plan, times, hidden));
+            }
             return 0;
         }
         player::PlayRequest request;
@@ -315,60 +355,44 @@ int main(int argc, char *argv[]) {
             try {
                 checkpoint = player::readCheckpoint(file);
             } catch (const platform::IoError &error) {
-                throw player::Failure(
-                    QStringLiteral("%1: %2; start the play anew with --replace")
-                        .arg(platform::hostPath(file), QString::fromUtf8(error.what()))
-                        .toStdString());
+                throw player::Failure(say(PlayerText::CheckpointUnreadable,
+                                          platform::hostPath(file),
+                                          QString::fromUtf8(error.what())));
             }
-            if (!checkpoint)
-                throw player::Failure(QStringLiteral("no play on %1 was cut off: nothing to resume")
-                                          .arg(request.port)
-                                          .toStdString());
+            if (!checkpoint) throw player::Failure(say(PlayerText::NothingToResume, request.port));
             if (checkpoint->stage == player::Stage::Done) {
                 // Killed after its last program, before its checkpoint went: nothing is left.
                 platform::removeFile(file);
-                std::fprintf(stderr,
-                             "kxt-play: the play on %s had played to its end: nothing left to "
-                             "play\n",
-                             qPrintable(request.port));
+                std::fprintf(stderr, "kxt-play: %s\n",
+                             platform::printable(say(PlayerText::PlayedToItsEnd, request.port))
+                                 .toLocal8Bit()
+                                 .constData());
                 return 0;
             }
             if (!arguments.isEmpty() && player::hostPathOf(arguments.at(0)) != checkpoint->file)
-                throw player::Failure(QStringLiteral("the play cut off on %1 was of %2, not of %3")
-                                          .arg(request.port, checkpoint->file, arguments.at(0))
-                                          .toStdString());
+                throw player::Failure(say(PlayerText::CutOffOfOtherFile, request.port,
+                                          checkpoint->file, arguments.at(0)));
             switch (platform::entryKind(platform::windowsPath(checkpoint->file))) {
             case platform::EntryKind::File:
                 break;
             case platform::EntryKind::Missing:
-                throw player::Failure(QStringLiteral("%1 is gone since the play on %2 was cut off")
-                                          .arg(checkpoint->file, request.port)
-                                          .toStdString());
+                throw player::Failure(
+                    say(PlayerText::FileGoneSinceCut, checkpoint->file, request.port));
             default:
-                throw player::Failure(QStringLiteral("%1: the checkpoint names %2, which is no "
-                                                     "program file; start the play anew with "
-                                                     "--replace")
-                                          .arg(platform::hostPath(file), checkpoint->file)
-                                          .toStdString());
+                throw player::Failure(say(PlayerText::CheckpointNamesNoFile,
+                                          platform::hostPath(file), checkpoint->file));
             }
             request.file = player::loadFile(checkpoint->file);
             if (request.file.sha256 != checkpoint->sha256)
-                throw player::Failure(
-                    QStringLiteral("%1 has changed since the play on %2 was cut off (SHA-256 was "
-                                   "%3, is %4): play it anew without --resume")
-                        .arg(checkpoint->file, request.port,
-                             QString::fromLatin1(checkpoint->sha256),
-                             QString::fromLatin1(request.file.sha256))
-                        .toStdString());
+                throw player::Failure(say(PlayerText::FileChangedSinceCut, checkpoint->file,
+                                          request.port, QString::fromLatin1(checkpoint->sha256),
+                                          QString::fromLatin1(request.file.sha256)));
             if (arguments.size() > 1) {
                 QList<int> named;
                 for (const QString &which : arguments.mid(1))
                     named.append(player::findProgram(request.file, which));
                 if (named != checkpoint->programs)
-                    throw player::Failure(
-                        QStringLiteral("the play cut off on %1 was of other programs")
-                            .arg(request.port)
-                            .toStdString());
+                    throw player::Failure(say(PlayerText::CutOffOfOtherPrograms, request.port));
             }
             player::checkPlace(*checkpoint, request.file);
             request.programs = checkpoint->programs;

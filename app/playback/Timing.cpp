@@ -28,6 +28,13 @@ QString CasPrevod(qint32 seconds) {
         .arg(seconds % 60);
 }
 
+QString clockText(qint64 seconds) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 qint32 blockSeconds(const QStringList &dataLines, qint32 &CasH, qint32 &CasM, qint32 &CasS) {
     quint32 total = 0;
     for (const QString &line : dataLines) {

@@ -13,6 +13,10 @@ namespace playback {
 // Seconds as hours ":" minutes ":" seconds without leading zeros: 3725 -> "1:2:5".
 QString CasPrevod(qint32 seconds);
 
+// Seconds as h:mm:ss ("0:03:30", "25:00:00"): the one form of the durations we show beside the
+// program's own CasPrevod texts (how long a run really takes, the time left of a play).
+QString clockText(qint64 seconds);
+
 // Block total in seconds over the data lines. The time fields are fields 6-8 of each line, cut
 // as the line parser cuts them; an empty one repeats the previous line's value, starting from
 // CasH/CasM/CasS as given (the window's shared variables), which the function leaves at the last

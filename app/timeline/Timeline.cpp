@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Texts.h"
 #include "playback/ProgramFile.h"
+#include "playback/Timing.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -293,10 +294,7 @@ void Zoom::keepWithin() {
 }
 
 QString clockText(qint64 seconds) {
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return playback::clockText(seconds);
 }
 
 QList<TableRow> tableRows(const Timeline &timeline) {

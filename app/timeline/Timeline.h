@@ -124,7 +124,7 @@ private:
     double m_start = 0, m_length = 0;
     bool m_whole = true;
 };
-// Seconds as h:mm:ss ("0:03:30", "25:00:00").
+// Seconds as h:mm:ss ("0:03:30", "25:00:00"), as playback::clockText writes them.
 QString clockText(qint64 seconds);
 
 // The accessible table: one row per data line, its times to the whole second.

@@ -98,6 +98,13 @@ for program in "$root"/usr/bin/*; do
         fail "$(basename "$program") has no manual page"
 done
 
+# The player's bash completion, where bash-completion loads it for the command of its name.
+completion=$root/usr/share/bash-completion/completions/kxt-play
+[ -f "$completion" ] || fail "no bash completion /usr/share/bash-completion/completions/kxt-play"
+bash -n "$completion" || fail "the bash completion of kxt-play does not parse"
+[ "$(bash --norc -c 'source "$1" && complete -p kxt-play' bash "$completion")" = \
+    "complete -F _kxt_play kxt-play" ] || fail "the bash completion does not complete kxt-play"
+
 # Icons: the SVG and a PNG of each size, drawn at that size.
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/kxt-generator.svg" ] || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do

@@ -198,11 +198,10 @@ void RunLengthTest::playerKeepsItsTimes() {
     // When a run's first line goes out, the rest of the whole play is what is left.
     const qint64 playMs = playback::playLengthMs(runs);
     for (const auto &[command, tickZeroMs] : firstTicks)
-        QVERIFY2(
-            told.value(command).endsWith(
-                QStringLiteral(", %1 left")
-                    .arg(playback::CasPrevod(qint32(playback::wholeSeconds(playMs - tickZeroMs))))),
-            qPrintable(told.value(command)));
+        QVERIFY2(told.value(command).endsWith(
+                     QStringLiteral(", %1 left")
+                         .arg(playback::clockText(playback::wholeSeconds(playMs - tickZeroMs)))),
+                 qPrintable(told.value(command)));
     if (protocol)
         QCOMPARE(platform::readLines(QStringLiteral("C:\\ZRTherapy\\Protocol\\NovakJan SUMA.txt"))
                      .count(QString(43, QLatin1Char('_'))),

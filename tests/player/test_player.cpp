@@ -14,10 +14,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -102,6 +106,18 @@ QByteArray oneLine(const QByteArray &err) {
     return err.endsWith('\n') && err.count('\n') == 1 ? err : "<not one line> " + err;
 }
 
+// What --json printed, which must be one JSON object.
+QJsonObject jsonOf(const Result &result) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning("not a JSON object: %s\n%s", qPrintable(error.errorString()),
+                 result.out.constData());
+        return {};
+    }
+    return document.object();
+}
+
 struct Checkpoint {
     int line = 0;
     qint64 tick = -1;
@@ -156,6 +172,10 @@ class PlayerTest : public QObject {
 private slots:
     void init();
     void listsAndPlans();
+    void listAndPlanAsJson();
+    void portsTellWhatEachNumberReaches();
+    void ownMessagesInTheDrivesLanguage_data();
+    void ownMessagesInTheDrivesLanguage();
     void plotsTheTimeline();
     void playsTheRunPlan();
     void pacesEachLineByItsSeconds();
@@ -206,14 +226,15 @@ void PlayerTest::listsAndPlans() {
     QCOMPARE(list.exitCode, 0);
     // The window's list entries and block totals, then how long a run really takes with the
     // settings' firmware (old): 8.7 s of the run's light, first send and end codes, 0.3 s for
-    // each resend or sweep step. A time it cannot read is a question mark.
-    QCOMPARE(list.out, QByteArray("1\t P1 \t0:0:30\t0:0:39\n2\t P2 \t0:1:0\t0:1:15\n"
-                                  "3\t P2 \t0:0:2\t0:0:11\n4\t Long \t1:0:0\t1:6:9\n"
-                                  "5\t Bad \t?\t?\n6\t Mid \t0:2:0\t0:2:21\n"));
+    // each resend or sweep step. The block total in the program's own form, the real length as
+    // h:mm:ss. A time it cannot read is a question mark.
+    QCOMPARE(list.out, QByteArray("1\t P1 \t0:0:30\t0:00:39\n2\t P2 \t0:1:0\t0:01:15\n"
+                                  "3\t P2 \t0:0:2\t0:00:11\n4\t Long \t1:0:0\t1:06:09\n"
+                                  "5\t Bad \t?\t?\n6\t Mid \t0:2:0\t0:02:21\n"));
     // The new firmware's light and end take 9.9 s more.
     const Result listNew =
         run({QStringLiteral("list"), m_file, QStringLiteral("--firmware"), QStringLiteral("new")});
-    QVERIFY2(listNew.out.startsWith("1\t P1 \t0:0:30\t0:0:49\n"), listNew.out.constData());
+    QVERIFY2(listNew.out.startsWith("1\t P1 \t0:0:30\t0:00:49\n"), listNew.out.constData());
     // The tick of each command and, last, the second it really goes out at.
     const Result plan = run({QStringLiteral("plan"), m_file, QStringLiteral("1")});
     QCOMPARE(plan.exitCode, 0);
@@ -239,6 +260,217 @@ void PlayerTest::listsAndPlans() {
                  !secret.out.contains("250000"),
              secret.out.constData());
     QCOMPARE(m_device->stream(), QByteArray());
+}
+
+// --json gives what the texts give, as numbers where they are numbers; the texts stay as they
+// were, and a hidden program's frequencies stay hidden.
+void PlayerTest::listAndPlanAsJson() {
+    const Result text = run({QStringLiteral("list"), m_file});
+    const Result json = run({QStringLiteral("list"), m_file, QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(json.err, QByteArray());
+    const QJsonObject list = jsonOf(json);
+    QCOMPARE(list.value(u"file").toString(), m_file);
+    QCOMPARE(list.value(u"firmware").toString(), QStringLiteral("old"));
+    const QJsonArray programs = list.value(u"programs").toArray();
+    QCOMPARE(programs.size(), 6);
+    const QJsonObject p1 = programs.at(0).toObject();
+    QCOMPARE(p1.value(u"number").toInt(), 1);
+    QCOMPARE(p1.value(u"entry").toString(), QStringLiteral(" P1 "));
+    QCOMPARE(p1.value(u"name").toString(), QStringLiteral("P1"));
+    QVERIFY(p1.value(u"seconds").isDouble() && p1.value(u"runSeconds").isDouble());
+    QCOMPARE(p1.value(u"seconds").toInt(), 30);
+    QCOMPARE(p1.value(u"runSeconds").toInt(), 39);
+    QCOMPARE(programs.at(3).toObject().value(u"runSeconds").toInt(), 3969); // 1:06:09
+    const QJsonObject bad = programs.at(4).toObject();
+    QVERIFY(bad.value(u"seconds").isNull() && bad.value(u"runSeconds").isNull());
+    QCOMPARE(text.out.count('\n'), 6);
+
+    // Every command of the plan's text, field by field.
+    const Result planned = run({QStringLiteral("plan"), m_file, QStringLiteral("2")});
+    const Result plannedJson =
+        run({QStringLiteral("plan"), m_file, QStringLiteral("2"), QStringLiteral("--json")});
+    QCOMPARE(plannedJson.exitCode, 0);
+    const QJsonObject plan = jsonOf(plannedJson);
+    QCOMPARE(plan.value(u"program").toObject().value(u"number").toInt(), 2);
+    QCOMPARE(plan.value(u"hidden").toBool(true), false);
+    QCOMPARE(plan.value(u"ticks").toInt(), 60);
+    QCOMPARE(plan.value(u"runSeconds").toInt(), 75); // 0:01:15
+    const QJsonArray commands = plan.value(u"commands").toArray();
+    const QList<QByteArray> rows = planned.out.trimmed().split('\n');
+    QCOMPARE(commands.size(), rows.size());
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const QList<QByteArray> fields = rows.at(k).split('\t');
+        const QJsonObject command = commands.at(k).toObject();
+        QVERIFY(command.value(u"tick").isDouble() && command.value(u"atSeconds").isDouble());
+        QCOMPARE(QByteArray::number(command.value(u"tick").toInt()), fields.at(0));
+        QCOMPARE(command.value(u"command").toString().toUtf8(), fields.at(1));
+        QCOMPARE(command.value(u"meaning").toString().toUtf8(), fields.at(2));
+        QCOMPARE(QByteArray::number(command.value(u"atSeconds").toDouble(), 'f', 1), fields.at(3));
+    }
+    QCOMPARE(commands.at(1).toObject().value(u"line").toInt(), 1);
+    QCOMPARE(commands.first().toObject().value(u"line").toInt(), 0);
+
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\Secret.txt"),
+                 "[QQSecret]\r\nC\t\t2.500\t\tkHz\t0\t0\t4\t\r\n[STOP]\r\n");
+    const Result secret =
+        run({QStringLiteral("plan"), m_drive->host(QStringLiteral("C:\\ZRTherapy\\Secret.txt")),
+             QStringLiteral("Secret"), QStringLiteral("--json")});
+    QCOMPARE(secret.exitCode, 0);
+    QVERIFY2(!secret.out.contains("250000") && !secret.out.contains("Hz"), secret.out.constData());
+    const QJsonObject hidden = jsonOf(secret);
+    QVERIFY(hidden.value(u"hidden").toBool());
+    QCOMPARE(hidden.value(u"program").toObject().value(u"name").toString(),
+             QStringLiteral("Secret"));
+    int lineCommands = 0;
+    for (const QJsonValue &value : hidden.value(u"commands").toArray()) {
+        const QJsonObject command = value.toObject();
+        if (command.value(u"line").toInt() == 0) {
+            QVERIFY(command.contains(u"command")); // the light and the end are no secret
+            continue;
+        }
+        ++lineCommands;
+        QVERIFY(!command.contains(u"command") && !command.contains(u"meaning"));
+        QVERIFY(command.value(u"atSeconds").isDouble());
+    }
+    QCOMPARE(lineCommands, 1);
+    QCOMPARE(m_device->stream(), QByteArray());
+}
+
+// kxt-play ports on a pretend machine with one USB serial adapter plugged in (DeviceSim) and
+// the links of dosdevices: each number with the device it reaches, the adapter by its node,
+// its USB id and product, a link that leads nowhere, the default port without a device, an
+// adapter no number reaches, and a machine where nothing is there.
+void PlayerTest::portsTellWhatEachNumberReaches() {
+    const QString root = m_drive->hostRoot();
+    QProcess sim;
+    sim.start(QStringLiteral(KXT_DEVICE_SIM), {QStringLiteral("--plug-in-under"), root,
+                                               QStringLiteral("--drive-c"), m_drive->driveC()});
+    QVERIFY(sim.waitForStarted(5000));
+    QVERIFY(sim.waitForReadyRead(10000));
+    QVERIFY2(sim.readLine().startsWith("DeviceSim: the USB serial adapter "),
+             sim.readAllStandardError().constData());
+    const auto unplug = [&sim] {
+        if (sim.state() == QProcess::NotRunning) return;
+        sim.terminate();
+        sim.waitForFinished(5000);
+    };
+    const auto unplugged = qScopeGuard(unplug);
+    const QByteArray pins = m_drive->dosdevices().toUtf8();
+    const QByteArray node = root.toUtf8() + "/dev/ttyUSB0";
+    const QByteArray adapter = "USB serial adapter 1a86:7523 USB Serial (DeviceSim)";
+    const QByteArray pty = m_device->slavePath().toUtf8();
+
+    // COM3, the adapter's number by the rule, is linked to another device.
+    Result ports = run({QStringLiteral("ports")});
+    QCOMPARE(ports.exitCode, 0);
+    QCOMPARE(ports.out, "COM3\t" + pty + "\tlinked as " + pins + "/com3, the default port\n-\t" +
+                            node + "\t" + adapter +
+                            ", no port number reaches it: COM3 is linked to another device\n");
+
+    // Linked by its stable name; a link to what is not there; the window's port set to COM7.
+    QVERIFY(QFile::link(root + QStringLiteral("/dev/serial/by-path/"
+                                              "pci-0000:00:14.0-usb-0:2:1.0-port0"),
+                        m_drive->dosdevices() + QStringLiteral("/com5")));
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/ttyUSB9"),
+                        m_drive->dosdevices() + QStringLiteral("/com6")));
+    m_drive->put(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"), "7");
+    ports = run({QStringLiteral("ports")});
+    QCOMPARE(ports.exitCode, 0);
+    QCOMPARE(ports.out,
+             "COM3\t" + pty + "\tlinked as " + pins + "/com3\nCOM5\t" + node + "\t" + adapter +
+                 ", linked as " + pins + "/com5\nCOM6\t/nonexistent/ttyUSB9\t" + "linked as " +
+                 pins + "/com6, not there\n" + "COM7\t-\tno device answers to the default port\n");
+
+    // Without COM3's link the rule gives the adapter the default COM3.
+    QVERIFY(QFile::remove(m_drive->dosdevices() + QStringLiteral("/com3")));
+    QVERIFY(QFile::remove(m_drive->host(QStringLiteral("C:\\WooKxDaz9\\COM_Nr.dat"))));
+    ports = run({QStringLiteral("ports")});
+    QVERIFY2(ports.out.startsWith("COM3\t" + node + "\t" + adapter + ", the default port\nCOM5\t"),
+             ports.out.constData());
+
+    // Nothing plugged in, nothing linked.
+    unplug();
+    QVERIFY(QDir(root + QStringLiteral("/sys")).removeRecursively());
+    QVERIFY(QFile::remove(m_drive->dosdevices() + QStringLiteral("/com5")));
+    QVERIFY(QFile::remove(m_drive->dosdevices() + QStringLiteral("/com6")));
+    ports = run({QStringLiteral("ports")});
+    QCOMPARE(ports.exitCode, 1);
+    QCOMPARE(ports.out, "no port number reaches a device: no USB serial adapter is plugged in and "
+                        "no port is linked in " +
+                            pins + "\n");
+    QCOMPARE(m_device->stream(), QByteArray());
+}
+
+// kxt-play's own words in the language of the drive: a refusal, an error, the progress of a
+// play and the status. A drive that is not there yet is not made to learn its language.
+void PlayerTest::ownMessagesInTheDrivesLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("refused");  // kxt-play jump
+    QTest::addColumn<QString>("failed");   // kxt-play play FILE 9
+    QTest::addColumn<QString>("progress"); // the last progress line of a play of program 3
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Czech") << 0 << QString::fromUtf8(u8"neznámý příkaz „jump“; zkuste --help")
+                           << QString::fromUtf8(u8"Programs.txt nemá program 9 (jeho programy "
+                                                u8"jsou 1 až 6)")
+                           << QString::fromUtf8(u8"COM3  3 P2  řádek 1/1  zbývá 0:00:00 z 0:00:11")
+                           << QString::fromUtf8(u8"neběží žádné přehrávání");
+    QTest::newRow("English") << 1 << QStringLiteral("unknown command 'jump'; try --help")
+                             << QStringLiteral("Programs.txt has no program 9 (its programs are "
+                                               "1 to 6)")
+                             << QStringLiteral("COM3  3 P2  line 1/1  0:00:00 left of 0:00:11")
+                             << QStringLiteral("no play is running");
+    QTest::newRow("German") << 2 << QString::fromUtf8(u8"unbekannter Befehl „jump“; siehe --help")
+                            << QString::fromUtf8(u8"Programs.txt hat kein Programm 9 (seine "
+                                                 u8"Programme sind 1 bis 6)")
+                            << QStringLiteral("COM3  3 P2  Zeile 1/1  noch 0:00:00 von 0:00:11")
+                            << QStringLiteral("es läuft keine Wiedergabe");
+    QTest::newRow("Swedish") << 3 << QString::fromUtf8(u8"okänt kommando ”jump”; se --help")
+                             << QString::fromUtf8(u8"Programs.txt har inget program 9 (dess "
+                                                  u8"program är 1 till 6)")
+                             << QStringLiteral("COM3  3 P2  rad 1/1  0:00:00 kvar av 0:00:11")
+                             << QString::fromUtf8(u8"ingen uppspelning pågår");
+    QTest::newRow("Russian") << 4 << QString::fromUtf8(u8"неизвестная команда «jump»; см. --help")
+                             << QString::fromUtf8(u8"в Programs.txt нет программы 9 (его "
+                                                  u8"программы — с 1 по 6)")
+                             << QString::fromUtf8(u8"COM3  3 P2  строка 1/1  осталось 0:00:00 из "
+                                                  u8"0:00:11")
+                             << QString::fromUtf8(u8"ничего не воспроизводится");
+}
+
+void PlayerTest::ownMessagesInTheDrivesLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, refused);
+    QFETCH(QString, failed);
+    QFETCH(QString, progress);
+    QFETCH(QString, status);
+    m_drive->putLanguage(language);
+    const auto said = [](const Result &result) {
+        return QString::fromUtf8(result.err).trimmed().split(u'\n').last();
+    };
+    const Result jump = run({QStringLiteral("jump")});
+    QCOMPARE(jump.exitCode, 2);
+    QCOMPARE(said(jump), QStringLiteral("kxt-play: ") + refused);
+    const Result missing = run({QStringLiteral("play"), m_file, QStringLiteral("9")});
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(said(missing), QStringLiteral("kxt-play: ") + failed);
+    const Result played = run({QStringLiteral("play"), m_file, QStringLiteral("3")});
+    QCOMPARE(played.exitCode, 0);
+    QCOMPARE(said(played), progress);
+    QCOMPARE(QString::fromUtf8(run({QStringLiteral("status")}).out).trimmed(), status);
+    // The checker's kinds stay as editors read them.
+    m_drive->put(QStringLiteral("C:\\ZRTherapy\\NoStop.txt"),
+                 "[A]\r\nA\t\t10.000\t\tHz\t0\t0\t2\t\r\n");
+    QVERIFY(
+        run({QStringLiteral("check"), m_drive->host(QStringLiteral("C:\\ZRTherapy\\NoStop.txt"))})
+            .out.contains(":2:1: error: "));
+
+    // No drive C yet: the desktop's language (the tests' C locale: English), and no drive made.
+    QTemporaryDir elsewhere;
+    const QString none = elsewhere.filePath(QStringLiteral("drive_c"));
+    const Result fresh = run({QStringLiteral("jump")}, {{QStringLiteral("ZRT_DRIVE_C"), none}});
+    QCOMPARE(fresh.err, QByteArray("kxt-play: unknown command 'jump'; try --help\n"));
+    QVERIFY(!QFileInfo::exists(none));
 }
 
 void PlayerTest::playsTheRunPlan() {
@@ -328,7 +560,7 @@ void PlayerTest::stopBySignalEndsTheRunAndWritesTheEntry() {
     // A log's last lines: where the run stood when it stopped, and how to go on.
     const QList<QByteArray> log = stopped.err.trimmed().split('\n');
     QVERIFY2(log.size() >= 2 &&
-                 log.at(log.size() - 2).startsWith("COM3  4 Long (Jan Novak)  line 1/1  1:6:") &&
+                 log.at(log.size() - 2).startsWith("COM3  4 Long (Jan Novak)  line 1/1  1:06:") &&
                  log.last() == "kxt-play: stopped at program 1 of 1, line 1; go on with: kxt-play "
                                "play --resume --port COM3",
              stopped.err.constData());
@@ -413,7 +645,7 @@ void PlayerTest::unpluggedDeviceStopsThePlayToResume() {
     // 0.3 s for the resend at second 22, 6.1 s of end codes), 2.6 s of it gone once the first
     // tick begins.
     const QList<QByteArray> log = lost.err.split('\n');
-    QCOMPARE(log.value(0), QByteArray("COM3  1 P1  line 1/1  0:0:36 left of 0:0:39"));
+    QCOMPARE(log.value(0), QByteArray("COM3  1 P1  line 1/1  0:00:36 left of 0:00:39"));
     QVERIFY2(log.value(1) != log.value(0), lost.err.constData());
     QVERIFY2(lost.err.contains("kxt-play: COM3: "), lost.err.constData());
     QVERIFY2(lost.err.contains("kxt-play play --resume --port COM3"), lost.err.constData());
@@ -497,12 +729,32 @@ void PlayerTest::twoPortsPlayAtOnceOnePortOnePlayer() {
     QVERIFY2(status.out.startsWith("COM3\t") && status.out.contains("\tkxt-play (") &&
                  status.out.contains("Long"),
              status.out.constData());
+    // The same for a program to read: who plays what, where it stands, numbers as numbers.
+    const QJsonArray plays =
+        jsonOf(run({QStringLiteral("status"), QStringLiteral("--json")})).value(u"plays").toArray();
+    QCOMPARE(plays.size(), 1);
+    const QJsonObject play = plays.first().toObject();
+    QCOMPARE(play.value(u"port").toString(), QStringLiteral("COM3"));
+    QCOMPARE(play.value(u"device").toString(), m_device->slavePath());
+    QCOMPARE(play.value(u"program").toString(), QStringLiteral("kxt-play"));
+    QCOMPARE(qint64(play.value(u"pid").toDouble()), longOne.processId());
+    QCOMPARE(play.value(u"file").toString(), QStringLiteral("Programs.txt"));
+    QCOMPARE(play.value(u"number").toInt(), 4);
+    QCOMPARE(play.value(u"name").toString(), QStringLiteral("Long"));
+    QCOMPARE(play.value(u"line").toInt(), 1);
+    QCOMPARE(play.value(u"lines").toInt(), 1);
+    QVERIFY(play.value(u"secondsLeft").isDouble());
+    const int left = play.value(u"secondsLeft").toInt();
+    QVERIFY2(left > 3600 && left < 3969, qPrintable(QString::number(left)));
+    QVERIFY(QDateTime::fromString(play.value(u"since").toString(), Qt::ISODate).isValid());
     const QByteArray stopped =
         run({QStringLiteral("stop"), QStringLiteral("--port"), QStringLiteral("COM3")}).out;
     QCOMPARE(stopped, QByteArray("COM3: the play ended\n"));
     QCOMPARE(player_test::finish(longOne).exitCode, 128 + SIGTERM);
     QVERIFY(m_device->stream().startsWith("4420000") && m_device->stream().endsWith("1212"));
     QCOMPARE(run({QStringLiteral("status")}).out, QByteArray("no play is running\n"));
+    QCOMPARE(jsonOf(run({QStringLiteral("status"), QStringLiteral("--json")})),
+             (QJsonObject{{QStringLiteral("plays"), QJsonArray()}}));
     QCOMPARE(
         run({QStringLiteral("stop"), QStringLiteral("--port"), QStringLiteral("COM3")}).exitCode,
         1);
@@ -703,6 +955,10 @@ void PlayerTest::refusedInput_data() {
     QTest::newRow("plot where nothing can be written")
         << QStringList{"plot", file, "1", "-o", "/nonexistent/p.png"} << 1
         << QByteArray("cannot write /nonexistent/p.png");
+    QTest::newRow("--json for ports") << QStringList{"ports", "--json"} << 2
+                                      << QByteArray("--json is for list, plan, status and check");
+    QTest::newRow("ports of a file")
+        << QStringList{"ports", file} << 2 << QByteArray("unexpected argument '");
     QTest::newRow("nothing to resume")
         << QStringList{"play", "--resume"} << 1 << QByteArray("no play on COM3 was cut off");
 }
@@ -807,9 +1063,9 @@ void PlayerTest::resumedEntryInTheDrivesLanguage_data() {
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("resumed");
     QTest::newRow("Czech") << 0 << QString::fromUtf8(u8"Narození:88.88.8888")
-                           << QString::fromUtf8(u8"Pokračováno na řádku 1 po 0:0:3");
+                           << QString::fromUtf8(u8"Pokračováno na řádku 1 po 0:00:03");
     QTest::newRow("German") << 2 << QStringLiteral("Geboren:88.88.8888")
-                            << QStringLiteral("Fortgesetzt bei Zeile 1 nach 0:0:3");
+                            << QStringLiteral("Fortgesetzt bei Zeile 1 nach 0:00:03");
 }
 
 void PlayerTest::resumedEntryInTheDrivesLanguage() {
@@ -1002,7 +1258,7 @@ void PlayerTest::pathsAsTheWindowShowsThem() {
     const Result byDrive =
         run({QStringLiteral("list"), QStringLiteral("C:\\ZRTherapy\\Programs.txt")});
     QCOMPARE(byDrive.exitCode, 0);
-    QVERIFY(byDrive.out.startsWith("1\t P1 \t0:0:30\t0:0:39\n"));
+    QVERIFY(byDrive.out.startsWith("1\t P1 \t0:0:30\t0:00:39\n"));
     const QString zForm = QStringLiteral("Z:") + QString(m_file).replace(u'/', u'\\');
     QCOMPARE(run({QStringLiteral("plan"), zForm, QStringLiteral("1")}).exitCode, 0);
 
@@ -1023,7 +1279,7 @@ void PlayerTest::pathsAsTheWindowShowsThem() {
                  QStringLiteral(KXT_PLAY), folder});
     QVERIFY(shell.waitForFinished(30000));
     QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
-    QVERIFY(shell.readAllStandardOutput().startsWith("1\t P1 \t0:0:30\t0:0:39\n"));
+    QVERIFY(shell.readAllStandardOutput().startsWith("1\t P1 \t0:0:30\t0:00:39\n"));
 
     // A client in the window's form; cut, and gone on with in that form too.
     m_drive->put(QStringLiteral("C:\\WooKxDaz9\\ProtokolSUMA.dat"), {});
@@ -1083,8 +1339,16 @@ void PlayerTest::fileBytesReachTheTerminalEscaped() {
     };
     const Result list = run({QStringLiteral("list"), odd});
     QCOMPARE(list.exitCode, 0);
-    QCOMPARE(list.out, QByteArray("1\t Cl\\x1B[2Jear\\x7F \t0:0:2\t0:0:11\n2\t Cu\\x9Bt\\x01 "
-                                  "\t0:0:2\t0:0:11\n"));
+    QCOMPARE(list.out, QByteArray("1\t Cl\\x1B[2Jear\\x7F \t0:0:2\t0:00:11\n2\t Cu\\x9Bt\\x01 "
+                                  "\t0:0:2\t0:00:11\n"));
+    // JSON escapes them its own way, and they are the file's again once read.
+    const Result json = run({QStringLiteral("list"), odd, QStringLiteral("--json")});
+    QVERIFY2(json.exitCode == 0 && !raw(json.out), json.out.constData());
+    const QJsonArray entries = jsonOf(json).value(u"programs").toArray();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).toObject().value(u"name").toString(),
+             QStringLiteral("Cl\x1B[2Jear\x7F"));
+    QCOMPARE(entries.at(1).toObject().value(u"name").toString(), QStringLiteral("Cu\u009Bt\x01"));
     const Result missing = run({QStringLiteral("plan"), odd, QStringLiteral("a\x1B[2Jb")});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY2(!raw(missing.err) && missing.err.contains("'a\\x1B[2Jb'"), missing.err.constData());
@@ -1118,15 +1382,15 @@ void PlayerTest::progressInALogAndOnATerminal() {
     // The times a run really takes: Client 11.7 s (1.3 s of light, 1.3 s of its first send,
     // 3 s, 6.1 s of end codes), Other 10.7 s, and 0.5 s between two runs.
     QCOMPARE(log.value(0), QByteArray("COM3  pass 1/2  1/2: 1 Client (Jan Novak)  line 1/1  "
-                                      "0:0:9 left of 0:0:12, 0:0:44 in all"));
-    QVERIFY2(log.contains("COM3  pass 1/2  1/2: 1 Client (Jan Novak)  line 1/1  0:0:0 left of "
-                          "0:0:12, 0:0:35 in all"),
+                                      "0:00:09 left of 0:00:12, 0:00:44 in all"));
+    QVERIFY2(log.contains("COM3  pass 1/2  1/2: 1 Client (Jan Novak)  line 1/1  0:00:00 left of "
+                          "0:00:12, 0:00:35 in all"),
              logged.err.constData());
-    QVERIFY2(log.contains("COM3  pass 2/2  1/2: 1 Client (Jan Novak)  line 1/1  0:0:9 left of "
-                          "0:0:12, 0:0:20 in all"),
+    QVERIFY2(log.contains("COM3  pass 2/2  1/2: 1 Client (Jan Novak)  line 1/1  0:00:09 left of "
+                          "0:00:12, 0:00:20 in all"),
              logged.err.constData());
     QCOMPARE(log.last(),
-             QByteArray("COM3  pass 2/2  2/2: 2 Other  line 1/1  0:0:0 left of 0:0:11"));
+             QByteArray("COM3  pass 2/2  2/2: 2 Other  line 1/1  0:00:00 left of 0:00:11"));
     QVERIFY2(!private_(logged.err), logged.err.constData());
 
     // A terminal 50 columns wide.
@@ -1167,7 +1431,8 @@ void PlayerTest::progressInALogAndOnATerminal() {
     QByteArray last;
     for (const QByteArray &row : rows)
         if (row.startsWith("COM3")) last = row;
-    QVERIFY2(last.startsWith("COM3  pass 2/2  2/2: 2 Other  line 1/1  0:0:0 "), shown.constData());
+    QVERIFY2(last.startsWith("COM3  pass 2/2  2/2: 2 Other  line 1/1  0:00:00 "),
+             shown.constData());
     QVERIFY2(!private_(shown), shown.constData());
 }
 

@@ -6,6 +6,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 class PlayerCheckTest : public QObject {
@@ -30,6 +33,52 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
 
 const QByteArray goodFile = "[Alpha]\r\nTone\t\t728.000\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n";
 
+// check --json of one run, read back as the text's lines: "FILE:LINE:COLUMN: kind: text" for
+// each finding and "FILE: error: why" for a file it could not read, with the counts it gives.
+struct JsonCheck {
+    QStringList lines;
+    int errors = 0, warnings = 0;
+    bool countsAgree = true; // each file's counts are its findings', the totals theirs
+};
+JsonCheck readJsonCheck(const QByteArray &out) {
+    JsonCheck check;
+    QJsonParseError error;
+    const QJsonObject all = QJsonDocument::fromJson(out, &error).object();
+    if (error.error != QJsonParseError::NoError) {
+        check.lines.append(QStringLiteral("not JSON: ") + error.errorString());
+        return check;
+    }
+    int errors = 0, warnings = 0;
+    for (const QJsonValue &value : all.value(u"files").toArray()) {
+        const QJsonObject file = value.toObject();
+        const QString path = file.value(u"file").toString();
+        int fileErrors = 0, fileWarnings = 0;
+        if (file.contains(u"unreadable")) {
+            check.lines.append(path + QStringLiteral(": error: ") +
+                               file.value(u"unreadable").toString());
+            ++fileErrors;
+        }
+        for (const QJsonValue &found : file.value(u"findings").toArray()) {
+            const QJsonObject finding = found.toObject();
+            const QString kind = finding.value(u"kind").toString();
+            ++(kind == QLatin1String("error") ? fileErrors : fileWarnings);
+            check.lines.append(QStringLiteral("%1:%2:%3: %4: %5")
+                                   .arg(path)
+                                   .arg(finding.value(u"line").toInt())
+                                   .arg(finding.value(u"column").toInt())
+                                   .arg(kind, finding.value(u"text").toString()));
+        }
+        check.countsAgree = check.countsAgree && fileErrors == file.value(u"errors").toInt(-1) &&
+                            fileWarnings == file.value(u"warnings").toInt(-1);
+        errors += fileErrors;
+        warnings += fileWarnings;
+    }
+    check.errors = all.value(u"errors").toInt(-1);
+    check.warnings = all.value(u"warnings").toInt(-1);
+    check.countsAgree = check.countsAgree && errors == check.errors && warnings == check.warnings;
+    return check;
+}
+
 } // namespace
 
 void PlayerCheckTest::findingsAndExitCodes_data() {
@@ -51,6 +100,13 @@ void PlayerCheckTest::findingsAndExitCodes_data() {
     QTest::newRow("Windows-1250 text")
         << QByteArray("[\xc8\xed\xf8]\r\nT\xf3n\t\t728.000\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n") << 0
         << QStringList{};
+    // A Zrtrin program names no frequency, in a finding either.
+    const QString hidden(20, u'*');
+    QTest::newRow("a hidden program")
+        << QByteArray("[QQSecret]\r\nTone\t\t10.5\t\tHz\t0\t3\t0\t\r\n[STOP]\r\n") << 0
+        << QStringList{QStringLiteral("2:7: warning: frequency: \"%1\" reads as %1: the digits "
+                                      "after the point are thousandths; for %1 write \"%1\"")
+                           .arg(hidden)};
 }
 
 void PlayerCheckTest::findingsAndExitCodes() {
@@ -67,6 +123,17 @@ void PlayerCheckTest::findingsAndExitCodes() {
     for (const QString &line : lines)
         expected.append(file + QLatin1Char(':') + line);
     QCOMPARE(QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+
+    // The same findings as one JSON document, the same exit code, and no value of a hidden
+    // program in it either.
+    const player_test::Result json = player_test::run({QStringLiteral("check"), file, "--json"});
+    QCOMPARE(json.exitCode, exitCode);
+    const JsonCheck read = readJsonCheck(json.out);
+    QCOMPARE(read.lines, expected);
+    QVERIFY(read.countsAgree);
+    QCOMPARE(read.errors, int(expected.filter(QStringLiteral(": error: ")).size()));
+    if (bytes.startsWith("[QQ"))
+        QVERIFY2(!json.out.contains("10.5") && !json.out.contains("10.005"), json.out.constData());
 }
 
 void PlayerCheckTest::inTheDrivesLanguage() {
@@ -81,14 +148,22 @@ void PlayerCheckTest::inTheDrivesLanguage() {
         player_test::run({QStringLiteral("check"), good, bad, missing});
     // One file with an error fails the whole check; the kinds stay as editors read them.
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(
-        QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-        (QStringList{bad + QStringLiteral(":2:11: warning: Einheit: bei MHz und GHz erhält das "
-                                          "Gerät die Quadratwurzel: 1.000 MHz wird als 1000.00 "
-                                          "Hz gesendet"),
-                     bad + QStringLiteral(":2:1: error: die abschließende Überschrift „[STOP]“ "
-                                          "fehlt nach dem letzten Programm"),
-                     missing + QStringLiteral(": error: no such file")}));
+    const QStringList expected{
+        bad + QStringLiteral(":2:11: warning: Einheit: bei MHz und GHz erhält das Gerät die "
+                             "Quadratwurzel: 1.000 MHz wird als 1000.00 Hz gesendet"),
+        bad + QStringLiteral(":2:1: error: die abschließende Überschrift „[STOP]“ fehlt nach "
+                             "dem letzten Programm"),
+        missing + QStringLiteral(": error: Datei nicht vorhanden")};
+    QCOMPARE(QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    const player_test::Result json =
+        player_test::run({QStringLiteral("check"), QStringLiteral("--json"), good, bad, missing});
+    QCOMPARE(json.exitCode, 1);
+    const JsonCheck read = readJsonCheck(json.out);
+    // Past the missing file, whose line comes first in its file's entry.
+    QCOMPARE(read.lines, expected);
+    QVERIFY(read.countsAgree);
+    QCOMPARE(read.errors, 2);
+    QCOMPARE(read.warnings, 1);
 }
 
 void PlayerCheckTest::everyProgramFileOfTheMediumPlays() {
