@@ -1,5 +1,6 @@
 #include "timeline/TimelineWindow.h"
 
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -21,6 +22,10 @@ TimelineWindow::TimelineWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     Table->setModel(&m_rows);
     Table->verticalHeader()->setVisible(false);
     Table->horizontalHeader()->setStretchLastSection(true);
+    // Saving the picture is a Save as; the table has a key of its own (Ctrl+T opens tabs).
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), {SaveAs});
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), {ShowTable});
+    platform::pressFocusedButtonOnEnter(this);
     setTexts();
     connect(SaveAs, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { SaveAsClick(); }); });
@@ -46,6 +51,9 @@ void TimelineWindow::setTexts() {
     ShowTable->setText(platform::text(platform::TextId::TimelineTable, language));
     m_rows.setHorizontalHeaderLabels(tableHeaders(language));
     setWindowTitle(platform::text(platform::TextId::TimelineTitle, language));
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{SaveAs, ShowTable})
+        button->setToolTip(platform::withKeys(button->text(), platform::keysOf(button)));
+    platform::setName(Picture, windowTitle());
 }
 
 void TimelineWindow::showProgram(const QStringList &program, const playback::RunPlan &plan,
@@ -57,6 +65,7 @@ void TimelineWindow::showProgram(const QStringList &program, const playback::Run
     setTexts();
     setWindowTitle(platform::text(platform::TextId::TimelineTitle, platform::textLanguage()) +
                    QStringLiteral(" – ") + shown.title);
+    platform::setName(Picture, windowTitle());
     Table->setAccessibleName(shown.title);
     m_rows.setRowCount(0);
     for (const TableRow &row : tableRows(shown)) {
