@@ -53,6 +53,47 @@ enum class TextId {
     NotAShortcut,         // %1 file
     FolderKind,           // the kind of a folder in the file dialog's list
     CannotMakeExecutable, // %1 file
+    // What screen readers say of the windows' controls: names, states, what a button does.
+    PortHeld,             // the check box that shows a sender holds the port
+    PortReady,            // the port lamp
+    PortSending,          //
+    RunReady,             // the run lamp
+    RunConnecting,        //
+    RunPlaying,           //
+    RunPaused,            //
+    SwitchOn,             // %1 the light switch; its lamp, and the switch's state
+    SwitchOff,            //
+    ProgressResting,      // the progress strip
+    ProgressPlaying,      //
+    AboutPort,            // the information buttons
+    AboutLightSwitches,   //
+    AboutLightModes,      //
+    AboutWishes,          //
+    OpenFromClient,       // what each open button opens
+    OpenFromEditor,       //
+    OpenFromCollection,   //
+    ChooseClient,         // the client panel's buttons
+    NewClient,            //
+    ClearClient,          //
+    Play,                 // the run's buttons
+    PlayAll,              //
+    Pause,                //
+    Resume,               //
+    PlayWish,             //
+    WishMemory,           // %1 its number
+    WishText,             // the wish being written
+    WishHeading,          // the wish program's heading
+    ProgramList,          // the program list
+    ProgramShown,         // the chosen program's lines
+    TimeLeft,             // the countdown
+    TotalTime,            // the programs' total
+    RepeatCount,          // how many passes play-all makes
+    GeneratorMode,        // its check box
+    DistinguishingLetter, // the client's distinguishing letter
+    LineOf,               // %1 a field's label, %2 the line's number
+    LanguageChoice,       // the language chooser, and the picture that opens it
+    PersonOrAnimal,       // the client editor's switch
+    SetupStopped,         // the installer's window, seen after it stopped
     // The program's own.
     ProgramFileNotOpened, // %1 program file, %2 reason
     FileDoesNotExist,     // %1 file as the host names it; a reason

@@ -4,6 +4,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/Texts.h"
+
+#include <QShortcut>
 
 #include <utility>
 
@@ -11,6 +14,10 @@ TForm1::TForm1(Opener shellOpen, QWidget *parent)
     : QWidget(parent), m_shellOpen(std::move(shellOpen)) {
     setupUi(this);
     FormCreate();
+    // The window is seen only once the installation has stopped, in the installer's language.
+    setAccessibleDescription(platform::text(platform::TextId::SetupStopped));
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 void TForm1::FormCreate() {

@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -150,7 +152,21 @@ int main(int argc, char *argv[]) {
         const QPoint openedAt = form->pos();
         form->SettingClick();
         ok &= save(*form, prefix + QStringLiteral("-settings.png"));
+        // The focus as the keyboard moves it: onto the globe, a picture that draws none itself.
+        form->activateWindow();
+        form->COM_Nr->setFocus(Qt::TabFocusReason);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(form->COM_Nr, &tab);
+        ok &= save(*form, prefix + QStringLiteral("-settings-focus.png"));
         form->CloseSettClick();
+        // A light switch with the focus, and its tooltip with its key, over the whole screen.
+        form->JasLED->setFocus(Qt::TabFocusReason);
+        QToolTip::showText(form->JasLED->mapToGlobal(form->JasLED->rect().bottomLeft()),
+                           form->JasLED->toolTip(), form->JasLED);
+        settle(300);
+        const QPixmap tip = form->screen()->grabWindow(0);
+        if (!tip.isNull()) ok &= tip.save(prefix + QStringLiteral("-switch-tooltip.png"));
+        QToolTip::hideText();
         form->resize(1600, 900);
         ok &= save(*form, prefix + QStringLiteral("-1600x900.png"));
         // Wish mode, for a client shown in the panel.

@@ -7,10 +7,12 @@
 #include "clients/ClientFolders.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Guard.h"
+#include "platform/Texts.h"
 #include "platform/Translations.h"
 #include "platform/Waits.h"
 #include "shell/Settings.h"
@@ -61,6 +63,53 @@ TForm2::TForm2(TForm19 *main) : QWidget(nullptr, Qt::Window), m_main(main) {
     for (QPushButton *button : {Save, Zvire, Novy, Edit, Konec})
         button->setAutoDefault(true);
     Import->hide();
+    setUpKeys();
+}
+
+void TForm2::setUpKeys() {
+    // The standard keys where they mean what they do here: save the client, start a new one,
+    // open a stored one, leave; the animal switch has a key of its own.
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::Key_S), {Save});
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::Key_N), {Novy});
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::Key_O), {Edit});
+    platform::pressOnKeys(QKeySequence(Qt::Key_Escape), {Konec});
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), {Zvire});
+    const std::pair<QLabel *, QWidget *> buddies[] = {{PersonL, Jmeno},
+                                                      {PersonL2, Prijmeni},
+                                                      {Datum_popis, Datum_naroz_den},
+                                                      {Datum_den_popis, Datum_naroz_den},
+                                                      {Datum_mesic_popis, Datum_naroz_mesic},
+                                                      {Datum_rok_popis, Datum_naroz_rok},
+                                                      {Bydliste_popis, Bydliste1},
+                                                      {Poznamka_popis, Poznamka1},
+                                                      {Telefon_popis, Telefon},
+                                                      {Email_Popis, Email}};
+    for (const auto &[label, field] : buddies)
+        label->setBuddy(field);
+}
+
+// Names and tooltips in the editor's language, with its captions.
+void TForm2::setAccessibleTexts() {
+    const auto caption = [this](int id) { return platform::spokenLabel(FATisk(id)); };
+    const auto said = [this](platform::TextId id) { return platform::text(id, Languagem); };
+    platform::setName(Jmeno, platform::spokenLabel(PersonL->text()));
+    platform::setName(Prijmeni, platform::spokenLabel(PersonL2->text()));
+    platform::setName(JmenoFix, said(platform::TextId::DistinguishingLetter));
+    const QString birth = caption(150);
+    platform::setName(Datum_naroz_den, birth + QStringLiteral(", ") + caption(151));
+    platform::setName(Datum_naroz_mesic, birth + QStringLiteral(", ") + caption(152));
+    platform::setName(Datum_naroz_rok, birth + QStringLiteral(", ") + caption(153));
+    platform::setName(Zvire, said(platform::TextId::PersonOrAnimal));
+    platform::setName(Bydliste1, caption(154));
+    platform::setName(Bydliste2, said(platform::TextId::LineOf).arg(caption(154)).arg(2));
+    platform::setName(Poznamka1, caption(155));
+    platform::setName(Poznamka2, said(platform::TextId::LineOf).arg(caption(155)).arg(2));
+    platform::setName(Telefon, caption(2006));
+    platform::setName(Email, caption(2007));
+    for (QAbstractButton *button : {Save, Novy, Edit, Konec})
+        button->setToolTip(platform::withKeys(button->text(), platform::keysOf(button)));
+    Zvire->setToolTip(
+        platform::withKeys(said(platform::TextId::PersonOrAnimal), platform::keysOf(Zvire)));
 }
 
 void TForm2::onClick(QAbstractButton *button, void (TForm2::*handler)()) {
@@ -97,6 +146,8 @@ void TForm2::showPersonOrAnimalCaptions() {
     const bool animal = platform::fileExists(clients::animalFlagFile());
     PersonL->setText(FATisk(animal ? 30 : 29));
     PersonL2->setText(FATisk(animal ? 32 : 31));
+    // The two fields are named by these captions: a person's name, or an animal's.
+    setAccessibleTexts();
 }
 
 void TForm2::setCaptions() {

@@ -51,6 +51,8 @@ private:
     void clearFields();
     void showPersonOrAnimalCaptions();
     void setCaptions();
+    void setUpKeys();
+    void setAccessibleTexts();
     clients::ClientRecord record() const;
     bool refuseUnsafeNames(const clients::ClientRecord &typed);
     void validateOnLeave(QLineEdit *field);

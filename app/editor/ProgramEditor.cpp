@@ -1,6 +1,7 @@
 #include "editor/ProgramEditor.h"
 
 #include "editor/EditorTexts.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -116,14 +117,6 @@ playback::Step firstStep() {
         QStringLiteral("1"),  QString(),           QStringLiteral("10.000"), QString(),
         QStringLiteral("Hz"), QStringLiteral("0"), QStringLiteral("1"),      QStringLiteral("0")};
     return step;
-}
-
-QString withKeys(const QString &label, const QKeySequence &keys) {
-    QString plain = label;
-    plain.remove(QLatin1Char('&'));
-    return keys.isEmpty()
-               ? plain
-               : QStringLiteral("%1 (%2)").arg(plain, keys.toString(QKeySequence::NativeText));
 }
 
 } // namespace
@@ -365,7 +358,7 @@ void ProgramEditor::setTexts() {
     for (const auto &[name, id] : labels)
         if (QAction *a = action(QLatin1String(name))) {
             a->setText(t(id));
-            a->setToolTip(withKeys(t(id), a->shortcut()));
+            a->setToolTip(platform::withKeys(t(id), a->shortcut()));
         }
     m_programsLabel->setText(t(EditorText::Programs));
     m_programs->setAccessibleName(QString(t(EditorText::Programs)).remove(QLatin1Char('&')));

@@ -2,12 +2,16 @@
 
 #include "shell/DesignScale.h"
 
+#include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Guard.h"
 #include "platform/Paths.h"
+#include "platform/Texts.h"
+#include "platform/Translations.h"
 #include "shell/Settings.h"
 
 #include <QGuiApplication>
@@ -21,7 +25,21 @@ TForm9::TForm9(QWidget *parent) : QWidget(parent, Qt::Window) {
     shell::shrinkDesign(this, shell::designFit());
     connect(OK, &QPushButton::clicked, this, [this] { platform::guarded([this] { OKClick(); }); });
     connect(X, &QPushButton::clicked, this, [this] { platform::guarded([this] { XClick(); }); });
+    // Enter takes the choice (or presses the button that has the focus), Esc leaves without one.
+    platform::pressFocusedButtonOnEnter(this, OK);
+    platform::pressOnKeys(QKeySequence(Qt::Key_Escape), {X});
     platform::guarded([this] { FormCreate(); });
+    setAccessibleTexts();
+}
+
+// In the language the program runs in; the choices name themselves in their own languages.
+void TForm9::setAccessibleTexts() {
+    const int language = platform::textLanguage();
+    platform::setName(Language, platform::text(platform::TextId::LanguageChoice, language));
+    OK->setToolTip(platform::withKeys(OK->text(), platform::keysOf(OK)));
+    const QString close = platform::spokenLabel(i18n::FATisk(419, language));
+    platform::setName(X, close);
+    X->setToolTip(platform::withKeys(close, platform::keysOf(X)));
 }
 
 void TForm9::FormCreate() {

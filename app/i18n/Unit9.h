@@ -19,4 +19,5 @@ signals:
 
 private:
     void FormCreate();
+    void setAccessibleTexts();
 };

@@ -433,6 +433,7 @@ void TForm19::showRunState() {
     setEnabledAll(c.play, Play, PlayVse);
     Pause->setEnabled(c.pause);
     Pause->setText(c.pauseShowsResume ? QStringLiteral(">") : QStringLiteral("||"));
+    describePause();
     setEnabledAll(c.stop, Stop, StopVse);
     setEnabledAll(c.idle, Open, KXToolEdit, OpenKX, OpenSBZ, Konec, Colortype, ZR_Tlac, Wishes,
                   KlientOpen, Novy, DeleteJm);

@@ -317,6 +317,7 @@ void TForm19::setCaptions() {
         {FATisk(2017), FATisk(2018), QString(), FATisk(2019), QString(), FATisk(2020)});
     setCaption(OpenPopis, FATisk(202));
     setCaption(Konec, FATisk(419));
+    setAccessibleTexts();
 }
 
 void TForm19::restoreIfMinimised() {

@@ -60,6 +60,7 @@ TForm19::TForm19(QWidget *parent) : QWidget(parent) {
     centreOnDesktop();
     setUpTimers();
     connectHandlers();
+    setUpKeys();
     // FormCreate: the whole start-up sequence runs while the window is being created.
     platform::guarded([this] { NastavClick(); });
 }
@@ -300,6 +301,7 @@ void TForm19::showPicture(QLabel *target, const QString &fileName) {
         cached = m_pictures.insert(fileName, picture);
     }
     target->setPixmap(*cached);
+    describeLamp(target, fileName);
 }
 
 void TForm19::closeEvent(QCloseEvent *event) {

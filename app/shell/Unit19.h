@@ -264,6 +264,12 @@ public:
     // Shows a picture of the pictures folder; a missing picture raises platform::IoError.
     void showPicture(QLabel *target, const QString &fileName);
 
+    // ---- Screen readers and keys (app/shell/Accessible.cpp) ----
+    // The keys of the window's actions, the labels' fields and the tab order; once.
+    void setUpKeys();
+    // Names, descriptions and tooltips in the language in use; with the captions.
+    void setAccessibleTexts();
+
 signals:
     // A tick of a run begins: `tick` seconds since the run's first line began; -1 once the run
     // is over.
@@ -277,6 +283,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void describePause();
+    void describeLamp(QLabel *lamp, const QString &picture);
     void lightSwitchClicked(LightSwitch which);
     // The switches whose click waits for the port show pressed until their turn.
     void showSwitchesWaiting();

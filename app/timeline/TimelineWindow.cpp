@@ -1,5 +1,6 @@
 #include "timeline/TimelineWindow.h"
 
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -34,6 +35,10 @@ TimelineWindow::TimelineWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
         side->setRange(smallestPictureSide, largestPictureSide);
     PictureWidth->setValue(defaultPictureSize.width());
     PictureHeight->setValue(defaultPictureSize.height());
+    // Saving the picture is a Save as; the table has a key of its own (Ctrl+T opens tabs).
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), {SaveAs});
+    platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), {ShowTable});
+    platform::pressFocusedButtonOnEnter(this);
     setTexts();
     connect(SaveAs, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { SaveAsClick(); }); });
@@ -92,6 +97,9 @@ void TimelineWindow::setTexts() {
     PictureHeight->setAccessibleName(platform::text(TimelinePictureHeight, language));
     m_rows.setHorizontalHeaderLabels(tableHeaders(language));
     setWindowTitle(platform::text(TimelineTitle, language));
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{SaveAs, ShowTable})
+        button->setToolTip(platform::withKeys(button->text(), platform::keysOf(button)));
+    platform::setName(Picture, windowTitle());
 }
 
 void TimelineWindow::showProgram(const QStringList &program, const playback::RunPlan &plan,
@@ -137,6 +145,7 @@ void TimelineWindow::showTimelines() {
         title += QStringLiteral(" / ") + timelines.constLast().title;
     }
     setWindowTitle(title);
+    platform::setName(Picture, title);
     Picture->setTimelines(timelines);
     if (tick) followRun(running, tick);
 }

@@ -137,11 +137,12 @@ void ClientEditorTest::enterMovesAlongTheFields() {
     Editing e;
     QVERIFY(e.rig.linked);
     e.open();
-    // Address, note and contact only: Save is still disabled, Enter in Email passes it by.
+    // Address, note and contact only: Save is still disabled, Enter in Email passes it by to
+    // the button after it in the tab order.
     typeInto(e.editor->Email, u"jana@example.cz"_s);
     QVERIFY(!e.editor->Save->isEnabled());
     QTest::keyClick(e.editor->Email, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), e.editor->Zvire);
+    QCOMPARE(QApplication::focusWidget(), e.editor->Novy);
 
     // The whole chain with good values (keys typed are ASCII), ending on Save; Enter there saves.
     const QList<std::pair<QLineEdit *, QString>> chain = {

@@ -373,6 +373,9 @@ void TimelineWindowTest::besideTheMainWindowAndEscCloses() {
           static_cast<QWidget *>(window->Compare)}) {
         if (!window->isVisible()) timelineOf(*form, 0);
         QVERIFY(window->isVisible());
+        // Keys go to the window the user looks at, not to the main window's own keys.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(focus, Qt::Key_Escape);
         QVERIFY2(!window->isVisible(), qPrintable(focus->objectName()));
     }
