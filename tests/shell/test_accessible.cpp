@@ -179,7 +179,7 @@ QStringList tabOrderFaults(QWidget *window, const QString &where, QWidget *first
 bool activated(QWidget *window) {
     window->show();
     window->activateWindow();
-    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000);
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 20000);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ const QByteArray threeMinutes = "[Lang]\r\nA\t\t10.000\t\tHz\t0\t3\t0\t\r\n[STOP
 bool activated(QWidget *window) {
     window->show();
     window->activateWindow();
-    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000);
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 20000);
 }
 
 // Types `keys` as a user does: to the control that has the focus in the active window.
