@@ -301,10 +301,12 @@ void TForm19::sendEndOfRun() {
 // the run's state.
 void TForm19::restoreWindowAfterRun() {
     CasWrite->clear();
+    // The strip's timer first: a tick of it among the events served below would turn the lamp
+    // red again, a run shown playing after it has ended.
+    CasovLista.stop();
     showPicture(PlayUkaz, QStringLiteral("4GREEN.jpg"));
     setVisibleAll(false, ZrtrinPowerPc, ZrtrinPowerPcPanel);
     platform::processPendingEvents();
-    CasovLista.stop();
     if (platform::fileExists(shell::picture(stripInstalled)))
         showPicture(TherapyL1, QStringLiteral("TherapyLA.png"));
     if (MemoWish->isVisible()) {

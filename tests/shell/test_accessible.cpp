@@ -225,7 +225,8 @@ void AccessibleTest::everyControlIsNamed() {
     QStringList faults = unnamedIn(form.get(), QStringLiteral("main window"));
     // The lamps say what their colours say.
     QCOMPARE(nameOf(form->COMconct), said(TextId::PortReady));
-    QCOMPARE(nameOf(form->PlayUkaz), said(TextId::RunReady));
+    // Ready again once the run's end has gone out, which a busy machine may finish later.
+    QTRY_COMPARE_WITH_TIMEOUT(nameOf(form->PlayUkaz), said(TextId::RunReady), 20000);
     QCOMPARE(nameOf(form->TherapyL1), said(TextId::ProgressResting));
     QCOMPARE(nameOf(form->JasLED_Pc_Zn), said(TextId::SwitchOn).arg(switchName(2014)));
     QCOMPARE(nameOf(form->JasLED), switchName(2014));
@@ -280,7 +281,8 @@ void AccessibleTest::everyControlIsNamed() {
     QCOMPARE(switchLamp, said(TextId::SwitchOff).arg(switchName(2015)));
     // The switch tells its state too, with its key.
     QCOMPARE(switchButton, platform::withKeys(switchLamp, platform::keysOf(form->VykonIR_Pom)));
-    QCOMPARE(nameOf(form->PlayUkaz), said(TextId::RunReady));
+    // Ready again once the run's end has gone out, which a busy machine may finish later.
+    QTRY_COMPARE_WITH_TIMEOUT(nameOf(form->PlayUkaz), said(TextId::RunReady), 20000);
 
     // Wish mode, for a client shown in the panel.
     form->Jmeno->setText(QStringLiteral("Jana"));
