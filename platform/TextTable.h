@@ -19,6 +19,23 @@ struct TextRow {
     std::array<const char8_t *, textLanguages> text;
 };
 
+// A row of a table, for the id of its own enum.
+template <typename Id>
+constexpr TextRow textRow(Id id, const char8_t *czech, const char8_t *english,
+                          const char8_t *german, const char8_t *swedish, const char8_t *russian) {
+    return {int(id), {czech, english, german, swedish, russian}};
+}
+
+// Row i holds text i, and there are `count` rows: checked where the table is made, so a text
+// added to its enum without its row fails to build.
+template <std::size_t N>
+constexpr bool rowsInIdOrder(const TextRow (&table)[N], std::size_t count) {
+    if (N != count) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (table[i].id != int(i)) return false;
+    return true;
+}
+
 // The text of `id` in `language`, or `missing` when the table has none (no fallback to another
 // language: what a language lacks shows as missing).
 template <std::size_t N>

@@ -12,10 +12,7 @@ namespace {
 
 using enum TextId;
 
-constexpr TextRow row(TextId id, const char8_t *czech, const char8_t *english,
-                      const char8_t *german, const char8_t *swedish, const char8_t *russian) {
-    return {int(id), {czech, english, german, swedish, russian}};
-}
+constexpr auto row = &platform::textRow<TextId>;
 
 // In language order: Czech, English, German, Swedish, Russian.
 // clang-format off
@@ -909,13 +906,7 @@ constexpr TextRow table[] = {
 // clang-format on
 
 // Row i holds text i: a text added to the enum without its row fails to build.
-constexpr bool everyIdInPlace() {
-    if (std::size(table) != std::size_t(textCount)) return false;
-    for (std::size_t i = 0; i < std::size(table); ++i)
-        if (table[i].id != int(i)) return false;
-    return true;
-}
-static_assert(everyIdInPlace());
+static_assert(platform::rowsInIdOrder(table, std::size_t(textCount)));
 
 } // namespace
 

@@ -12,11 +12,7 @@ namespace {
 
 using enum PlayerText;
 
-constexpr platform::TextRow row(PlayerText id, const char8_t *czech, const char8_t *english,
-                                const char8_t *german, const char8_t *swedish,
-                                const char8_t *russian) {
-    return {int(id), {czech, english, german, swedish, russian}};
-}
+constexpr auto row = &platform::textRow<PlayerText>;
 
 // In language order: Czech, English, German, Swedish, Russian.
 // clang-format off
@@ -724,13 +720,12 @@ constexpr platform::TextRow table[] = {
 
 // Row i holds text i in every language: a text added to the enum without its row, or a row
 // without one of its languages, fails to build.
+// Every text in every language, too: the player speaks each of them.
 constexpr bool everyTextInPlace() {
-    for (std::size_t i = 0; i < std::size(table); ++i) {
-        if (table[i].id != int(i)) return false;
-        for (const char8_t *text : table[i].text)
+    for (const platform::TextRow &row : table)
+        for (const char8_t *text : row.text)
             if (text == nullptr) return false;
-    }
-    return std::size(table) == std::size_t(NoComPorts) + 1;
+    return platform::rowsInIdOrder(table, std::size_t(NoComPorts) + 1);
 }
 static_assert(everyTextInPlace());
 

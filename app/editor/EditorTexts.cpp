@@ -11,11 +11,7 @@ namespace {
 
 using enum EditorText;
 
-constexpr platform::TextRow row(EditorText id, const char8_t *czech, const char8_t *english,
-                                const char8_t *german, const char8_t *swedish,
-                                const char8_t *russian) {
-    return {int(id), {czech, english, german, swedish, russian}};
-}
+constexpr auto row = &platform::textRow<EditorText>;
 
 // In language order: Czech, English, German, Swedish, Russian.
 // clang-format off
@@ -190,12 +186,7 @@ constexpr platform::TextRow table[] = {
 };
 // clang-format on
 
-constexpr bool everyIdInPlace() {
-    for (std::size_t i = 0; i < std::size(table); ++i)
-        if (table[i].id != int(i)) return false;
-    return int(std::size(table)) == int(ReadAgainFailed) + 1;
-}
-static_assert(everyIdInPlace());
+static_assert(platform::rowsInIdOrder(table, std::size_t(ReadAgainFailed) + 1));
 
 } // namespace
 

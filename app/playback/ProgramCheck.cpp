@@ -273,11 +273,7 @@ bool hasErrors(const QList<CheckFinding> &findings) {
 
 namespace {
 
-constexpr platform::TextRow row(CheckId id, const char8_t *czech, const char8_t *english,
-                                const char8_t *german, const char8_t *swedish,
-                                const char8_t *russian) {
-    return {int(id), {czech, english, german, swedish, russian}};
-}
+constexpr auto row = &platform::textRow<CheckId>;
 
 // In language order: Czech, English, German, Swedish, Russian.
 // clang-format off
@@ -465,12 +461,7 @@ constexpr const char8_t *kindNames[][platform::textLanguages] = {
 };
 // clang-format on
 
-constexpr bool everyIdInPlace() {
-    for (std::size_t i = 0; i < std::size(messages); ++i)
-        if (messages[i].id != int(i)) return false;
-    return int(std::size(messages)) == int(TextAfterLastField) + 1;
-}
-static_assert(everyIdInPlace());
+static_assert(platform::rowsInIdOrder(messages, std::size_t(TextAfterLastField) + 1));
 
 int knownLanguage(int language) {
     return language >= 0 && language < platform::textLanguages ? language : 1;

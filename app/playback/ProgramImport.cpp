@@ -464,11 +464,7 @@ QStringList exportCsv(const QStringList &program, bool withProgram) {
 
 namespace {
 
-constexpr platform::TextRow row(ImportNoteId id, const char8_t *czech, const char8_t *english,
-                                const char8_t *german, const char8_t *swedish,
-                                const char8_t *russian) {
-    return {int(id), {czech, english, german, swedish, russian}};
-}
+constexpr auto row = &platform::textRow<ImportNoteId>;
 
 // clang-format off
 constexpr platform::TextRow notes[] = {
@@ -541,12 +537,7 @@ constexpr platform::TextRow notes[] = {
 };
 // clang-format on
 
-constexpr bool everyNoteInPlace() {
-    for (std::size_t i = 0; i < std::size(notes); ++i)
-        if (notes[i].id != int(i)) return false;
-    return int(std::size(notes)) == int(CharactersLost) + 1;
-}
-static_assert(everyNoteInPlace());
+static_assert(platform::rowsInIdOrder(notes, std::size_t(CharactersLost) + 1));
 
 } // namespace
 
