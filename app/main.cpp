@@ -1,9 +1,11 @@
 #include "clients/Unit2.h"
+#include "i18n/Language.h"
 #include "i18n/Unit9.h"
 #include "platform/CommandLine.h"
 #include "platform/Dialogs.h"
 #include "platform/Recorder.h"
 #include "platform/Signals.h"
+#include "platform/Texts.h"
 #include "platform/Waits.h"
 #include "shell/Unit19.h"
 
@@ -16,16 +18,19 @@ int main(int argc, char *argv[]) {
     // Before the application object: it would need a display, and the program touches the
     // drive and the port as soon as its window is made.
     QCommandLineParser parser;
+    // In the language its window will speak: a refusal may be shown in a message box.
+    const int language = i18n::readStartupLanguage();
     const platform::CommandLineAnswer answer = platform::readCommandLine(
         parser, platform::argumentList(argc, argv),
         {.program = QStringLiteral("ZRTherapy"),
-         .description = QStringLiteral(
-             "KXT Generator: plays therapy programs on a frequency-therapy device attached to "
-             "a serial port."),
+         .description = platform::text(platform::TextId::AboutZRTherapy, language),
          .options = {},
          .guiOptions = true,
          .arguments = {},
-         .paced = true});
+         .commands = {},
+         .commandsNote = {},
+         .paced = true,
+         .language = language});
     // Unattended runs (a test as another user, a headless check) read what the program
     // would show from a file instead of from the screen.
     std::unique_ptr<platform::Recorder> recorder;
@@ -40,6 +45,7 @@ int main(int argc, char *argv[]) {
         // Started from a menu, nobody reads standard error: the refusal is shown as well.
         QApplication app(argc, argv);
         dressApplication();
+        platform::useLanguage(language);
         recordDialogs();
         platform::dialogs().message(answer.text);
     }

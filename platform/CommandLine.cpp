@@ -7,9 +7,12 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -65,10 +68,106 @@ QString typedOption(const QStringList &arguments, const QString &name) {
 }
 
 QString refusal(const CommandLineTerms &terms, const QString &what) {
-    return QStringLiteral("%1: %2; try --help").arg(terms.program, what);
+    return refusalText(terms.program, what, terms.language);
+}
+
+// How wide the help's lines are at most: a terminal's 80 columns, less one, as Qt's parser
+// keeps them.
+constexpr qsizetype helpWidth = 79;
+
+// `text` broken at blanks into lines of at most `width` characters (a word longer than that
+// stands on a line of its own).
+QStringList wrapped(const QString &text, qsizetype width) {
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) lines.append(line);
+    return lines;
+}
+
+// Names, then what they do in a column beside them, wrapped before the 80th column, as Qt's
+// parser lays out options; names too wide for the column push their text onto the next line.
+QString columns(const QList<std::pair<QString, QString>> &entries) {
+    constexpr qsizetype widestColumn = 30;
+    qsizetype namesWidth = 0;
+    for (const auto &entry : entries)
+        if (entry.first.size() <= widestColumn)
+            namesWidth = std::max(namesWidth, entry.first.size());
+    const qsizetype indent = 2 + namesWidth + 2;
+    QString laidOut;
+    for (const auto &[names, description] : entries) {
+        QString lead = QStringLiteral("  ") + names;
+        if (lead.size() > indent - 2) {
+            laidOut += lead + QLatin1Char('\n');
+            lead.clear();
+        }
+        const QStringList lines = wrapped(description, helpWidth - indent);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            laidOut +=
+                (i == 0 ? lead : QString()).leftJustified(indent) + lines.at(i) + QLatin1Char('\n');
+        if (lines.isEmpty() && !lead.isEmpty()) laidOut += lead + QLatin1Char('\n');
+    }
+    return laidOut;
+}
+
+// The help laid out as Qt's parser does, but in the program's language: the parser's own words
+// are English.
+QString helpText(const CommandLineTerms &terms, const QString &calledAs,
+                 const QList<QCommandLineOption> &options) {
+    QString usage = text(TextId::HelpUsage, terms.language).arg(calledAs);
+    if (!terms.arguments.isEmpty()) usage += QLatin1Char(' ') + terms.arguments;
+    QString help = usage + QLatin1Char('\n');
+    for (const QString &paragraph : terms.description.split(QLatin1Char('\n')))
+        help += wrapped(paragraph, helpWidth).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (!terms.commands.isEmpty()) {
+        help += QLatin1Char('\n') + text(TextId::HelpCommands, terms.language) + QLatin1Char('\n') +
+                columns(terms.commands);
+        if (!terms.commandsNote.isEmpty())
+            help +=
+                wrapped(terms.commandsNote, helpWidth).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    QList<std::pair<QString, QString>> entries;
+    for (const QCommandLineOption &option : options) {
+        if (option.flags() & QCommandLineOption::HiddenFromHelp) continue;
+        QStringList names;
+        for (const QString &name : option.names())
+            names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        QString shown = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty()) shown += QStringLiteral(" <%1>").arg(option.valueName());
+        entries.append({shown, option.description()});
+    }
+    return help + QLatin1Char('\n') + text(TextId::HelpOptions, terms.language) +
+           QLatin1Char('\n') + columns(entries);
+}
+
+// Qt's parser says what it could not read in English, naming the option: the same in the
+// program's language.
+QString parseProblem(const QCommandLineParser &parser, int language) {
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
+    static const QRegularExpression unexpected(
+        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    const QString error = parser.errorText();
+    if (const QRegularExpressionMatch match = missing.match(error); match.hasMatch())
+        return text(TextId::MissingValue, language).arg(match.captured(1));
+    if (const QRegularExpressionMatch match = unexpected.match(error); match.hasMatch())
+        return text(TextId::UnexpectedValue, language).arg(match.captured(1));
+    QString what = error;
+    if (what.endsWith(QLatin1Char('.'))) what.chop(1);
+    if (!what.isEmpty()) what[0] = what[0].toLower();
+    return what;
 }
 
 } // namespace
+
+QString refusalText(const QString &program, const QString &what, int language) {
+    return text(TextId::TryHelp, language).arg(program, what);
+}
 
 QString programVersion() {
     return QStringLiteral(KXT_VERSION);
@@ -101,10 +200,11 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
     // Not addHelpOption(): its --help-all lists Qt's options, which takes an application object.
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-        QStringLiteral("Displays help on commandline options."));
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions(terms.options);
+        text(TextId::HelpOptionHelp, terms.language));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     text(TextId::HelpOptionVersion, terms.language));
+    const QList<QCommandLineOption> shown = QList{help, version} + terms.options;
+    parser.addOptions(shown);
     if (terms.guiOptions) parser.addOptions(guiApplicationOptions());
 
     const bool parsed = parser.parse(arguments);
@@ -115,31 +215,21 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
         // the line can be typed as it reads.
         QString calledAs = QFileInfo(arguments.value(0)).fileName();
         if (calledAs.isEmpty()) calledAs = terms.program;
-        QString text = parser.helpText();
-        const qsizetype endOfUsage = text.indexOf(QLatin1Char('\n'));
-        QString usage = QStringLiteral("Usage: %1 [options]").arg(calledAs);
-        if (!terms.arguments.isEmpty()) usage += QLatin1Char(' ') + terms.arguments;
-        text.replace(0, endOfUsage, usage);
-        return {CommandLineAnswer::Help, text};
+        return {CommandLineAnswer::Help, helpText(terms, calledAs, shown)};
     }
     if (parser.isSet(version))
         return {CommandLineAnswer::Version,
                 QStringLiteral("%1 %2\n").arg(terms.program, programVersion())};
     if (!parser.unknownOptionNames().isEmpty())
         return {CommandLineAnswer::Refused,
-                refusal(terms, QStringLiteral("unknown option '%1'")
+                refusal(terms, text(TextId::UnknownOption, terms.language)
                                    .arg(typedOption(arguments,
                                                     parser.unknownOptionNames().constFirst())))};
-    if (!parsed) {
-        // "Missing value after '--port'." as one clause of our line.
-        QString what = parser.errorText();
-        if (what.endsWith(QLatin1Char('.'))) what.chop(1);
-        if (!what.isEmpty()) what[0] = what[0].toLower();
-        return {CommandLineAnswer::Refused, refusal(terms, what)};
-    }
+    if (!parsed)
+        return {CommandLineAnswer::Refused, refusal(terms, parseProblem(parser, terms.language))};
     if (terms.arguments.isEmpty() && !parser.positionalArguments().isEmpty())
         return {CommandLineAnswer::Refused,
-                refusal(terms, QStringLiteral("unexpected argument '%1'")
+                refusal(terms, text(TextId::UnexpectedArgument, terms.language)
                                    .arg(parser.positionalArguments().constFirst()))};
     bool noDisplay = false;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -150,15 +240,15 @@ CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList 
                 qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #endif
     if (terms.paced) {
-        if (const QString problem = timeScaleProblem(terms.program); !problem.isEmpty())
+        if (const QString problem = timeScaleProblem(terms.program, terms.language);
+            !problem.isEmpty())
             return {CommandLineAnswer::Refused, problem, terms.guiOptions && !noDisplay};
     }
     // Without a display Qt aborts the program with advice to reinstall it; the person (or the
     // service) that started it needs to hear what is missing instead.
     if (noDisplay)
         return {CommandLineAnswer::NoDisplay,
-                // Before any language file is read: the desktop's language is what is known.
-                text(TextId::NoDisplay, desktopLanguage()).arg(terms.program)};
+                text(TextId::NoDisplay, terms.language).arg(terms.program)};
     return {};
 }
 

@@ -1,8 +1,12 @@
 #pragma once
+#include "platform/Translations.h"
+
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class QCommandLineParser;
 
@@ -14,7 +18,7 @@ namespace platform {
 // What a program takes on its command line and how it introduces itself.
 struct CommandLineTerms {
     QString program;                   // the name the answers start with ("ZRTherapy")
-    QString description;               // one line for --help
+    QString description;               // what --help says the program is, below the usage
     QList<QCommandLineOption> options; // the program's own, besides --help and --version
     // Accept the options a Qt GUI application takes for itself (-platform, -style ...), so
     // that they reach it.
@@ -22,9 +26,16 @@ struct CommandLineTerms {
     // The words that follow the options in the usage line ("COMMAND FILE ..."); a program
     // that names them takes positional arguments, which stay in the parser for it to judge.
     QString arguments;
+    // The commands among those arguments, each as typed ("list FILE") with what it does, and
+    // a line below them that says what their words stand for.
+    QList<std::pair<QString, QString>> commands;
+    QString commandsNote;
     // The program paces what it does by $ZRT_TIME_SCALE: a value it cannot use is refused
     // before it starts, rather than played at another pace than asked for.
     bool paced = false;
+    // The language the help and the refusals speak (a catalogue index): the one the program
+    // speaks to its user, and its description and options are written in.
+    int language = english;
 };
 
 struct CommandLineAnswer {
@@ -47,6 +58,9 @@ QString programVersion();
 // Reads `arguments` (argv, the program's path first) into `parser`.
 CommandLineAnswer readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
                                   const CommandLineTerms &terms);
+
+// The line that refuses a command line: "kxt-play: what; try --help", in `language`.
+QString refusalText(const QString &program, const QString &what, int language);
 
 // Prints a Help, Version or Refused answer where it belongs and gives the exit code;
 // -1 for Run.

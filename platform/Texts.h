@@ -137,8 +137,21 @@ enum class TextId {
     CannotCreateFolder,   // %1 folder
     LanguageFileTooShort, // %1 language file
     // The command line.
-    NoDisplay,    // %1 program name
-    BadTimeScale, // %1 program name, %2 the value of ZRT_TIME_SCALE, %3 and %4 the range
+    NoDisplay,          // %1 program name
+    BadTimeScale,       // %1 program name, %2 the value of ZRT_TIME_SCALE, %3 and %4 the range
+    TryHelp,            // %1 program name, %2 what was refused
+    UnknownOption,      // %1 as typed
+    UnexpectedArgument, // %1 as typed
+    MissingValue,       // %1 the option as typed
+    UnexpectedValue,    // %1 the option as typed
+    HelpUsage,          // %1 the program as called
+    HelpCommands,       // the headings of the commands and of the options
+    HelpOptions,        //
+    HelpOptionHelp,     // what --help and --version do
+    HelpOptionVersion,  //
+    AboutZRTherapy,     // what each program is, in its help
+    AboutSetup,         //
+    SetupQuietOption,   // what Setup's --quiet does
     // A player's protocol entry.
     RunResumed, // %1 the line the run went on at, %2 the time played before (h:mm:ss)
 };

@@ -26,9 +26,9 @@ std::optional<double> timeScaleSetting() {
     return value;
 }
 
-QString timeScaleProblem(const QString &program) {
+QString timeScaleProblem(const QString &program, int language) {
     if (timeScaleSetting()) return {};
-    return text(TextId::BadTimeScale, desktopLanguage())
+    return text(TextId::BadTimeScale, language)
         .arg(program, printable(qEnvironmentVariable("ZRT_TIME_SCALE")),
              QString::number(leastTimeScale), QString::number(greatestTimeScale));
 }

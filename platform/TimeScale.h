@@ -20,8 +20,8 @@ inline constexpr double greatestTimeScale = 100;
 // but a decimal number within the range.
 std::optional<double> timeScaleSetting();
 
-// Empty when $ZRT_TIME_SCALE is usable; else the line that refuses it for `program`, in the
-// desktop's language.
-QString timeScaleProblem(const QString &program);
+// Empty when $ZRT_TIME_SCALE is usable; else the line that refuses it for `program`, in
+// `language`.
+QString timeScaleProblem(const QString &program, int language);
 
 } // namespace platform

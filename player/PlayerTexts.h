@@ -11,7 +11,26 @@
 namespace player {
 
 enum class PlayerText {
-    TryHelp, // %1 what was refused
+    HelpAbout, // what --help says of the program and of each command
+    HelpList,
+    HelpPlan,
+    HelpPlot,
+    HelpPlay,
+    HelpCheck,
+    HelpImport,
+    HelpStatus,
+    HelpStop,
+    HelpPorts,
+    HelpProgramIs, // what PROGRAM stands for, below the commands
+    HelpPort,      // what each option does, in the help
+    HelpClient,
+    HelpRepeat,
+    HelpFirmware,
+    HelpResume,
+    HelpReplace,
+    HelpOutput,
+    HelpSize, // %1 the default size
+    HelpJson,
     CommandMissing,
     UnknownCommand, // %1 as typed
     OptionForPlay,  // %1 option name
@@ -22,7 +41,6 @@ enum class PlayerText {
     JsonFor,
     OptionNotFor, // %1 option name, %2 command
     ImportNeedsFile,
-    UnexpectedArgument, // %1 as typed
     ImportNeedsOutput,
     CheckNeedsFiles,
     BadPort, // %1 as typed

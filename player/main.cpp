@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Texts.h"
 #include "platform/Translations.h"
 #include "timeline/Timeline.h"
 
@@ -34,9 +35,16 @@ using player::say;
 // Everything printed may hold bytes of a file or an argument: shown so that none of them can
 // steer the terminal.
 int refuse(const QString &what) {
-    std::fprintf(stderr, "kxt-play: %s\n",
-                 platform::printable(say(PlayerText::TryHelp, what)).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n",
+                 platform::printable(platform::refusalText(QStringLiteral("kxt-play"), what,
+                                                           platform::textLanguage()))
+                     .toLocal8Bit()
+                     .constData());
     return 2;
+}
+
+QString unexpectedArgument(const QString &argument) {
+    return platform::text(platform::TextId::UnexpectedArgument).arg(argument);
 }
 
 void print(const QStringList &lines) {
@@ -70,74 +78,61 @@ int failed(const char *what) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Port of the device: COM1 to COM99 or a device path "
-                       "(default: the window's port, COM3 unless set)."),
-        QStringLiteral("COMn|DEVICE"));
+    // Everything it says, its help included, in the language of the drive it plays for.
+    const int language = player::drivesLanguage();
+    platform::useLanguage(language);
+    const QCommandLineOption portOption(QStringLiteral("port"), player::text(PlayerText::HelpPort),
+                                        QStringLiteral("COMn|DEVICE"));
     const QCommandLineOption clientOption(
-        QStringLiteral("client"),
-        QStringLiteral("Client file whose protocol gets an entry for each program played "
-                       "(default: $KXT_PLAY_CLIENT, when set)."),
-        QStringLiteral("FILE"));
+        QStringLiteral("client"), player::text(PlayerText::HelpClient), QStringLiteral("FILE"));
     const QCommandLineOption repeatOption(
-        QStringLiteral("repeat"), QStringLiteral("Play the programs N times over (default 1)."),
-        QStringLiteral("N"));
-    const QCommandLineOption firmwareOption(
-        QStringLiteral("firmware"),
-        QStringLiteral("The device's firmware: old or new (default: as the settings say)."),
-        QStringLiteral("old|new"));
-    const QCommandLineOption resumeOption(
-        QStringLiteral("resume"),
-        QStringLiteral("Go on with the play on this port that was cut off, from its next tick."));
-    const QCommandLineOption replaceOption(
-        QStringLiteral("replace"),
-        QStringLiteral("Start the play anew even where one was cut off on the port, discarding "
-                       "its place."));
-    const QCommandLineOption outputOption(
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("What plot or import writes: for plot a picture ending in .png, .pdf or (on "
-                       "Linux) .svg; for import a new program file."),
-        QStringLiteral("OUT"));
+        QStringLiteral("repeat"), player::text(PlayerText::HelpRepeat), QStringLiteral("N"));
+    const QCommandLineOption firmwareOption(QStringLiteral("firmware"),
+                                            player::text(PlayerText::HelpFirmware),
+                                            QStringLiteral("old|new"));
+    const QCommandLineOption resumeOption(QStringLiteral("resume"),
+                                          player::text(PlayerText::HelpResume));
+    const QCommandLineOption replaceOption(QStringLiteral("replace"),
+                                           player::text(PlayerText::HelpReplace));
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
+                                          player::text(PlayerText::HelpOutput),
+                                          QStringLiteral("OUT"));
     const QCommandLineOption sizeOption(
         QStringLiteral("size"),
-        QStringLiteral("The picture plot draws, in pixels (default %1x%2).")
-            .arg(timeline::defaultPictureSize.width())
-            .arg(timeline::defaultPictureSize.height()),
+        say(PlayerText::HelpSize, QStringLiteral("%1x%2")
+                                      .arg(timeline::defaultPictureSize.width())
+                                      .arg(timeline::defaultPictureSize.height())),
         QStringLiteral("WxH"));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"),
-        QStringLiteral("What list, plan, status or check print, as one JSON document."));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), player::text(PlayerText::HelpJson));
     platform::CommandLineTerms terms;
     terms.program = QStringLiteral("kxt-play");
-    terms.description = QStringLiteral(
-        "Lists, plans and plays therapy programs on the device without a window.\n"
-        "  list FILE               the programs of FILE with their total time and how long\n"
-        "                          a run of each really takes\n"
-        "  plan FILE PROGRAM       the commands of a run, their ticks and when they go out\n"
-        "  plot FILE PROGRAM -o OUT [--size WxH]  the run's timeline as a PNG, PDF or SVG\n"
-        "                          picture\n"
-        "  play FILE PROGRAM...    plays the programs on the device\n"
-        "  check FILE...           what is wrong in program files, as FILE:LINE:COLUMN: ...\n"
-        "  import FILE -o OUT      a CSV file, a list of steps or programs as a new program file\n"
-        "  status                  the plays running on this computer\n"
-        "  stop --port COMn        ends the play on that port as Stop does\n"
-        "  ports                   each COM number that reaches a device, and what it reaches\n"
-        "PROGRAM is a program's number in the list or its name.");
+    terms.description = player::text(PlayerText::HelpAbout);
+    terms.commands = {
+        {QStringLiteral("list FILE"), player::text(PlayerText::HelpList)},
+        {QStringLiteral("plan FILE PROGRAM"), player::text(PlayerText::HelpPlan)},
+        {QStringLiteral("plot FILE PROGRAM -o OUT [--size WxH]"),
+         player::text(PlayerText::HelpPlot)},
+        {QStringLiteral("play FILE PROGRAM..."), player::text(PlayerText::HelpPlay)},
+        {QStringLiteral("check FILE..."), player::text(PlayerText::HelpCheck)},
+        {QStringLiteral("import FILE -o OUT"), player::text(PlayerText::HelpImport)},
+        {QStringLiteral("status"), player::text(PlayerText::HelpStatus)},
+        {QStringLiteral("stop --port COMn"), player::text(PlayerText::HelpStop)},
+        {QStringLiteral("ports"), player::text(PlayerText::HelpPorts)},
+    };
+    terms.commandsNote = player::text(PlayerText::HelpProgramIs);
     terms.options = {portOption,    clientOption, repeatOption, firmwareOption, resumeOption,
                      replaceOption, outputOption, sizeOption,   jsonOption};
     terms.arguments = QStringLiteral(
         "list|plan|plot|play FILE [PROGRAM...] | check FILE... | import FILE -o OUT | status "
         "| stop | ports");
     terms.paced = true;
+    terms.language = language;
     QCommandLineParser parser;
     const platform::CommandLineAnswer answer =
         platform::readCommandLine(parser, platform::argumentList(argc, argv), terms);
     if (const int code = platform::answerCommandLine(answer); code >= 0) return code;
 
     platform::keepNewFilesPrivate();
-    // Everything it says from here on, in the language of the drive it plays for.
-    platform::useLanguage(player::drivesLanguage());
     QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty()) return refuse(player::text(PlayerText::CommandMissing));
     const QString command = arguments.takeFirst();
@@ -168,9 +163,8 @@ int main(int argc, char *argv[]) {
         for (const QCommandLineOption *option : {&firmwareOption, &sizeOption})
             if (parser.isSet(*option)) return optionNotFor(*option);
         if (arguments.size() != 1)
-            return refuse(arguments.isEmpty()
-                              ? player::text(PlayerText::ImportNeedsFile)
-                              : say(PlayerText::UnexpectedArgument, arguments.at(1)));
+            return refuse(arguments.isEmpty() ? player::text(PlayerText::ImportNeedsFile)
+                                              : unexpectedArgument(arguments.at(1)));
         if (parser.value(outputOption).isEmpty())
             return refuse(player::text(PlayerText::ImportNeedsOutput));
         QCoreApplication app(argc, argv);
@@ -197,8 +191,7 @@ int main(int argc, char *argv[]) {
     if (status || stopping || listingPorts) {
         for (const QCommandLineOption *option : {&firmwareOption, &outputOption, &sizeOption})
             if (parser.isSet(*option)) return optionNotFor(*option);
-        if (!arguments.isEmpty())
-            return refuse(say(PlayerText::UnexpectedArgument, arguments.first()));
+        if (!arguments.isEmpty()) return refuse(unexpectedArgument(arguments.first()));
         if (stopping && !parser.isSet(portOption))
             return refuse(player::text(PlayerText::StopNeedsPort));
         QCoreApplication app(argc, argv);
@@ -255,7 +248,7 @@ int main(int argc, char *argv[]) {
         return refuse(player::text(wanted == 1 ? PlayerText::FileMissing
                                                : PlayerText::FileAndProgramMissing));
     if (command != QLatin1String("play") && arguments.size() > wanted)
-        return refuse(say(PlayerText::UnexpectedArgument, arguments.at(wanted)));
+        return refuse(unexpectedArgument(arguments.at(wanted)));
     std::optional<bool> firmware;
     if (parser.isSet(firmwareOption)) {
         const QString value = parser.value(firmwareOption);

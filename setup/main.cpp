@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Palette.h"
 #include "platform/Shell.h"
+#include "platform/Texts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,16 +48,16 @@ int main(int argc, char *argv[]) {
     const int answered = platform::answerCommandLine(platform::readCommandLine(
         parser, platform::argumentList(argc, argv),
         {.program = QStringLiteral("Setup"),
-         .description = QStringLiteral(
-             "KXT Generator Setup: installs KXT Generator for the current user from the "
-             "installation medium it lies on."),
+         .description = platform::text(platform::TextId::AboutSetup, platform::desktopLanguage()),
          .options = {QCommandLineOption(
              QStringLiteral("quiet"),
-             QStringLiteral("Install without a window, a message box or an opened document: "
-                            "the messages go to standard error, and the exit status is 0 when "
-                            "everything was installed, 1 otherwise."))},
+             platform::text(platform::TextId::SetupQuietOption, platform::desktopLanguage()))},
          .guiOptions = true,
-         .arguments = {}}));
+         .arguments = {},
+         .commands = {},
+         .commandsNote = {},
+         .paced = false,
+         .language = platform::desktopLanguage()}));
     if (answered >= 0) return answered;
 
     platform::keepNewFilesPrivate();

@@ -103,6 +103,8 @@ int main(int argc, char *argv[]) {
          .options = {portOption, driveOption, logOption, adapterOption},
          .guiOptions = false,
          .arguments = {},
+         .commands = {},
+         .commandsNote = {},
          // Beside the programs it stands for the device of, on the same environment: a scale
          // they refuse is refused here too, before a demo starts half of it.
          .paced = true}));

@@ -410,32 +410,44 @@ void PlayerTest::ownMessagesInTheDrivesLanguage_data() {
     QTest::addColumn<QString>("failed");   // kxt-play play FILE 9
     QTest::addColumn<QString>("progress"); // the last progress line of a play of program 3
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("unknownOption"); // kxt-play --bogus
+    QTest::addColumn<QString>("options");       // the help's heading of the options
     QTest::newRow("Czech") << 0 << QString::fromUtf8(u8"neznámý příkaz „jump“; zkuste --help")
                            << QString::fromUtf8(u8"Programs.txt nemá program 9 (jeho programy "
                                                 u8"jsou 1 až 6)")
                            << QString::fromUtf8(u8"COM3  3 P2  řádek 1/1  zbývá 0:00:00 z 0:00:11")
-                           << QString::fromUtf8(u8"neběží žádné přehrávání");
+                           << QString::fromUtf8(u8"neběží žádné přehrávání")
+                           << QString::fromUtf8(u8"neznámá volba „--bogus“; zkuste --help")
+                           << QString::fromUtf8(u8"Volby:");
     QTest::newRow("English") << 1 << QStringLiteral("unknown command 'jump'; try --help")
                              << QStringLiteral("Programs.txt has no program 9 (its programs are "
                                                "1 to 6)")
                              << QStringLiteral("COM3  3 P2  line 1/1  0:00:00 left of 0:00:11")
-                             << QStringLiteral("no play is running");
+                             << QStringLiteral("no play is running")
+                             << QString::fromUtf8(u8"unknown option '--bogus'; try --help")
+                             << QString::fromUtf8(u8"Options:");
     QTest::newRow("German") << 2 << QString::fromUtf8(u8"unbekannter Befehl „jump“; siehe --help")
                             << QString::fromUtf8(u8"Programs.txt hat kein Programm 9 (seine "
                                                  u8"Programme sind 1 bis 6)")
                             << QStringLiteral("COM3  3 P2  Zeile 1/1  noch 0:00:00 von 0:00:11")
-                            << QStringLiteral("es läuft keine Wiedergabe");
+                            << QStringLiteral("es läuft keine Wiedergabe")
+                            << QString::fromUtf8(u8"unbekannte Option „--bogus“; siehe --help")
+                            << QString::fromUtf8(u8"Optionen:");
     QTest::newRow("Swedish") << 3 << QString::fromUtf8(u8"okänt kommando ”jump”; se --help")
                              << QString::fromUtf8(u8"Programs.txt har inget program 9 (dess "
                                                   u8"program är 1 till 6)")
                              << QStringLiteral("COM3  3 P2  rad 1/1  0:00:00 kvar av 0:00:11")
-                             << QString::fromUtf8(u8"ingen uppspelning pågår");
+                             << QString::fromUtf8(u8"ingen uppspelning pågår")
+                             << QString::fromUtf8(u8"okänd flagga ”--bogus”; se --help")
+                             << QString::fromUtf8(u8"Flaggor:");
     QTest::newRow("Russian") << 4 << QString::fromUtf8(u8"неизвестная команда «jump»; см. --help")
                              << QString::fromUtf8(u8"в Programs.txt нет программы 9 (его "
                                                   u8"программы — с 1 по 6)")
                              << QString::fromUtf8(u8"COM3  3 P2  строка 1/1  осталось 0:00:00 из "
                                                   u8"0:00:11")
-                             << QString::fromUtf8(u8"ничего не воспроизводится");
+                             << QString::fromUtf8(u8"ничего не воспроизводится")
+                             << QString::fromUtf8(u8"неизвестный параметр «--bogus»; см. --help")
+                             << QString::fromUtf8(u8"Параметры:");
 }
 
 void PlayerTest::ownMessagesInTheDrivesLanguage() {
@@ -444,6 +456,8 @@ void PlayerTest::ownMessagesInTheDrivesLanguage() {
     QFETCH(QString, failed);
     QFETCH(QString, progress);
     QFETCH(QString, status);
+    QFETCH(QString, unknownOption);
+    QFETCH(QString, options);
     m_drive->putLanguage(language);
     const auto said = [](const Result &result) {
         return QString::fromUtf8(result.err).trimmed().split(u'\n').last();
@@ -451,6 +465,17 @@ void PlayerTest::ownMessagesInTheDrivesLanguage() {
     const Result jump = run({QStringLiteral("jump")});
     QCOMPARE(jump.exitCode, 2);
     QCOMPARE(said(jump), QStringLiteral("kxt-play: ") + refused);
+    const Result bogus = run({QStringLiteral("--bogus")});
+    QCOMPARE(bogus.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(bogus.err), QStringLiteral("kxt-play: ") + unknownOption + u'\n');
+    // The help in that language too, each line within a terminal's 80 columns (but the usage,
+    // which stays one line to copy).
+    const Result help = run({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    const QStringList helpLines = QString::fromUtf8(help.out).split(u'\n');
+    QVERIFY(helpLines.contains(options));
+    for (const QString &line : helpLines.mid(1))
+        QVERIFY2(line.size() < 80, qPrintable(line));
     const Result missing = run({QStringLiteral("play"), m_file, QStringLiteral("9")});
     QCOMPARE(missing.exitCode, 1);
     QCOMPARE(said(missing), QStringLiteral("kxt-play: ") + failed);

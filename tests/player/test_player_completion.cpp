@@ -122,6 +122,10 @@ void PlayerCompletionTest::offers_data() {
                                   << QStringList{"new", "old"};
     QTest::newRow("a number of repeats is not guessed")
         << QStringList{"play", "@file", "1", "--repeat", ""} << QStringList{};
+    QTest::newRow("nor a picture's size, which is no program")
+        << QStringList{"plot", "@file", "--size", ""} << QStringList{};
+    QTest::newRow("plot's options by their start")
+        << QStringList{"plot", "@file", "1", "--s"} << QStringList{"--size"};
     QTest::newRow("the pictures plot writes, and folders")
         << QStringList{"plot", "@file", "1", "-o", "@dir/"}
         << QStringList{"@dir/Plan.PDF", "@dir/Plan.png", "@dir/sub"};

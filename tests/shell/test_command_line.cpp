@@ -68,8 +68,8 @@ private slots:
     void answersBeforeAnythingElse_data();
     void answersBeforeAnythingElse();
     void missingInstallationIsExplainedAndEnds_data();
-    void noDisplayInTheDesktopsLanguage_data();
-    void noDisplayInTheDesktopsLanguage();
+    void inTheLanguageTheUserReads_data();
+    void inTheLanguageTheUserReads();
     void missingInstallationIsExplainedAndEnds();
     void unusableTimeScaleIsRefused_data();
     void unusableTimeScaleIsRefused();
@@ -190,34 +190,67 @@ void CommandLineTest::answersBeforeAnythingElse() {
     QCOMPARE(entriesBelow(home.path()), QStringList());
 }
 
-void CommandLineTest::noDisplayInTheDesktopsLanguage_data() {
+// The window's program speaks the language its window will (the drive's, or the desktop's
+// before any was chosen), the installer the desktop's.
+void CommandLineTest::inTheLanguageTheUserReads_data() {
+    QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("err");
-    QTest::newRow("German desktop")
-        << "de_DE.UTF-8"
+    QTest::addColumn<int>("driveLanguage"); // -1: no language file yet
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // standard output begins with this
+    QTest::addColumn<QString>("err"); // standard error, whole
+    const QString zrtherapy = QStringLiteral(ZRTHERAPY_PATH);
+    const QString setup = QStringLiteral(SETUP_PATH);
+    QTest::newRow("no display, German desktop")
+        << zrtherapy << "de_DE.UTF-8" << -1 << QStringList() << 1 << QString()
         << QString::fromUtf8(
                u8"ZRTherapy: kein Desktop, auf dem das Fenster erscheinen kann (weder DISPLAY noch "
                u8"WAYLAND_DISPLAY ist gesetzt); starten Sie es aus einer Desktop-Sitzung\n");
-    QTest::newRow("French desktop: none of the five")
-        << "fr_FR.UTF-8"
+    QTest::newRow("no display, French desktop: none of the five")
+        << zrtherapy << "fr_FR.UTF-8" << -1 << QStringList() << 1 << QString()
         << "ZRTherapy: no desktop to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is "
            "set); start it from a desktop session\n";
+    QTest::newRow("the drive's Czech over a German desktop")
+        << zrtherapy << "de_DE.UTF-8" << 0 << QStringList{"--bogus"} << 2 << QString()
+        << QString::fromUtf8(u8"ZRTherapy: neznámá volba „--bogus“; zkuste --help\n");
+    QTest::newRow("the drive's Czech for a value missing")
+        << zrtherapy << "C.UTF-8" << 0 << QStringList{"-platform"} << 2 << QString()
+        << QString::fromUtf8(u8"ZRTherapy: za „-platform“ chybí hodnota; zkuste --help\n");
+    QTest::newRow("the drive's Swedish help")
+        << zrtherapy << "C.UTF-8" << 3 << QStringList{"--help"} << 0
+        << QString::fromUtf8(u8"Användning: ZRTherapy [flaggor]\nKXT Generator: spelar "
+                             u8"terapiprogram på en frekvensterapienhet ansluten till en\n"
+                             u8"serieport.\n\nFlaggor:\n  -h, --help, -?  Visar den här hjälpen.\n")
+        << QString();
+    QTest::newRow("Setup's help, German desktop")
+        << setup << "de_DE.UTF-8" << -1 << QStringList{"--help"} << 0
+        << QStringLiteral("Aufruf: Setup [Optionen]\n") << QString();
+    QTest::newRow("Setup's refusal, Russian desktop, whatever the drive")
+        << setup << "ru_RU.UTF-8" << 0 << QStringList{"-x", "--port"} << 2 << QString()
+        << QString::fromUtf8(u8"Setup: неизвестный параметр «-x»; см. --help\n");
 }
 
-// No language file can be read yet: the desktop's language is the one known.
-void CommandLineTest::noDisplayInTheDesktopsLanguage() {
+void CommandLineTest::inTheLanguageTheUserReads() {
+    QFETCH(QString, program);
     QFETCH(QString, locale);
+    QFETCH(int, driveLanguage);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
     QFETCH(QString, err);
     TestDrive drive;
+    if (driveLanguage >= 0) drive.putLanguage(driveLanguage);
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcessEnvironment environment = withoutDisplay(home.path());
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
         environment.insert(QLatin1String(name), locale);
-    const Ended ended = run(QStringLiteral(ZRTHERAPY_PATH), {}, environment, home.path());
+    const Ended ended = run(program, arguments, environment, home.path());
     QVERIFY(ended.finished);
-    QCOMPARE(ended.exitCode, 1);
+    QCOMPARE(ended.exitCode, exitCode);
     QCOMPARE(ended.err, err);
+    QVERIFY2(ended.out.startsWith(out), qPrintable(ended.out));
 }
 
 // The program on a drive Setup has never seen: one message in words a user understands, the
