@@ -114,6 +114,7 @@ enum class TextId {
     FrequencyColumn,       //
     UnitColumn,            //
     ReceivedColumn,        // what the device receives, beside what the file writes
+    ProgramColumn,         // which program a row is of, when two are compared
     TimelineTotal,         // before the run's real length
     TimelineCountdown,     // %1 the program's total as its countdown counts it
     TimelineEndsAt,        // before when a run started now would end

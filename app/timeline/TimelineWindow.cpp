@@ -40,6 +40,7 @@ TimelineWindow::TimelineWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     platform::pressOnKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), {ShowTable});
     platform::pressFocusedButtonOnEnter(this);
     setTexts();
+    fillTable();
     connect(SaveAs, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { SaveAsClick(); }); });
     connect(ShowTable, &QCheckBox::toggled, this,
@@ -95,7 +96,6 @@ void TimelineWindow::setTexts() {
     PictureSizeLabel->setText(platform::text(TimelinePictureSize, language));
     PictureWidth->setAccessibleName(platform::text(TimelinePictureWidth, language));
     PictureHeight->setAccessibleName(platform::text(TimelinePictureHeight, language));
-    m_rows.setHorizontalHeaderLabels(tableHeaders(language));
     setWindowTitle(platform::text(TimelineTitle, language));
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{SaveAs, ShowTable})
         button->setToolTip(platform::withKeys(button->text(), platform::keysOf(button)));
@@ -115,15 +115,34 @@ void TimelineWindow::showProgram(const QStringList &program, const playback::Run
     showTimelines();
     // Another program is seen whole first; the same one again keeps where the user looked.
     if (another) Picture->showWhole();
-    const Timeline &shown = Picture->timeline();
-    Table->setAccessibleName(shown.title);
-    m_rows.setRowCount(0);
-    for (const TableRow &row : tableRows(shown)) {
-        QList<QStandardItem *> cells;
-        for (const QString &cell : {QString::number(row.line), row.name, row.start, row.end,
-                                    row.frequency, row.unit, row.received})
-            cells.append(new QStandardItem(cell));
-        m_rows.appendRow(cells);
+}
+
+// The lines of the programs drawn, for whoever cannot see the picture: with two, each row says
+// which program it is of.
+void TimelineWindow::fillTable() {
+    const Timelines &shown = Picture->timelines();
+    const bool several = shown.size() > 1;
+    QStringList headers = tableHeaders(platform::textLanguage());
+    if (several)
+        headers.prepend(platform::text(platform::TextId::ProgramColumn, platform::textLanguage()));
+    m_rows.clear();
+    m_rows.setHorizontalHeaderLabels(headers);
+    Table->setAccessibleName(titleOf(shown));
+    for (const Timeline &timeline : shown) {
+        for (const TableRow &row : tableRows(timeline)) {
+            QStringList texts{QString::number(row.line),
+                              row.name,
+                              row.start,
+                              row.end,
+                              row.frequency,
+                              row.unit,
+                              row.received};
+            if (several) texts.prepend(timeline.title);
+            QList<QStandardItem *> cells;
+            for (const QString &cell : std::as_const(texts))
+                cells.append(new QStandardItem(cell));
+            m_rows.appendRow(cells);
+        }
     }
     Table->resizeColumnsToContents();
 }
@@ -147,6 +166,7 @@ void TimelineWindow::showTimelines() {
     setWindowTitle(title);
     platform::setName(Picture, title);
     Picture->setTimelines(timelines);
+    fillTable();
     if (tick) followRun(running, tick);
 }
 

@@ -66,6 +66,7 @@ protected:
 private:
     void setTexts();
     void showTimelines();
+    void fillTable();
     void followZoom();
 
     QStringList m_program;

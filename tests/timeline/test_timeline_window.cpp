@@ -481,6 +481,17 @@ void TimelineWindowTest::comparesTwoPrograms() {
     QCOMPARE(window->Picture->timelines().at(1).title, QStringLiteral("Jiny"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Timeline – Kratky / Jiny"));
     QCOMPARE(window->comparedProgram(), form->MemoPlay);
+    // The table reads both, each row saying whose line it is.
+    const auto tableStart = [&window] {
+        QStringList starts;
+        for (const QString &row : tableOf(*window))
+            starts.append(row.section(u'|', 0, 2));
+        return starts;
+    };
+    QCOMPARE(window->Table->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Program"));
+    QCOMPARE(tableStart(), (QStringList{"Kratky|1|A", "Jiny|1|D"}));
+    QCOMPARE(window->Table->accessibleName(), QStringLiteral("Kratky / Jiny"));
 
     // Jiny plays: the cursor on the second.
     QList<std::pair<std::optional<qint64>, int>> seen;
@@ -500,6 +511,9 @@ void TimelineWindowTest::comparesTwoPrograms() {
     QTest::keyClick(window->Compare, Qt::Key_Up);
     QCOMPARE(window->Picture->timelines().size(), 1);
     QCOMPARE(window->windowTitle(), QStringLiteral("Timeline – Jiny"));
+    QCOMPARE(tableStart(), QStringList{"1|D|0:00:01"});
+    QCOMPARE(window->Table->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Line"));
 }
 
 // Saved while its program plays, the picture says when that run ends, and where it is.
