@@ -176,26 +176,28 @@ void TimelineView::keyPressEvent(QKeyEvent *event) {
     event->accept();
 }
 
+QString TimelineView::lineTipAt(const QPoint &pos) const {
+    // However many lines share the picture's width, the one under the mouse.
+    const std::optional<LineAt> at = lineAt(QRectF(rect()), m_timelines, options(), pos);
+    if (!at) return {};
+    const Timeline &shown = m_timelines.at(at->timeline);
+    const TableRow row = tableRows(shown).at(at->segment);
+    return QStringLiteral("%1. %2\n%3 – %4")
+        .arg(row.line)
+        .arg(lineLabel(shown.segments.at(at->segment), shown.hidden, platform::textLanguage()),
+             row.start, row.end);
+}
+
 bool TimelineView::event(QEvent *event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-    // The line under the mouse: its name, what the device receives and when, however many
-    // lines share the picture's width.
     const auto *help = static_cast<QHelpEvent *>(event);
-    const std::optional<LineAt> at = lineAt(QRectF(rect()), m_timelines, options(), help->pos());
-    if (!at) {
+    const QString tip = lineTipAt(help->pos());
+    if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
         return true;
     }
-    const Timeline &shown = m_timelines.at(at->timeline);
-    const TableRow row = tableRows(shown).at(at->segment);
-    QToolTip::showText(
-        help->globalPos(),
-        QStringLiteral("%1. %2\n%3 – %4")
-            .arg(row.line)
-            .arg(lineLabel(shown.segments.at(at->segment), shown.hidden, platform::textLanguage()),
-                 row.start, row.end),
-        this);
+    QToolTip::showText(help->globalPos(), tip, this);
     return true;
 }
 

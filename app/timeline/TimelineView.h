@@ -40,6 +40,10 @@ public:
     void moveBy(double fraction);
     void moveTo(double start);
 
+    // What resting the mouse at `pos` tells: the line there, what the device receives and
+    // when; empty where there is no line.
+    QString lineTipAt(const QPoint &pos) const;
+
 signals:
     // The stretch shown changed: zoomed, moved, or the whole again.
     void shownChanged();

@@ -10,12 +10,16 @@
 
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QMap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 
+#include <climits>
 #include <optional>
 
 namespace {
@@ -82,6 +86,7 @@ private slots:
     void besideTheMainWindowAndEscCloses();
     void zoomAndMoveOverTime();
     void comparesTwoPrograms();
+    void hoverNamesTheLineUnderTheMouse();
     void savedDuringARunSaysWhenItEnds();
 };
 
@@ -514,6 +519,90 @@ void TimelineWindowTest::comparesTwoPrograms() {
     QCOMPARE(tableStart(), QStringList{"1|D|0:00:01"});
     QCOMPARE(window->Table->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Line"));
+}
+
+// Resting the mouse on a line says which line it is, what the device receives and when; on
+// the compared program's plot, that program's line; between the plots nothing.
+void TimelineWindowTest::hoverNamesTheLineUnderTheMouse() {
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    openProgram(rig, *form,
+                "[Dva]\r\nA\t\t10.000\t\tHz\t0\t0\t4\t\r\nB\t\t20.000\t\tHz\t0\t0\t8\t\r\n"
+                "[Jiny]\r\nD\t\t30.000\t\tHz\t0\t0\t5\t\r\n[STOP]\r\n",
+                0);
+    timeline::TimelineWindow *window = timelineOf(*form, 0);
+    QVERIFY(window);
+    window->Compare->setCurrentIndex(2);
+    window->CompareChange();
+    QCOMPARE(window->Picture->timelines().size(), 2);
+    timeline::TimelineView *picture = window->Picture;
+    // What the mouse resting at each point of a grid over the picture is told.
+    struct Seen {
+        int x, y;
+    };
+    QMap<QString, QList<Seen>> seen;
+    int empty = 0;
+    for (int y = 0; y < picture->height(); y += 3) {
+        for (int x = 0; x < picture->width(); x += 6) {
+            const QString tip = picture->lineTipAt(QPoint(x, y));
+            if (tip.isEmpty())
+                ++empty;
+            else
+                seen[tip].append({x, y});
+        }
+    }
+    QCOMPARE(seen.size(), 3);
+    const QStringList tips = seen.keys();
+    const auto tipOf = [&tips](const QString &start) {
+        for (const QString &tip : tips)
+            if (tip.startsWith(start)) return tip;
+        return QString();
+    };
+    const QString a = tipOf(QStringLiteral("1. A"));
+    const QString b = tipOf(QStringLiteral("2. B"));
+    const QString d = tipOf(QStringLiteral("1. D"));
+    QVERIFY2(!a.isEmpty() && !b.isEmpty() && !d.isEmpty(), qPrintable(tips.join(u';')));
+    // What the device receives, and when the line begins and ends.
+    QVERIFY2(a.contains(QLatin1String("10")) && a.contains(QLatin1String("Hz")), qPrintable(a));
+    const auto times = [](const QString &tip) {
+        static const QRegularExpression form(
+            QStringLiteral("\n(\\d+:\\d\\d:\\d\\d) – (\\d+:\\d\\d:\\d\\d)$"));
+        const QRegularExpressionMatch match = form.match(tip);
+        return std::pair{match.captured(1), match.captured(2)};
+    };
+    QVERIFY2(!times(a).first.isEmpty(), qPrintable(a));
+    QVERIFY2(times(a).first < times(a).second, qPrintable(a));
+    // B begins as A ends.
+    QCOMPARE(times(b).first, times(a).second);
+    QVERIFY(b.contains(QLatin1String("20")));
+    // A before B along the time; Jiny's plot below Dva's.
+    const auto xs = [&seen](const QString &tip) {
+        int least = INT_MAX, most = 0;
+        for (const Seen &point : seen.value(tip)) {
+            least = std::min(least, point.x);
+            most = std::max(most, point.x);
+        }
+        return std::pair{least, most};
+    };
+    QVERIFY(xs(a).second < xs(b).first);
+    // B lasts twice as long as A: it is seen over the wider stretch.
+    QVERIFY(xs(b).second - xs(b).first > xs(a).second - xs(a).first);
+    int lowestOfDva = 0;
+    for (const QString &tip : {a, b})
+        for (const Seen &point : seen.value(tip))
+            lowestOfDva = std::max(lowestOfDva, point.y);
+    for (const Seen &point : seen.value(d))
+        QVERIFY(point.y > lowestOfDva);
+    // Margins, axes and the gap between the plots say nothing.
+    QVERIFY(empty > 0);
+    // The mouse resting on A shows it as a tooltip.
+    const Seen onA = seen.value(a).at(seen.value(a).size() / 2);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(onA.x, onA.y),
+                     picture->mapToGlobal(QPoint(onA.x, onA.y)));
+    QApplication::sendEvent(picture, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), a);
+    QToolTip::hideText();
 }
 
 // Saved while its program plays, the picture says when that run ends, and where it is.
