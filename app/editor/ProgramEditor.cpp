@@ -33,8 +33,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,6 +133,61 @@ ProgramEditor::ProgramEditor(QWidget *parent) : QWidget(parent, Qt::Window) {
         parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1180, 640);
     resize(std::min(1180, room.width() * 95 / 100), std::min(640, room.height() * 9 / 10));
+}
+
+namespace {
+// The least widths of the program list and of the timeline beside the steps, in characters.
+constexpr int programListCharacters = 16;
+constexpr int timelineCharacters = 28;
+} // namespace
+
+int ProgramEditor::stepsWidth() const {
+    const int columns = m_steps->verticalHeader()->sizeHint().width() + 2 * m_steps->frameWidth() +
+                        m_steps->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_steps);
+    return std::max(columns + m_columnsWidth, m_across->widget(1)->minimumSizeHint().width());
+}
+
+QSize ProgramEditor::leastUsefulSize() const {
+    // Before it is first shown, its parts have not taken their style's sizes yet.
+    ensurePolished();
+    for (QWidget *part : {m_across->widget(0), m_across->widget(1)}) {
+        part->ensurePolished();
+        if (part->layout()) part->layout()->activate();
+    }
+    const int character = fontMetrics().averageCharWidth();
+    const int programs =
+        std::max(m_across->widget(0)->minimumSizeHint().width(), programListCharacters * character);
+    const int margins = style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                        style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    return QSize(margins + programs + stepsWidth() + timelineCharacters * character +
+                     2 * m_across->handleWidth(),
+                 0);
+}
+
+void ProgramEditor::fitSteps() {
+    QList<int> sizes = m_across->sizes();
+    if (sizes.size() != 3 || sizes.at(1) <= 0) return;
+    int lack = stepsWidth() - sizes.at(1);
+    const int character = fontMetrics().averageCharWidth();
+    const std::pair<int, int> givers[] = {
+        {2,
+         std::max(m_across->widget(2)->minimumSizeHint().width(), timelineCharacters * character)},
+        {0, std::max(m_across->widget(0)->minimumSizeHint().width(),
+                     programListCharacters * character)}};
+    for (const auto &[part, least] : givers) {
+        if (lack <= 0) break;
+        const int given = std::clamp(sizes.at(part) - least, 0, lack);
+        sizes[part] -= given;
+        sizes[1] += given;
+        lack -= given;
+    }
+    m_across->setSizes(sizes);
+}
+
+void ProgramEditor::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The splitter has its sizes once the window is laid out.
+    QTimer::singleShot(0, this, [this] { fitSteps(); });
 }
 
 QAction *ProgramEditor::action(const QString &name) const {
@@ -287,6 +344,7 @@ void ProgramEditor::build() {
     timelineLayout->addWidget(m_timelineNote);
 
     auto *across = new QSplitter(Qt::Horizontal, this);
+    m_across = across;
     across->addWidget(programSide);
     across->addWidget(stepSide);
     across->addWidget(timelineSide);
@@ -491,7 +549,15 @@ void ProgramEditor::showProgram() {
     if (at.isValid())
         m_steps->setCurrentIndex(
             m_model->index(std::min(at.row(), m_model->rowCount() - 1), at.column()));
+    // The last column fills what is left: measured without that, every column at its content's
+    // width.
+    m_steps->horizontalHeader()->setStretchLastSection(false);
     m_steps->resizeColumnsToContents();
+    m_columnsWidth = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_columnsWidth += m_steps->columnWidth(column);
+    m_steps->horizontalHeader()->setStretchLastSection(true);
+    if (isVisible()) fitSteps();
     const QString name = m_document.programName(program);
     m_stepsLabel->setText(text(EditorText::Steps).arg(name));
     m_steps->setAccessibleName(QString(m_stepsLabel->text()).remove(QLatin1Char('&')));

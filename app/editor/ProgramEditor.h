@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTableView;
 
 namespace timeline {
@@ -29,6 +30,9 @@ class ProgramEditor : public QWidget {
     Q_OBJECT
 public:
     explicit ProgramEditor(QWidget *parent = nullptr);
+    // The narrowest it is still of use at: the program list, every column of the steps shown
+    // and a timeline beside them. Its least size only keeps its controls from overlapping.
+    QSize leastUsefulSize() const;
 
     // Opens a program file (a Windows path); says why not and gives false when it cannot be
     // read. `program` is the one shown first.
@@ -77,6 +81,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void build();
@@ -84,6 +89,11 @@ private:
     // The document changed: findings, list, table, timeline and title follow.
     void documentChanged();
     void showProgram();
+    // The width the steps need for every column and their buttons.
+    int stepsWidth() const;
+    // The steps get that width from the timeline, then from the program list, as far as those
+    // keep theirs.
+    void fitSteps();
     bool hidden(int program) const;
     QList<int> selectedRows() const;
     void addProgram();
@@ -112,6 +122,8 @@ private:
     QLabel *m_programsLabel = nullptr;
     QListWidget *m_programs = nullptr;
     QLabel *m_stepsLabel = nullptr;
+    QSplitter *m_across = nullptr; // programs, steps, timeline
+    int m_columnsWidth = 0;        // the steps' columns at their contents' widths
     QTableView *m_steps = nullptr;
     QLabel *m_findingsLabel = nullptr;
     QListWidget *m_findingList = nullptr;

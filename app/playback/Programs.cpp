@@ -59,8 +59,9 @@ void alignColumns(QPlainTextEdit &table, const QStringList &rows) {
 }
 
 // A window opened from the main window (the program editor, the timeline) goes beside it, so
-// that both stay in view; narrowed to the room there is, or over it where there is none.
-void placeBeside(QWidget *window, const QWidget *mainWindow) {
+// that both stay in view; narrowed to the room there is, but not below `least` (its own least
+// size when none is given): where there is less room, it goes over the main window instead.
+void placeBeside(QWidget *window, const QWidget *mainWindow, QSize least = {}) {
     const QRect main = mainWindow->frameGeometry();
     const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : main;
     // A window not shown yet has no frame: the main window's tells how thick it will be.
@@ -68,7 +69,7 @@ void placeBeside(QWidget *window, const QWidget *mainWindow) {
                          mainWindow->geometry().top() - main.top(),
                          main.right() - mainWindow->geometry().right(),
                          main.bottom() - mainWindow->geometry().bottom());
-    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    least = least.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
     const QRect placed = shell::besideMainWindow(main, shell::outerSize(window->size(), frame),
                                                  shell::outerSize(least, frame), screen);
     window->resize(placed.size().shrunkBy(frame));
@@ -326,13 +327,12 @@ bool TForm19::makeEditor() {
     connect(m_editor, &editor::ProgramEditor::saved, this, [this](const QString &path) {
         platform::guarded([this, path] { programFileSaved(path); });
     });
-    placeBeside(m_editor, this);
     return true;
 }
 
 void TForm19::openEditor(int entry) {
     if (m_programFile.isEmpty()) return;
-    makeEditor();
+    const bool made = makeEditor();
     if (m_editor->filePath() != m_programFile || !m_editor->isVisible()) {
         // Another file, or the file read anew: unsaved changes are asked about first.
         if (m_editor->isVisible() && !m_editor->mayClose()) return;
@@ -340,15 +340,18 @@ void TForm19::openEditor(int entry) {
     } else if (entry >= 0) {
         m_editor->selectProgram(entry);
     }
+    // Placed once it holds its steps, which tell how wide it must be of use.
+    if (made) placeBeside(m_editor, this, m_editor->leastUsefulSize());
     m_editor->show();
     m_editor->raise();
     m_editor->activateWindow();
 }
 
 void TForm19::newProgramFile() {
-    makeEditor();
+    const bool made = makeEditor();
     if (m_editor->isVisible() && !m_editor->mayClose()) return;
     m_editor->newFile(existingOr(PRSAdresKlentaData, PRSAdresaPresmerovani));
+    if (made) placeBeside(m_editor, this, m_editor->leastUsefulSize());
     m_editor->show();
     m_editor->raise();
     m_editor->activateWindow();

@@ -75,6 +75,8 @@ private slots:
     void notSavedOverARun();
     void newFileAndImport();
     void everyControlNamedAndReachedByKeys();
+    void opensWhereItCanBeUsed_data();
+    void opensWhereItCanBeUsed();
 };
 
 void ProgramEditorTest::editCheckAndSave() {
@@ -300,3 +302,48 @@ void ProgramEditorTest::everyControlNamedAndReachedByKeys() {
 
 QTEST_MAIN(ProgramEditorTest)
 #include "test_program_editor.moc"
+
+// Beside the main window where there is room for it; over it, rather than squeezed into a strip
+// beside it, where there is not: every column of the steps in view either way, the window on
+// the screen.
+void ProgramEditorTest::opensWhereItCanBeUsed_data() {
+    QTest::addColumn<int>("roomBeside"); // what the main window, moved to the screen's left
+                                         // edge, leaves of its width; 0: as it opened
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("the main window as it opened, in the middle") << 0 << false;
+    QTest::newRow("a narrowed main window at the left, room beside") << 1100 << true;
+    QTest::newRow("a strip beside a widened main window") << 320 << false;
+    QTest::newRow("room beside a little short of what the steps need") << 860 << false;
+}
+
+void ProgramEditorTest::opensWhereItCanBeUsed() {
+    QFETCH(int, roomBeside);
+    QFETCH(bool, beside);
+    LINKED_RIG(rig);
+    auto form = startedWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect screen = form->screen()->availableGeometry();
+    if (roomBeside > 0) {
+        const QMargins frame(form->geometry().left() - form->frameGeometry().left(),
+                             form->geometry().top() - form->frameGeometry().top(),
+                             form->frameGeometry().right() - form->geometry().right(),
+                             form->frameGeometry().bottom() - form->geometry().bottom());
+        const QRect outer(screen.topLeft(),
+                          QSize(screen.width() - roomBeside, form->frameGeometry().height()));
+        form->setGeometry(outer.marginsRemoved(frame));
+        QTRY_COMPARE(form->frameGeometry().right(), outer.right());
+    }
+    openProgram(rig, *form, twoProgramsOneZrtrin, 0);
+    editor::ProgramEditor *window = openedEditor(*form, 0);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(screen.contains(window->frameGeometry()));
+    QCOMPARE(!window->frameGeometry().intersects(form->frameGeometry()), beside);
+    const QTableView *table = window->stepTable();
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <=
+                     table->viewport()->width(),
+                 qPrintable(QStringLiteral("column %1 out of view in a window %2 wide")
+                                .arg(column)
+                                .arg(window->width())));
+}
