@@ -164,17 +164,34 @@ QSize ProgramEditor::leastUsefulSize() const {
                  0);
 }
 
-void ProgramEditor::fitSteps() {
+void ProgramEditor::fitSteps(bool anew) {
     QList<int> sizes = m_across->sizes();
     if (sizes.size() != 3 || sizes.at(1) <= 0) return;
-    int lack = stepsWidth() - sizes.at(1);
     const int character = fontMetrics().averageCharWidth();
-    const std::pair<int, int> givers[] = {
-        {2,
-         std::max(m_across->widget(2)->minimumSizeHint().width(), timelineCharacters * character)},
-        {0, std::max(m_across->widget(0)->minimumSizeHint().width(),
-                     programListCharacters * character)}};
-    for (const auto &[part, least] : givers) {
+    const int timelineLeast =
+        std::max(m_across->widget(2)->minimumSizeHint().width(), timelineCharacters * character);
+    // The list as wide as its names, within reason, and its buttons.
+    const int names = m_programs->sizeHintForColumn(0) + 2 * m_programs->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_programs);
+    const int programsLeast =
+        std::max({m_across->widget(0)->minimumSizeHint().width(), programListCharacters * character,
+                  std::min(names, 32 * character)});
+    if (anew) {
+        // First the list and the steps at the widths they need, the timeline the rest: short of
+        // room, the steps before the timeline, which keeps only its least size.
+        const int total = sizes.at(0) + sizes.at(1) + sizes.at(2);
+        sizes[0] = std::min(programsLeast, total);
+        const int rest = total - sizes.at(0);
+        sizes[1] = std::clamp(stepsWidth(), 0,
+                              std::max(0, rest - m_across->widget(2)->minimumSizeHint().width()));
+        sizes[2] = rest - sizes.at(1);
+        m_across->setSizes(sizes);
+        return;
+    }
+    // Later the steps take what their columns need from the timeline first, then from the list,
+    // as far as those keep their least widths: what the user dragged stays otherwise.
+    int lack = stepsWidth() - sizes.at(1);
+    for (const auto &[part, least] : {std::pair{2, timelineLeast}, std::pair{0, programsLeast}}) {
         if (lack <= 0) break;
         const int given = std::clamp(sizes.at(part) - least, 0, lack);
         sizes[part] -= given;
@@ -186,8 +203,11 @@ void ProgramEditor::fitSteps() {
 
 void ProgramEditor::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // The splitter has its sizes once the window is laid out.
-    QTimer::singleShot(0, this, [this] { fitSteps(); });
+    // The splitter has its sizes once the window is laid out; they are set out once, and from
+    // then on are the user's.
+    if (m_laidOut) return;
+    m_laidOut = true;
+    QTimer::singleShot(0, this, [this] { fitSteps(true); });
 }
 
 QAction *ProgramEditor::action(const QString &name) const {

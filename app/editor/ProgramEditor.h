@@ -91,9 +91,10 @@ private:
     void showProgram();
     // The width the steps need for every column and their buttons.
     int stepsWidth() const;
-    // The steps get that width from the timeline, then from the program list, as far as those
-    // keep theirs.
-    void fitSteps();
+    // The steps get that width: laid out `anew`, the list and the steps at their widths and the
+    // timeline the rest; else from the timeline, then from the list, as far as those keep their
+    // least widths.
+    void fitSteps(bool anew = false);
     bool hidden(int program) const;
     QList<int> selectedRows() const;
     void addProgram();
@@ -124,6 +125,7 @@ private:
     QLabel *m_stepsLabel = nullptr;
     QSplitter *m_across = nullptr; // programs, steps, timeline
     int m_columnsWidth = 0;        // the steps' columns at their contents' widths
+    bool m_laidOut = false;        // the splitter's parts were given their first widths
     QTableView *m_steps = nullptr;
     QLabel *m_findingsLabel = nullptr;
     QListWidget *m_findingList = nullptr;
