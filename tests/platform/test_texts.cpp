@@ -86,8 +86,9 @@ void TextsTest::everyTextInEveryLanguage() {
         QVERIFY2(!translated.trimmed().isEmpty(), context.constData());
         QVERIFY2(placeholders(translated) == placeholders(inEnglish), context.constData());
         // Swedish may say "(process %1)" as English does; Czech, German and Russian never do,
-        // but for the word German writes as English does.
-        const bool sharedWord = language == 2 && translated == QLatin1String("Name");
+        // but for the words German and Czech write as English does.
+        const bool sharedWord = (language == 2 && translated == QLatin1String("Name")) ||
+                                (language == 0 && translated == QLatin1String("Program"));
         if ((language == 0 || language == 2 || language == 4) && !sharedWord)
             QVERIFY2(translated != inEnglish, context.constData());
     }
