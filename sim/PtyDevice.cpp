@@ -4,11 +4,13 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -32,20 +34,6 @@ void closeFd(int &fd) {
     fd = -1;
 }
 
-// Programs that open serial ports through Qt leave a lock file named by the terminal
-// ("LCK..pts_5") in the first of these folders they can write to. A live program that still
-// holds the lock of a number the kernel has handed out again refuses everyone that number,
-// though the terminal behind it is new.
-bool serialLockExists(const QString &slavePath) {
-    QString name = slavePath;
-    if (name.startsWith(QLatin1String("/dev/"))) name = name.mid(5);
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    for (const char *folder : {"/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks",
-                               "/var/spool/uucp", "/tmp", "/var/tmp", "/var/lock/lockdev"})
-        if (QFileInfo::exists(QLatin1String(folder) + QStringLiteral("/LCK..") + name)) return true;
-    return false;
-}
-
 // Terminals whose number another program's lock file names: held open while the next one is
 // asked for, so the kernel gives a different number.
 constexpr int mostLockedNumbersSkipped = 32;
@@ -53,6 +41,32 @@ constexpr int mostLockedNumbersSkipped = 32;
 } // namespace
 
 namespace sim {
+
+// Qt's serial ports lock a terminal in the first of these folders they can write to.
+const QStringList &serialLockFolders() {
+    static const QStringList folders{
+        QStringLiteral("/var/lock"),       QStringLiteral("/run/lock"),
+        QStringLiteral("/etc/locks"),      QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"),
+        QStringLiteral("/var/tmp"),        QStringLiteral("/var/lock/lockdev")};
+    return folders;
+}
+
+bool serialLockHeld(const QString &slavePath, const QStringList &folders) {
+    QString name = slavePath;
+    if (name.startsWith(QLatin1String("/dev/"))) name = name.mid(5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const QString &folder : folders) {
+        const QString path = folder + QStringLiteral("/LCK..") + name;
+        if (!QFileInfo::exists(path)) continue;
+        qint64 pid = 0;
+        QString host, application;
+        // One that cannot be read is taken as held: passing over a number costs nothing.
+        if (!QLockFile(path).getLockInfo(&pid, &host, &application) || pid <= 0) return true;
+        if (::kill(pid_t(pid), 0) == 0 || errno == EPERM) return true;
+    }
+    return false;
+}
 
 PtyDevice::PtyDevice(QObject *parent) : QObject(parent) {
     m_clock.start();
@@ -85,7 +99,7 @@ PtyDevice::PtyDevice(QObject *parent) : QObject(parent) {
             closeSkipped();
             return;
         }
-        if (!serialLockExists(QString::fromLocal8Bit(name)) ||
+        if (!serialLockHeld(QString::fromLocal8Bit(name), serialLockFolders()) ||
             int(skipped.size()) >= mostLockedNumbersSkipped)
             break;
         skipped.push_back(master);

@@ -11,6 +11,14 @@
 
 namespace sim {
 
+// Programs that open serial ports through Qt leave a lock file named by the terminal
+// ("LCK..pts_5"). A live program that still holds the lock of a number the kernel has handed
+// out again refuses everyone that number, though the terminal behind it is new. The lock of a
+// program that is gone (killed, or ended without removing it) is stale: the next opener takes
+// it over, so it keeps no number from use.
+const QStringList &serialLockFolders();
+bool serialLockHeld(const QString &slavePath, const QStringList &folders);
+
 // The device end of a pseudo-terminal: the program under test writes to the slave as to a
 // serial port, this object reads the master side and records each command with its time.
 // Like the real device it never writes to the line.

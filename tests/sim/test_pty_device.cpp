@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // One port transaction: the commands written between an open and a close.
@@ -21,6 +23,8 @@ private slots:
     void recordsEveryCommand();
     void linkReplacesOnlyLinksAndGoesAway();
     void aNumberAnotherProgramLockedIsPassedOver();
+    void onlyALiveProgramsLockHoldsANumber_data();
+    void onlyALiveProgramsLockHoldsANumber();
 };
 
 void PtyDeviceTest::recordsEveryCommand_data() {
@@ -145,6 +149,41 @@ void PtyDeviceTest::aNumberAnotherProgramLockedIsPassedOver() {
     port.close();
     QVERIFY(device.waitForCount(1, 3000));
     QCOMPARE(device.received().value(0).bytes, QByteArray("72800"));
+}
+
+// Locks left by programs that were killed pile up in the lock folder over a day of tests and
+// plays; a number they name is free to use, or the device would run out of numbers.
+void PtyDeviceTest::onlyALiveProgramsLockHoldsANumber_data() {
+    QTest::addColumn<QByteArray>("lock"); // the lock file's text; empty: no lock file
+    QTest::addColumn<bool>("held");
+    // A process that has ended: its number is not handed out again this soon.
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(pid > 0);
+    QVERIFY(ended.waitForFinished());
+    const QByteArray gone = QByteArray::number(pid);
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    QTest::newRow("no lock") << QByteArray() << false;
+    QTest::newRow("a live program's") << self + "\ntest\nhost\n" << true;
+    QTest::newRow("an ended program's") << gone + "\nkxt-play\nhost\n" << false;
+    QTest::newRow("one that cannot be read") << QByteArray("garbage") << true;
+}
+
+void PtyDeviceTest::onlyALiveProgramsLockHoldsANumber() {
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, held);
+    QTemporaryDir empty, locks;
+    QVERIFY(empty.isValid() && locks.isValid());
+    if (!lock.isEmpty()) {
+        QFile file(locks.filePath(QStringLiteral("LCK..pts_7")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lock);
+    }
+    QCOMPARE(sim::serialLockHeld(QStringLiteral("/dev/pts/7"), {empty.path(), locks.path()}), held);
+    // Another terminal's lock is not this one's.
+    QVERIFY(!sim::serialLockHeld(QStringLiteral("/dev/pts/70"), {locks.path()}));
 }
 
 QTEST_GUILESS_MAIN(PtyDeviceTest)
