@@ -258,17 +258,32 @@ int answerCommandLine(const CommandLineAnswer &answer) {
         return -1;
     case CommandLineAnswer::Help:
     case CommandLineAnswer::Version:
-        std::fputs(answer.text.toLocal8Bit().constData(), stdout);
+        writeText(stdout, answer.text);
         std::fflush(stdout);
         return 0;
     case CommandLineAnswer::Refused:
-        std::fprintf(stderr, "%s\n", answer.text.toLocal8Bit().constData());
+        writeText(stderr, answer.text + QLatin1Char('\n'));
         return 2;
     case CommandLineAnswer::NoDisplay:
-        std::fprintf(stderr, "%s\n", answer.text.toLocal8Bit().constData());
+        writeText(stderr, answer.text + QLatin1Char('\n'));
         return 1;
     }
     return -1;
+}
+
+void writeText(std::FILE *stream, const QString &text, bool utf8) {
+#ifdef Q_OS_WIN
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        DWORD written = 0;
+        WriteConsoleW(handle, reinterpret_cast<const wchar_t *>(text.utf16()), DWORD(text.size()),
+                      &written, nullptr);
+        return;
+    }
+#endif
+    std::fputs((utf8 ? text.toUtf8() : text.toLocal8Bit()).constData(), stream);
 }
 
 bool standardErrorIsTerminal() {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
+
 #include <utility>
 
 class QCommandLineParser;
@@ -68,6 +70,12 @@ int answerCommandLine(const CommandLineAnswer &answer);
 
 // argv as text (the locale's 8-bit encoding, as QCoreApplication reads it).
 QStringList argumentList(int argc, char *argv[]);
+
+// Writes `text` to standard output or standard error as the reader sees it: a Windows console
+// is written in UTF-16, since the code page of its window is seldom the one the programs'
+// 8-bit text is in (Czech and Russian letters would come out as others); a file, a pipe or a
+// Unix terminal gets the 8-bit text, UTF-8 on Linux, or UTF-8 itself with `utf8`.
+void writeText(std::FILE *stream, const QString &text, bool utf8 = false);
 
 // Standard error is a terminal (a person reads it as it comes), not a file or a pipe.
 bool standardErrorIsTerminal();

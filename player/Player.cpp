@@ -747,7 +747,7 @@ void Engine::reached(const QString &point) {
 }
 
 void Engine::tell(const QString &text) const {
-    std::fprintf(stderr, "kxt-play: %s\n", platform::printable(text).toLocal8Bit().constData());
+    platform::writeText(stderr, QStringLiteral("kxt-play: ") + platform::printable(text) + u'\n');
     std::fflush(stderr);
 }
 
@@ -824,12 +824,12 @@ void Engine::progress(const Program &program, int line, int lines, qint64 tick,
         // row at every second.
         if (const int columns = platform::terminalColumns(); columns > 1 && text.size() >= columns)
             text.truncate(columns - 1);
-        std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
+        platform::writeText(stderr, QStringLiteral("\r\033[K") + text);
         m_progressShown = true;
     } else if ((force || tick % 60 == 0) && text != m_lastLogged) {
         // A log gets a line at each program line and once a minute, not every second, and a
         // line's start at a full minute only once.
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        platform::writeText(stderr, text + u'\n');
         m_lastLogged = text;
     }
     std::fflush(stderr);
@@ -1096,9 +1096,8 @@ int Engine::run() {
         endProgressLine();
         tell(QString::fromUtf8(error.what()));
         if (!error.details().empty())
-            std::fprintf(
-                stderr, "%s\n",
-                platform::printable(QString::fromStdString(error.details())).toLocal8Bit().data());
+            platform::writeText(
+                stderr, platform::printable(QString::fromStdString(error.details())) + u'\n');
         if (m_checkpointSaved) tell(say(PlayerText::DeviceLostResume, m_request.port));
         return 1;
     } catch (const platform::Leaving &) {

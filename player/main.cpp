@@ -35,11 +35,9 @@ using player::say;
 // Everything printed may hold bytes of a file or an argument: shown so that none of them can
 // steer the terminal.
 int refuse(const QString &what) {
-    std::fprintf(stderr, "%s\n",
-                 platform::printable(platform::refusalText(QStringLiteral("kxt-play"), what,
-                                                           platform::textLanguage()))
-                     .toLocal8Bit()
-                     .constData());
+    platform::writeText(stderr, platform::printable(platform::refusalText(
+                                    QStringLiteral("kxt-play"), what, platform::textLanguage())) +
+                                    u'\n');
     return 2;
 }
 
@@ -49,7 +47,7 @@ QString unexpectedArgument(const QString &argument) {
 
 void print(const QStringList &lines) {
     for (const QString &line : lines)
-        std::printf("%s\n", platform::printable(line).toLocal8Bit().constData());
+        platform::writeText(stdout, platform::printable(line) + u'\n');
     std::fflush(stdout);
 }
 
@@ -65,13 +63,13 @@ void printJson(const QJsonObject &object) {
         else
             shown += c;
     }
-    std::fputs(shown.toUtf8().constData(), stdout);
+    platform::writeText(stdout, shown, true);
     std::fflush(stdout);
 }
 
 int failed(const char *what) {
-    std::fprintf(stderr, "kxt-play: %s\n",
-                 platform::printable(QString::fromUtf8(what)).toLocal8Bit().constData());
+    platform::writeText(stderr, QStringLiteral("kxt-play: ") +
+                                    platform::printable(QString::fromUtf8(what)) + u'\n');
     return 1;
 }
 
@@ -356,10 +354,10 @@ int main(int argc, char *argv[]) {
             if (checkpoint->stage == player::Stage::Done) {
                 // Killed after its last program, before its checkpoint went: nothing is left.
                 platform::removeFile(file);
-                std::fprintf(stderr, "kxt-play: %s\n",
-                             platform::printable(say(PlayerText::PlayedToItsEnd, request.port))
-                                 .toLocal8Bit()
-                                 .constData());
+                platform::writeText(
+                    stderr, QStringLiteral("kxt-play: ") +
+                                platform::printable(say(PlayerText::PlayedToItsEnd, request.port)) +
+                                u'\n');
                 return 0;
             }
             if (!arguments.isEmpty() && player::hostPathOf(arguments.at(0)) != checkpoint->file)

@@ -34,8 +34,8 @@ protected:
 
 private:
     static void say(const QString &text, const QString &details) {
-        std::fprintf(stderr, "%s\n",
-                     qUtf8Printable(details.isEmpty() ? text : text + u'\n' + details));
+        platform::writeText(stderr, (details.isEmpty() ? text : text + u'\n' + details) + u'\n',
+                            true);
     }
 };
 

@@ -5,7 +5,8 @@
 #   - kxt-play.exe plays a short program in both firmware modes;
 #   - Ctrl+C during a play ends the run on the device, as Stop does;
 #   - KXT GENER.exe, installed by Setup.exe --quiet, greets the device and puts its light in
-#     stand-by, in both firmware modes.
+#     stand-by, in both firmware modes;
+#   - kxt-play.exe's words in a console window are the drive's language, whatever its code page.
 #
 #   check_wire.sh HOST_BIN WINDOWS_BUILD     (WINEPREFIX and KXT_WINDOWS_QT set, as CTest does)
 set -euo pipefail
@@ -110,3 +111,15 @@ greeting() {
 greeting old "22 88 66 44 12 20"
 # The new firmware needs no greeting: the stand-by light alone.
 greeting new "20"
+
+# A console is written in its own characters: Russian reaches the terminal Wine's console runs
+# on as Russian, not as the question marks of another code page. (`script` gives the program a
+# terminal, which Wine makes its console.)
+russian=$work/drive_ru
+mkdir -p "$russian/WooKxDaz9"
+printf '\x04\x00\x00\x00' >"$russian/WooKxDaz9/dLangv.dat"
+script -qec "cd '$work' && ZRT_DRIVE_C='$russian' '$run' '$windows_build/bin/kxt-play.exe' --bogus" \
+    /dev/null </dev/null >"$work/console.out" 2>&1 || true
+grep -q "неизвестный параметр «--bogus»; см. --help" "$work/console.out" ||
+    fail "kxt-play.exe in a console: $(cat -v "$work/console.out")"
+echo "ok: kxt-play.exe speaks Russian in a console"
