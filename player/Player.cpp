@@ -77,6 +77,11 @@ int drivesLanguage() {
     return i18n::readStartupLanguage();
 }
 
+void tell(const QString &text) {
+    platform::writeText(stderr, QStringLiteral("kxt-play: ") + platform::printable(text) + u'\n');
+    std::fflush(stderr);
+}
+
 QString hostPathOf(const QString &argument) {
     static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:[\\\\/]"));
     if (windowsForm.match(argument).hasMatch()) return platform::hostPath(argument);
@@ -613,7 +618,6 @@ private:
     // The settings of a program's run as this play plays it.
     playback::RunSettings settingsFor(const Program &program) const;
     QString shownName(const Program &program) const;
-    void tell(const QString &text) const;
     void endProgressLine();
     QString workCopy() const {
         return playerFolder() + QLatin1Char('\\') + portKey(m_request.port) +
@@ -744,11 +748,6 @@ void Engine::reached(const QString &point) {
     if (m_cut.at != point) return;
     if (m_cut.kill) std::_Exit(128 + 9);
     m_signal = SIGTERM;
-}
-
-void Engine::tell(const QString &text) const {
-    platform::writeText(stderr, QStringLiteral("kxt-play: ") + platform::printable(text) + u'\n');
-    std::fflush(stderr);
 }
 
 void Engine::endProgressLine() {

@@ -29,6 +29,10 @@ public:
 // that is not there yet has no language file, and is not made just to learn that.
 int drivesLanguage();
 
+// Says `text` on standard error as one line "kxt-play: text", its control characters shown
+// so that they cannot steer the terminal.
+void tell(const QString &text);
+
 // The host path of a file given on the command line: a host path (from the current folder) or
 // one of the program's own Windows forms, C:\... on drive C and Z:\... for any host path, as
 // the window shows them.

@@ -68,8 +68,7 @@ void printJson(const QJsonObject &object) {
 }
 
 int failed(const char *what) {
-    platform::writeText(stderr, QStringLiteral("kxt-play: ") +
-                                    platform::printable(QString::fromUtf8(what)) + u'\n');
+    player::tell(QString::fromUtf8(what));
     return 1;
 }
 
@@ -354,10 +353,7 @@ int main(int argc, char *argv[]) {
             if (checkpoint->stage == player::Stage::Done) {
                 // Killed after its last program, before its checkpoint went: nothing is left.
                 platform::removeFile(file);
-                platform::writeText(
-                    stderr, QStringLiteral("kxt-play: ") +
-                                platform::printable(say(PlayerText::PlayedToItsEnd, request.port)) +
-                                u'\n');
+                player::tell(say(PlayerText::PlayedToItsEnd, request.port));
                 return 0;
             }
             if (!arguments.isEmpty() && player::hostPathOf(arguments.at(0)) != checkpoint->file)

@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace editor {
 
@@ -138,6 +139,7 @@ ProgramEditor::ProgramEditor(QWidget *parent) : QWidget(parent, Qt::Window) {
 namespace {
 // The least widths of the program list and of the timeline beside the steps, in characters.
 constexpr int programListCharacters = 16;
+constexpr int programNameCharacters = 32; // a longer name is cut short in the list
 constexpr int timelineCharacters = 28;
 } // namespace
 
@@ -147,19 +149,31 @@ int ProgramEditor::stepsWidth() const {
     return std::max(columns + m_columnsWidth, m_across->widget(1)->minimumSizeHint().width());
 }
 
+int ProgramEditor::programsWidth() const {
+    // As wide as its names, within reason, and its buttons.
+    const int character = fontMetrics().averageCharWidth();
+    const int names = m_programs->sizeHintForColumn(0) + 2 * m_programs->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_programs);
+    return std::max({m_across->widget(0)->minimumSizeHint().width(),
+                     programListCharacters * character,
+                     std::min(names, programNameCharacters * character)});
+}
+
+int ProgramEditor::timelineWidth() const {
+    return std::max(m_across->widget(2)->minimumSizeHint().width(),
+                    timelineCharacters * fontMetrics().averageCharWidth());
+}
+
 QSize ProgramEditor::leastUsefulSize() const {
     // Before it is first shown, its parts have not taken their style's sizes yet.
     ensurePolished();
-    for (QWidget *part : {m_across->widget(0), m_across->widget(1)}) {
-        part->ensurePolished();
-        if (part->layout()) part->layout()->activate();
+    for (int part = 0; part < m_across->count(); ++part) {
+        m_across->widget(part)->ensurePolished();
+        if (QLayout *layout = m_across->widget(part)->layout()) layout->activate();
     }
-    const int character = fontMetrics().averageCharWidth();
-    const int programs =
-        std::max(m_across->widget(0)->minimumSizeHint().width(), programListCharacters * character);
     const int margins = style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
                         style()->pixelMetric(QStyle::PM_LayoutRightMargin);
-    return QSize(margins + programs + stepsWidth() + timelineCharacters * character +
+    return QSize(margins + programsWidth() + stepsWidth() + timelineWidth() +
                      2 * m_across->handleWidth(),
                  0);
 }
@@ -167,20 +181,11 @@ QSize ProgramEditor::leastUsefulSize() const {
 void ProgramEditor::fitSteps(bool anew) {
     QList<int> sizes = m_across->sizes();
     if (sizes.size() != 3 || sizes.at(1) <= 0) return;
-    const int character = fontMetrics().averageCharWidth();
-    const int timelineLeast =
-        std::max(m_across->widget(2)->minimumSizeHint().width(), timelineCharacters * character);
-    // The list as wide as its names, within reason, and its buttons.
-    const int names = m_programs->sizeHintForColumn(0) + 2 * m_programs->frameWidth() +
-                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_programs);
-    const int programsLeast =
-        std::max({m_across->widget(0)->minimumSizeHint().width(), programListCharacters * character,
-                  std::min(names, 32 * character)});
     if (anew) {
         // First the list and the steps at the widths they need, the timeline the rest: short of
         // room, the steps before the timeline, which keeps only its least size.
         const int total = sizes.at(0) + sizes.at(1) + sizes.at(2);
-        sizes[0] = std::min(programsLeast, total);
+        sizes[0] = std::min(programsWidth(), total);
         const int rest = total - sizes.at(0);
         sizes[1] = std::clamp(stepsWidth(), 0,
                               std::max(0, rest - m_across->widget(2)->minimumSizeHint().width()));
@@ -191,7 +196,8 @@ void ProgramEditor::fitSteps(bool anew) {
     // Later the steps take what their columns need from the timeline first, then from the list,
     // as far as those keep their least widths: what the user dragged stays otherwise.
     int lack = stepsWidth() - sizes.at(1);
-    for (const auto &[part, least] : {std::pair{2, timelineLeast}, std::pair{0, programsLeast}}) {
+    for (const auto &[part, least] :
+         {std::pair{2, timelineWidth()}, std::pair{0, programsWidth()}}) {
         if (lack <= 0) break;
         const int given = std::clamp(sizes.at(part) - least, 0, lack);
         sizes[part] -= given;
@@ -439,23 +445,28 @@ void ProgramEditor::setTexts() {
             a->setToolTip(platform::withKeys(t(id), a->shortcut()));
         }
     m_programsLabel->setText(t(EditorText::Programs));
-    m_programs->setAccessibleName(QString(t(EditorText::Programs)).remove(QLatin1Char('&')));
+    m_programs->setAccessibleName(platform::spokenLabel(t(EditorText::Programs)));
     m_findingsLabel->setText(t(EditorText::Findings));
-    m_findingList->setAccessibleName(QString(t(EditorText::Findings)).remove(QLatin1Char('&')));
+    m_findingList->setAccessibleName(platform::spokenLabel(t(EditorText::Findings)));
     m_timeline->setAccessibleName(t(EditorText::TimelineBeside));
     m_timelineNote->setText(t(EditorText::TimelineUnreadable));
 }
 
-bool ProgramEditor::openFile(const QString &windowsPath, int program) {
-    QStringList lines;
+std::optional<QStringList> ProgramEditor::readOrSay(const QString &windowsPath) {
     try {
-        lines = platform::readLines(windowsPath);
+        return platform::readLines(windowsPath);
     } catch (const platform::IoError &error) {
         platform::dialogs().message(
             text(EditorText::NotReadable)
                 .arg(platform::hostPath(windowsPath), QString::fromUtf8(error.what())));
-        return false;
+        return std::nullopt;
     }
+}
+
+bool ProgramEditor::openFile(const QString &windowsPath, int program) {
+    const std::optional<QStringList> read = readOrSay(windowsPath);
+    if (!read) return false;
+    const QStringList &lines = *read;
     m_document = playback::ProgramDocument(lines);
     m_path = windowsPath;
     m_saveFolder = QFileInfo(platform::hostPath(windowsPath)).absolutePath();
@@ -580,7 +591,7 @@ void ProgramEditor::showProgram() {
     if (isVisible()) fitSteps();
     const QString name = m_document.programName(program);
     m_stepsLabel->setText(text(EditorText::Steps).arg(name));
-    m_steps->setAccessibleName(QString(m_stepsLabel->text()).remove(QLatin1Char('&')));
+    m_steps->setAccessibleName(platform::spokenLabel(m_stepsLabel->text()));
 
     // The timeline as the device receives the program, when every line can be read.
     const QStringList lines = m_document.programLines(program);
@@ -804,15 +815,9 @@ void ProgramEditor::closeEvent(QCloseEvent *event) {
 }
 
 void ProgramEditor::importFrom(const QString &windowsPath) {
-    QStringList lines;
-    try {
-        lines = platform::readLines(windowsPath);
-    } catch (const platform::IoError &error) {
-        platform::dialogs().message(
-            text(EditorText::NotReadable)
-                .arg(platform::hostPath(windowsPath), QString::fromUtf8(error.what())));
-        return;
-    }
+    const std::optional<QStringList> read = readOrSay(windowsPath);
+    if (!read) return;
+    const QStringList &lines = *read;
     QStringList names;
     for (int p = 0; p < m_document.programCount(); ++p)
         names.append(m_document.programName(p).trimmed());

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -89,8 +90,13 @@ private:
     // The document changed: findings, list, table, timeline and title follow.
     void documentChanged();
     void showProgram();
-    // The width the steps need for every column and their buttons.
+    // The widths the parts need: the steps for every column and their buttons, the program list
+    // for its names and buttons, the timeline to be read at all.
     int stepsWidth() const;
+    int programsWidth() const;
+    int timelineWidth() const;
+    // The file's lines; nothing, once the user is told why it cannot be read.
+    std::optional<QStringList> readOrSay(const QString &windowsPath);
     // The steps get that width: laid out `anew`, the list and the steps at their widths and the
     // timeline the rest; else from the timeline, then from the list, as far as those keep their
     // least widths.
